@@ -1,0 +1,111 @@
+// Wide (UTF-16) string with an exact-size heap buffer; also a double-NUL-terminated string list.
+#ifndef VYCLASS_CORE_VYSTRING_H
+#define VYCLASS_CORE_VYSTRING_H
+
+#include "core/vydefs.h"
+
+// Holds 16-bit code units up to the first NUL. Every change of length allocates a block of exactly
+// length + 1 slots; there is no stored length and no growth reserve. Pointers from GetBuffer or the
+// conversion to wchar_t* stay valid until the next operation that reallocates.
+class VYCLASS_API CVyString {
+public:
+    CVyString();
+    CVyString(const wchar_t* text);
+    CVyString(const CVyString& other);
+    ~CVyString();
+
+    // Storage and access
+    CVyString New(int n);                   // n spaces and a NUL; n < 0 changes nothing
+    void Free();                            // leaves the object without a buffer
+    void Empty();
+    // No arguments: the text length. Two texts: 16 when both non-empty and equal, else 0.
+    int GetLength(const wchar_t* a = NULL, const wchar_t* b = NULL) const;
+    int GetSize() const;                    // capacity in slots, terminator included
+    int IsEmpty() const;
+    wchar_t* GetBuffer() const;
+    wchar_t* GetBuffer(void* dst, const void* src, int nBytes) const;   // byte-wise copy, returns dst
+    operator wchar_t*() const;
+    wchar_t GetAt(int i) const;
+    void SetAt(int i, wchar_t ch);
+    void makestr(wchar_t* dst) const;       // dst must come from malloc: its block size bounds the copy
+
+    // Assignment and copying
+    CVyString operator=(const wchar_t* text);
+    CVyString operator=(const CVyString& other);
+    void CloneTo(CVyString& dest) const;
+
+    // Comparison, ordinal by code unit; operator!= gives -1, 0 or +1
+    int operator==(const CVyString& other) const;
+    int operator==(const wchar_t* text) const;
+    int operator!=(const CVyString& other) const;
+    int operator!=(const wchar_t* text) const;
+    int operator<(const CVyString& other) const;
+    int operator<(const wchar_t* text) const;
+    int operator>(const CVyString& other) const;
+    int operator>(const wchar_t* text) const;
+    int operator<=(const CVyString& other) const;
+    int operator<=(const wchar_t* text) const;
+    int operator>=(const CVyString& other) const;
+    int operator>=(const wchar_t* text) const;
+    int CompareNoCase(const wchar_t* text) const;
+
+    // Search: index or -1
+    int Find(const wchar_t* text) const;
+    int Find(wchar_t ch) const;
+    int ReverseFind(wchar_t ch) const;
+
+    // Extraction
+    CVyString Left(int count, int byteCopy = 0) const;
+    CVyString Right(int count) const;
+    CVyString Mid(int start, int count = -1) const;
+
+    // Editing in place
+    void MakeLower();
+    void MakeUpper();
+    void TrimLeft();
+    void TrimRight();                       // trailing blanks become NULs; capacity unchanged
+    void Trim();
+    int Replace(char oldCh, char newCh);    // count of occurrences; newCh 0 removes them
+    int Replace(const wchar_t* oldText, const wchar_t* newText);   // always 0
+
+    // Composition
+    CVyString operator+(const CVyString& other) const;
+    CVyString operator+(const wchar_t* text) const;
+    CVyString operator-(const CVyString& other) const;
+    CVyString operator-(const wchar_t* text) const;
+
+    // String list: assign the first item, Add the others, close with AddNull, walk with GetNext
+    void Add(const wchar_t* item);
+    void AddNull();
+    wchar_t* GetNext(const wchar_t* cur) const;
+
+    // Numbers
+    int ToInt() const;
+    double ToFloat() const;
+    CVyString FromInt(int value, int radix = 10);
+    CVyString FromFloat(double value, int decimals = 0);
+
+    // String resources: through the module registry, or from one named module
+    CVyString Load(UINT id, int maxLength = 1024);
+    CVyString Load(UINT id, const wchar_t* fileName);
+
+    // Code-page conversions
+    CVyString FromAnsi(const char* text);
+    CVyString FromUtf8(const char* text);
+    int Wide2Ansi(char* dst, const wchar_t* src = NULL) const;   // dst holds 2 * length + 2 bytes
+    int Wide2Utf8(char* dst, const wchar_t* src = NULL) const;   // dst holds 3 * length + 1 bytes
+
+    wchar_t* m_pBuf;                        // owned block, null only after Free
+    DWORD m_dwCopyMode;                     // non-zero: copies go through the byte-wise routine
+
+private:
+    const wchar_t* Text() const;
+    void CopyUnits(wchar_t* dst, const wchar_t* src, int n) const;
+    void Assign(const wchar_t* text, int n);
+    void Adopt(wchar_t* block);
+    CVyString Remove(const wchar_t* text) const;
+    CVyString Concat(const wchar_t* text) const;
+    CVyString LoadFromModule(HMODULE hModule, UINT id);
+};
+
+#endif

@@ -1,0 +1,108 @@
+// Narrow (8-bit: ANSI code page or UTF-8) twin of CVyString, with the same operations on bytes.
+#ifndef VYCLASS_CORE_VYSTRINGA_H
+#define VYCLASS_CORE_VYSTRINGA_H
+
+#include "core/vydefs.h"
+
+// Holds bytes up to the first NUL. Every change of length allocates a block of exactly
+// length + 1 bytes; there is no stored length and no growth reserve. Pointers from GetBuffer or the
+// conversion to char* stay valid until the next operation that reallocates.
+class VYCLASS_API CVyStringA {
+public:
+    CVyStringA();
+    CVyStringA(const char* text);
+    CVyStringA(const CVyStringA& other);
+    ~CVyStringA();
+
+    // Storage and access
+    CVyStringA New(int n);                  // n spaces and a NUL; n < 0 changes nothing
+    void Free();                            // leaves the object without a buffer
+    void Empty();
+    // No arguments: the text length. Two texts: 16 when both non-empty and equal, else 0.
+    int GetLength(const char* a = NULL, const char* b = NULL) const;
+    int GetSize() const;                    // capacity in slots, terminator included
+    int IsEmpty() const;
+    char* GetBuffer() const;
+    char* GetBuffer(void* dst, const void* src, int nBytes) const;   // byte-wise copy, returns dst
+    operator char*() const;
+    char GetAt(int i) const;
+    void SetAt(int i, char ch);
+    void makestr(char* dst) const;          // dst must come from malloc: its block size bounds the copy
+
+    // Assignment and copying
+    CVyStringA operator=(const char* text);
+    CVyStringA operator=(const CVyStringA& other);
+    void CloneTo(CVyStringA& dest) const;
+
+    // Comparison, ordinal by code unit; operator!= gives -1, 0 or +1
+    int operator==(const CVyStringA& other) const;
+    int operator==(const char* text) const;
+    int operator!=(const CVyStringA& other) const;
+    int operator!=(const char* text) const;
+    int operator<(const CVyStringA& other) const;
+    int operator<(const char* text) const;
+    int operator>(const CVyStringA& other) const;
+    int operator>(const char* text) const;
+    int operator<=(const CVyStringA& other) const;
+    int operator<=(const char* text) const;
+    int operator>=(const CVyStringA& other) const;
+    int operator>=(const char* text) const;
+    int CompareNoCase(const char* text) const;
+
+    // Search: index or -1
+    int Find(const char* text) const;
+    int Find(char ch) const;
+    int ReverseFind(char ch) const;
+
+    // Extraction
+    CVyStringA Left(int count, int byteCopy = 0) const;
+    CVyStringA Right(int count) const;
+    CVyStringA Mid(int start, int count = -1) const;
+
+    // Editing in place
+    void MakeLower();
+    void MakeUpper();
+    void TrimLeft();
+    void TrimRight();                       // trailing blanks become NULs; capacity unchanged
+    void Trim();
+    int Replace(char oldCh, char newCh);    // count of occurrences; newCh 0 removes them
+    int Replace(const char* oldText, const char* newText);   // always 0
+
+    // Composition
+    CVyStringA operator+(const CVyStringA& other) const;
+    CVyStringA operator+(const char* text) const;
+    CVyStringA operator-(const CVyStringA& other) const;
+    CVyStringA operator-(const char* text) const;
+
+    // String list: assign the first item, Add the others, close with AddNull, walk with GetNext
+    void Add(const char* item);
+    void AddNull();
+    char* GetNext(const char* cur) const;
+
+    // Numbers
+    int ToInt() const;
+    double ToFloat() const;
+    CVyStringA FromInt(int value, int radix = 10);
+
+    // String resources: through the module registry, or from one named module
+    CVyStringA Load(UINT id, int maxLength = 1024);
+    CVyStringA Load(UINT id, const char* fileName);
+
+    // Conversions from UTF-16
+    CVyStringA FromWide(const wchar_t* text16);     // to the ANSI code page
+    CVyStringA FromWideToUtf8(const wchar_t* text16);
+
+    char* m_pBuf;                           // owned block, null only after Free
+    DWORD m_dwCopyMode;                     // non-zero: copies go through the byte-wise routine
+
+private:
+    const char* Text() const;
+    void CopyUnits(char* dst, const char* src, int n) const;
+    void Assign(const char* text, int n);
+    void Adopt(char* block);
+    CVyStringA Remove(const char* text) const;
+    CVyStringA Concat(const char* text) const;
+    CVyStringA LoadFromModule(HMODULE hModule, UINT id);
+};
+
+#endif
