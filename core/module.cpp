@@ -1,0 +1,77 @@
+#include "core/module.h"
+
+#include "core/debug.h"
+
+CVyLinkList CVyModuleMan::m_MB;
+CVyModuleMan g_ModuleMan;
+MODULE_BAG g_vyClass;
+MODULE_BAG g_App;
+
+namespace {
+
+CvyClass s_vyClass;
+
+}
+
+int CVyModuleMan::Add(MODULE_BAG* pBag)
+{
+    if (m_MB.Find(&pBag, 0, sizeof(pBag))) {
+        m_MB.Modify(&pBag);
+        return 1;
+    }
+    return m_MB.AddTail(&pBag, sizeof(pBag));
+}
+
+HINSTANCE CVyModuleMan::GetCurrentInst()
+{
+    MODULE_BAG** ppBag = static_cast<MODULE_BAG**>(m_MB.Get());
+    return ppBag && *ppBag ? (*ppBag)->hInst : nullptr;
+}
+
+HINSTANCE CVyModuleMan::GetNextInst()
+{
+    MODULE_BAG** ppBag = static_cast<MODULE_BAG**>(m_MB.GetNext());
+    return ppBag && *ppBag ? (*ppBag)->hInst : nullptr;
+}
+
+CVyWinDll::CVyWinDll() : m_dwReserved1(0), m_hInst(nullptr), m_dwReserved2(0)
+{
+}
+
+CVyWinDll::CVyWinDll(const CVyWinDll& src)
+    : m_dwReserved1(src.m_dwReserved1), m_hInst(src.m_hInst), m_dwReserved2(src.m_dwReserved2)
+{
+}
+
+CVyWinDll& CVyWinDll::operator=(const CVyWinDll& src)
+{
+    m_dwReserved1 = src.m_dwReserved1;
+    m_hInst = src.m_hInst;
+    m_dwReserved2 = src.m_dwReserved2;
+    return *this;
+}
+
+void CVyWinDll::InitInst(HINSTANCE hInst)
+{
+    m_hInst = hInst;
+}
+
+void CVyWinDll::Init()
+{
+}
+
+void CvyClass::Init()
+{
+    g_vyClass.hInst = m_hInst;
+    g_vyClass.hAccel = ::LoadAcceleratorsW(m_hInst, L"vyClassAccel");
+    g_ModuleMan.Add(&g_vyClass);
+}
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE hInst, DWORD dwReason, LPVOID)
+{
+    if (dwReason != DLL_PROCESS_ATTACH) return TRUE;
+    debug_init();
+    s_vyClass.InitInst(hInst);
+    s_vyClass.Init();
+    return TRUE;
+}

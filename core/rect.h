@@ -1,0 +1,25 @@
+// Rectangle whose width and height count both edges.
+#ifndef VYCLASS_CORE_RECT_H
+#define VYCLASS_CORE_RECT_H
+
+#include "core/vydefs.h"
+
+// Laid out as a RECT. Window rectangles elsewhere use right - left; this one counts both edges.
+class VYCLASS_API CVyRect {
+public:
+    CVyRect() {}
+    CVyRect(LONG l, LONG t, LONG r, LONG b) : left(l), top(t), right(r), bottom(b) {}
+
+    operator RECT*() { return reinterpret_cast<RECT*>(this); }
+    operator const RECT*() const { return reinterpret_cast<const RECT*>(this); }
+
+    LONG Width() const { return right - left + 1; }
+    LONG Height() const { return bottom - top + 1; }
+
+    LONG left;
+    LONG top;
+    LONG right;
+    LONG bottom;
+};
+
+#endif

@@ -1,0 +1,165 @@
+#include "support/vytest.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace vytest {
+
+namespace {
+
+thread_local MsgBoxCatcher* t_pTop = nullptr;
+
+const int kMsgBoxTextId = 0xFFFF;
+const int kTextMax = 4096;
+const wchar_t kCaughtProp[] = L"vytest_caught";
+
+bool IsDialogBox(HWND hWnd)
+{
+    wchar_t cls[16] = {};
+    ::GetClassNameW(hWnd, cls, 16);
+    return wcscmp(cls, L"#32770") == 0;
+}
+
+bool HasButton(HWND hBox, int id)
+{
+    return ::GetDlgItem(hBox, id) != nullptr;
+}
+
+UINT StyleFromButtons(HWND hBox)
+{
+    if (HasButton(hBox, IDABORT)) return MB_ABORTRETRYIGNORE;
+    if (HasButton(hBox, IDYES)) return HasButton(hBox, IDCANCEL) ? MB_YESNOCANCEL : MB_YESNO;
+    if (HasButton(hBox, IDRETRY)) return MB_RETRYCANCEL;
+    if (HasButton(hBox, IDOK) && HasButton(hBox, IDCANCEL)) return MB_OKCANCEL;
+    return MB_OK;
+}
+
+int CloseButton(UINT style)
+{
+    switch (style) {
+    case MB_ABORTRETRYIGNORE: return IDABORT;
+    case MB_YESNO: return IDNO;
+    case MB_YESNOCANCEL:
+    case MB_RETRYCANCEL:
+    case MB_OKCANCEL: return IDCANCEL;
+    default: return IDOK;
+    }
+}
+
+std::wstring WindowText(HWND hWnd)
+{
+    wchar_t text[kTextMax] = {};
+    ::GetWindowTextW(hWnd, text, kTextMax);
+    return text;
+}
+
+}
+
+MsgBoxCatcher::MsgBoxCatcher()
+    : m_hHook(::SetWindowsHookExW(WH_CBT, HookBus, nullptr, ::GetCurrentThreadId())),
+      m_pOuter(t_pTop)
+{
+    t_pTop = this;
+}
+
+MsgBoxCatcher::~MsgBoxCatcher()
+{
+    if (m_hHook) ::UnhookWindowsHookEx(m_hHook);
+    t_pTop = m_pOuter;
+}
+
+LRESULT CALLBACK MsgBoxCatcher::HookBus(int code, WPARAM wParam, LPARAM lParam)
+{
+    HWND hWnd = reinterpret_cast<HWND>(wParam);
+    if (code == HCBT_ACTIVATE && t_pTop && IsDialogBox(hWnd) && ::GetDlgItem(hWnd, kMsgBoxTextId)) {
+        t_pTop->Catch(hWnd);
+        return 0;
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+void MsgBoxCatcher::Catch(HWND hBox)
+{
+    // A box is activated again whenever focus returns to it; record it once.
+    if (::GetPropW(hBox, kCaughtProp)) return;
+    ::SetPropW(hBox, kCaughtProp, reinterpret_cast<HANDLE>(1));
+    MsgBox box;
+    box.hOwner = ::GetWindow(hBox, GW_OWNER);
+    box.caption = WindowText(hBox);
+    box.text = WindowText(::GetDlgItem(hBox, kMsgBoxTextId));
+    box.style = StyleFromButtons(hBox);
+    m_boxes.push_back(box);
+    int id = CloseButton(box.style);
+    ::PostMessageW(hBox, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(hBox, id)));
+}
+
+bool PumpUntil(const std::function<bool()>& cond, DWORD maxMs)
+{
+    DWORD start = ::GetTickCount();
+    for (;;) {
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+        if (cond()) return true;
+        if (::GetTickCount() - start >= maxMs) return cond();
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+}
+
+void Pump(DWORD ms)
+{
+    PumpUntil([] { return false; }, ms);
+}
+
+std::wstring SandboxDir()
+{
+    namespace fs = std::filesystem;
+    wchar_t exe[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    fs::path dir = fs::path(exe).parent_path() / L"sandbox" / fs::path(exe).stem();
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "global";
+    for (char& c : name)
+        if (c == '/' || c == '\\') c = '_';
+    dir /= fs::path(name);
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    fs::create_directories(dir, ec);
+    return dir.wstring() + L"\\";
+}
+
+namespace {
+
+const wchar_t kParentClass[] = L"vytest_parent";
+
+void RegisterParentClass()
+{
+    WNDCLASSEXW wc = {};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = ::DefWindowProcW;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.lpszClassName = kParentClass;
+    wc.hCursor = ::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    ::RegisterClassExW(&wc);
+}
+
+}
+
+HiddenParent::HiddenParent()
+{
+    RegisterParentClass();
+    m_hWnd = ::CreateWindowExW(0, kParentClass, L"vytest", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                               0, 0, 640, 480, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+}
+
+HiddenParent::~HiddenParent()
+{
+    if (::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
+}
+
+}

@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# Runs a Windows program of a build folder under Wine, in a private prefix of that build folder.
+#   winerun.sh [BUILD_DIR] PROGRAM.exe [ARGS...]   run PROGRAM; its exit code is passed through
+#   winerun.sh BUILD_DIR --start                   create the prefix, start Xvfb and a persistent wineserver
+#   winerun.sh BUILD_DIR --stop                    stop them
+# The prefix has no Z: drive and its home folders live inside the build folder, so programs see nothing of
+# the host's files but the build folder itself, which is drive V:.
+set -u
+
+find_build_dir() {
+  local dir
+  dir=$(cd "$(dirname "$1")" && pwd)
+  while [ "$dir" != "/" ]; do
+    [ -f "$dir/CMakeCache.txt" ] && { echo "$dir"; return 0; }
+    dir=$(dirname "$dir")
+  done
+  return 1
+}
+
+if [ $# -ge 1 ] && [ -d "$1" ]; then
+  BUILD=$(cd "$1" && pwd); shift
+else
+  BUILD=$(find_build_dir "${1:-.}") || { echo "winerun: no build folder above ${1:-.}" >&2; exit 2; }
+fi
+
+STATE=$BUILD/wine
+export WINEPREFIX=$STATE/prefix
+export WINEARCH=win32
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe="
+export HOME=$STATE/home
+export XDG_DATA_HOME=$STATE/xdg-data
+export XDG_CONFIG_HOME=$STATE/xdg-config
+export XDG_CACHE_HOME=$STATE/xdg-cache
+unset WINESERVER
+mkdir -p "$STATE" "$HOME" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME"
+
+ensure_prefix() {
+  [ -f "$WINEPREFIX/.vy-ready" ] && return 0
+  (
+    flock 9
+    [ -f "$WINEPREFIX/.vy-ready" ] && exit 0
+    rm -rf "$WINEPREFIX"
+    DISPLAY= wineboot -i >"$STATE/wineboot.log" 2>&1
+    wineserver -w
+    rm -f "$WINEPREFIX/dosdevices/z:"
+    ln -sfn "$BUILD" "$WINEPREFIX/dosdevices/v:"
+    # Shell folders that point out of the prefix become plain folders inside it.
+    find "$WINEPREFIX/drive_c/users" -maxdepth 2 -type l -exec sh -c 'rm -f "$1" && mkdir -p "$1"' _ {} \;
+    touch "$WINEPREFIX/.vy-ready"
+  ) 9>"$STATE/prefix.lock"
+}
+
+xvfb_alive() {
+  [ -f "$STATE/xvfb.pid" ] && kill -0 "$(cat "$STATE/xvfb.pid")" 2>/dev/null
+}
+
+start_xvfb() {
+  xvfb_alive && return 0
+  rm -f "$STATE/display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$STATE/xvfb.log" 2>&1 3>"$STATE/display.fd" &
+  echo $! >"$STATE/xvfb.pid"
+  local i
+  for i in $(seq 1 100); do
+    [ -s "$STATE/display.fd" ] && break
+    sleep 0.1
+  done
+  [ -s "$STATE/display.fd" ] || { echo "winerun: Xvfb did not start" >&2; return 1; }
+  echo ":$(tr -d '\n' <"$STATE/display.fd")" >"$STATE/display"
+}
+
+stop_all() {
+  wineserver -k 2>/dev/null
+  if xvfb_alive; then kill "$(cat "$STATE/xvfb.pid")" 2>/dev/null; fi
+  rm -f "$STATE/xvfb.pid" "$STATE/display" "$STATE/display.fd"
+  return 0
+}
+
+case "${1:-}" in
+  --start)
+    ensure_prefix || exit 1
+    start_xvfb || exit 1
+    DISPLAY=$(cat "$STATE/display") wineserver -p
+    exit 0 ;;
+  --stop)
+    stop_all
+    exit 0 ;;
+  "")
+    echo "usage: winerun.sh [BUILD_DIR] PROGRAM.exe [ARGS...] | BUILD_DIR --start | --stop" >&2
+    exit 2 ;;
+esac
+
+PROGRAM=$(cd "$(dirname "$1")" && pwd)/$(basename "$1"); shift
+case "$PROGRAM" in
+  "$BUILD"/*) ;;
+  *) echo "winerun: $PROGRAM is outside the build folder $BUILD" >&2; exit 2 ;;
+esac
+ensure_prefix || exit 1
+
+own_xvfb=0
+if [ -n "${VY_DISPLAY:-}" ]; then
+  export DISPLAY=$VY_DISPLAY
+elif xvfb_alive && [ -s "$STATE/display" ]; then
+  export DISPLAY=$(cat "$STATE/display")
+else
+  start_xvfb || exit 1
+  export DISPLAY=$(cat "$STATE/display")
+  own_xvfb=1
+fi
+
+dos_path="V:${PROGRAM#"$BUILD"}"
+dos_path=${dos_path//\//\\}
+cd "$(dirname "$PROGRAM")" || exit 2
+wine "$dos_path" "$@"
+rc=$?
+[ $own_xvfb = 1 ] && stop_all
+exit $rc

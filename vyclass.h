@@ -1,0 +1,30 @@
+// Umbrella header: a host includes this one file to get every public class of vyclass.dll.
+#ifndef VYCLASS_H
+#define VYCLASS_H
+
+// core
+#include "core/vydefs.h"
+#include "core/debug.h"
+#include "core/object.h"
+#include "core/rect.h"
+#include "core/vyfunc.h"
+#include "core/module.h"
+#include "core/vystring.h"
+#include "core/vystringa.h"
+
+// containers
+#include "containers/linklist.h"
+#include "containers/linebuffer.h"
+
+// threads
+#include "threads/sync.h"
+#include "threads/thread.h"
+
+// system
+#include "system/md5.h"
+
+// window
+
+// controls
+
+#endif
