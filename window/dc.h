@@ -8,11 +8,12 @@
 // One device context with the window it belongs to, the paint structure of a paint cycle, a pen
 // and the size of the bitmap it draws into. A context made by CreateMemDC, the bitmap made by
 // BuildMemDC and the pen made by CreatePen belong to this object and die with it; a copy, and the
-// result of operator=(HDC), share the handles but own none of them.
+// result of operator=(HDC), share the handles but own none of them. Taking another context
+// (GetDC, BeginPaint, CreateMemDC, assignment) first deletes an owned one.
 class VYCLASS_API CVyDC {
 public:
     CVyDC();
-    CVyDC(HWND hWnd);
+    explicit CVyDC(HWND hWnd);
     CVyDC(const CVyDC& other);
     ~CVyDC();
     CVyDC& operator=(const CVyDC& other);
@@ -22,7 +23,7 @@ public:
     void ResetParam();                      // clears m_bOwnsDC
     HDC GetDC();
     HDC GetWindowDC();
-    HDC GetScreenDC();
+    HDC GetScreenDC();                      // GetDC of no window, into m_hDC
     int ReleaseDC();                        // ReleaseDC(m_hWnd, m_hDC); m_hDC becomes null
     HDC BeginPaint();
     int EndPaint();                         // m_hDC becomes null
@@ -95,13 +96,20 @@ public:
 
 private:
     void CopyFrom(const CVyDC& other);
-    void ReleaseOwned();
+    void Borrow(HDC hDC);
+    void ReleaseOwnedDC();
+    void ReleaseOwnedPen();
+    void DeleteBitmap();
+    HFONT WindowFont() const;
     HBITMAP MakeBitmap(HDC hCompatible, int mode, int cx, int cy);
+
+    HBITMAP m_hOldBitmap;                   // what m_hBitmap displaced in m_hDC
 };
 
 // One font handle. A font made by Create or CreateHyperLink belongs to the object and is deleted
 // when the object dies, takes another font, or Delete is called; a borrowed handle (the stock
-// font, an assigned handle, a copy) is never deleted.
+// font, an assigned handle, a copy) is never deleted. A font selected into a context or set on a
+// window must outlive that use: delete the back buffer before the font it selected.
 class VYCLASS_API CVyFont {
 public:
     CVyFont();                              // the stock DEFAULT_GUI_FONT
@@ -117,7 +125,7 @@ public:
     HFONT CreateHyperLink();                // an underlined copy of the current font
     int Delete();                           // deletes an owned font; back to DEFAULT_GUI_FONT
 
-    HFONT m_hFont;                          // never null
+    HFONT m_hFont;                          // the font; DEFAULT_GUI_FONT at construction
     int m_bOwns;                            // non-zero: m_hFont is deleted by this object
 
 private:
