@@ -1,0 +1,80 @@
+#include "window/app.h"
+
+#include "core/module.h"
+
+#include <commctrl.h>
+#include <cwchar>
+
+namespace {
+
+const DWORD kCommonControlClasses = ICC_WIN95_CLASSES | ICC_DATE_CLASSES | ICC_USEREX_CLASSES |
+                                    ICC_COOL_CLASSES | ICC_INTERNET_CLASSES | ICC_PAGESCROLLER_CLASS;
+const wchar_t kRichEditDll[] = L"\\RICHED20.DLL";
+const UINT kPathChars = MAX_PATH;
+
+// By full path from the system folder: a file of that name beside the host is never loaded.
+// Its own imports are resolved from the system folder too.
+HMODULE LoadRichEditLibrary()
+{
+    wchar_t szPath[kPathChars];
+    UINT nDir = ::GetSystemDirectoryW(szPath, kPathChars);
+    if (!nDir || nDir + wcslen(kRichEditDll) >= kPathChars)
+        return nullptr;
+    wcscpy(szPath + nDir, kRichEditDll);
+    return ::LoadLibraryExW(szPath, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+}
+
+bool IsKeyboardMessage(UINT msg)
+{
+    return msg >= WM_KEYFIRST && msg <= WM_KEYLAST;
+}
+
+}
+
+CVyWinApp::CVyWinApp()
+    : m_hInst(nullptr), m_hAccel(nullptr)
+{
+}
+
+int CVyWinApp::Init()
+{
+    return 1;
+}
+
+int CVyWinApp::InitInst(HINSTANCE hInst)
+{
+    m_hInst = hInst;
+    g_App.hInst = hInst;
+
+    INITCOMMONCONTROLSEX icc;
+    icc.dwSize = sizeof(icc);
+    icc.dwICC = kCommonControlClasses;
+    if (!::InitCommonControlsEx(&icc))
+        return 0;
+
+    if (!LoadRichEditLibrary())
+        ::MessageBoxW(nullptr, L"could not find riched20.dll.", nullptr, MB_OK);
+    return 1;
+}
+
+int CVyWinApp::InitZero()
+{
+    return 1;
+}
+
+// The host's table wins over the library's for the same key; the key message is dispatched in
+// every case, so a focused edit control keeps its own handling of the key.
+int CVyWinApp::MessageLoop()
+{
+    MSG msg;
+    BOOL bGot;
+    while ((bGot = ::GetMessageW(&msg, nullptr, 0, 0)) != 0) {
+        if (bGot == -1)
+            return -1;
+        if (IsKeyboardMessage(msg.message) && !::TranslateAcceleratorW(msg.hwnd, m_hAccel, &msg))
+            ::TranslateAcceleratorW(msg.hwnd, g_vyClass.hAccel, &msg);
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+    return static_cast<int>(msg.wParam);
+}
