@@ -21,6 +21,9 @@
 #include "threads/thread.h"
 
 // system
+#include "system/file.h"
+#include "system/inifile.h"
+#include "system/lang.h"
 #include "system/md5.h"
 
 // window

@@ -1,0 +1,81 @@
+// Localisation: the table of known languages and the translation of string-resource texts through a
+// language file (CVyLang, LANGID_DESC_MAP, g_Lang).
+#ifndef VYCLASS_SYSTEM_LANG_H
+#define VYCLASS_SYSTEM_LANG_H
+
+#include "core/vydefs.h"
+#include "core/vystring.h"
+#include "core/vystringa.h"
+#include "system/inifile.h"
+
+// One row of the language table. The texts are static and never freed.
+struct VYCLASS_API LANGID_DESC_MAP {
+    constexpr LANGID_DESC_MAP(DWORD codePage, WORD primaryLang, WORD subLang, const wchar_t* abbr,
+                              const wchar_t* engDesc, const wchar_t* localDesc)
+        : dwCodePage(codePage), wPrimaryLang(primaryLang), wSubLang(subLang), pszAbbr(abbr),
+          pszEngDesc(engDesc), pszLocalDesc(localDesc) {}
+
+    DWORD dwCodePage;               // the language's ANSI code page
+    WORD wPrimaryLang;              // low 10 bits of a LANGID
+    WORD wSubLang;                  // high 6 bits of a LANGID
+    const wchar_t* pszAbbr;         // short code, "de"
+    const wchar_t* pszEngDesc;      // English name, "German": rows are found by it
+    const wchar_t* pszLocalDesc;    // the language's own name, "Deutsch"
+};
+
+// The current language and the lookup of user-interface texts by string-resource id.
+//
+// A language file is an INI file whose section "String" maps the English text of a resource (in the
+// ANSI code page, ampersands included) to its translation in UTF-8:
+//     [String]
+//     &File=&Datei
+// Its bytes are read as they stand, whatever the ANSI code page. Load falls back to the English text
+// when the current language is English, or the file, the section or the key is missing.
+class VYCLASS_API CVyLang {
+public:
+    CVyLang();
+
+    // Choosing the language
+    void SetLangFile(const wchar_t* file, const char* text = NULL, DWORD reserved = 0);
+    int SetLang(const wchar_t* englishName);        // 0 and no change when the table lacks the name
+
+    // The text of string resource id in the current language; valid until the next Load
+    const wchar_t* Load(UINT id, const char* section = "String");
+    const wchar_t* Load(UINT id, const wchar_t* section);
+
+    // The language table: rows by LANGID or English name (cut at its first space), -1 when none
+    int Find(LANGID langId);
+    int Find(const wchar_t* englishName);
+    const wchar_t* GetAbbrDesc(int row);            // a negative row means the current one
+    const wchar_t* GetEngDesc(int row);             // a negative row means the current one
+    const wchar_t* GetLocalDesc(int row);
+    const wchar_t* GetLocalDesc(const wchar_t* englishName, int flag);
+    const wchar_t* GetLangID(const wchar_t* englishName);   // null name: the current abbreviation
+    const wchar_t* GetUserDefLangEngDesc();
+    int GetIndex(int flag);
+
+    // Language identifiers and code pages of the platform
+    WORD GetPrimaryLangID(LANGID langId);
+    WORD GetSubLangID(LANGID langId);
+    LANGID GetSysDefLangID();
+    LANGID GetUserDefLangID();
+    UINT GetACP();
+
+    static const int kMaxText = 1024;               // units of a loaded text, terminator included
+
+    int m_nIndex;                                   // current row, 0 (English) at start
+    const LANGID_DESC_MAP* m_pTable;
+    int m_nCount;
+
+    static CVyIniFileA m_LangFile;                  // the language file, no path at start
+    static CVyString m_strResult;                   // receives the text of each Load
+    static CVyStringA m_strText;                    // stored by SetLangFile, read by nothing here
+
+private:
+    const LANGID_DESC_MAP* Row(int row);
+    void LoadEnglish(UINT id);
+};
+
+extern VYCLASS_API CVyLang g_Lang;
+
+#endif
