@@ -27,6 +27,8 @@
 #include "system/md5.h"
 
 // window
+#include "window/wnd.h"
+#include "window/app.h"
 
 // controls
 
