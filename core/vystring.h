@@ -105,7 +105,6 @@ private:
     void Adopt(wchar_t* block);
     CVyString Remove(const wchar_t* text) const;
     CVyString Concat(const wchar_t* text) const;
-    CVyString LoadFromModule(HMODULE hModule, UINT id);
 };
 
 #endif

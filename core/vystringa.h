@@ -102,7 +102,6 @@ private:
     void Adopt(char* block);
     CVyStringA Remove(const char* text) const;
     CVyStringA Concat(const char* text) const;
-    CVyStringA LoadFromModule(HMODULE hModule, UINT id);
 };
 
 #endif
