@@ -29,6 +29,9 @@
 // window
 #include "window/wnd.h"
 #include "window/app.h"
+#include "window/dc.h"
+#include "window/menu.h"
+#include "window/imagelist.h"
 
 // controls
 
