@@ -32,7 +32,11 @@
 #include "window/dc.h"
 #include "window/menu.h"
 #include "window/imagelist.h"
+#include "window/form.h"
 
 // controls
+#include "controls/wincontrol.h"
+#include "controls/tooltip.h"
+#include "controls/button.h"
 
 #endif

@@ -1,0 +1,351 @@
+#include "controls/button.h"
+#include "system/lang.h"
+
+namespace {
+
+const int kBareCheckBoxSize = 13;   // a check box without text: the box alone
+const int kPushButtonWidth = 60;
+const int kPushButtonPadY = 6;
+const int kTextButtonPadY = 4;
+const int kIconButtonPad = 8;       // border around the icon of an icon button
+const int kDefaultIconSize = 16;
+
+// Text and font sizes in the parent's font, the one the button will show its text in.
+struct ParentMetrics {
+    int cxText;
+    int cyText;
+    int cyFont;
+    int cyLine;
+};
+
+ParentMetrics MeasureInParent(HWND hParent, const wchar_t* text)
+{
+    ParentMetrics m = {0, 0, 0, 0};
+    CVyDC dc(hParent);
+    if (!dc.GetDC())
+        return m;
+    dc.SaveDC(NULL);
+    SIZE size = dc.GetTextSize(text);   // selects the parent's font for the heights too
+    m.cxText = size.cx;
+    m.cyText = size.cy;
+    m.cyFont = dc.GetFontHeight();
+    m.cyLine = dc.GetLineHeight();
+    dc.RestoreDC(NULL);
+    dc.ReleaseDC();
+    return m;
+}
+
+int IconSizeOrDefault(int size)
+{
+    return size < 1 ? kDefaultIconSize : size;
+}
+
+}
+
+BUTTON_CREATE::BUTTON_CREATE() {}
+void BUTTON_CREATE::Clear() { WND_CREATE::Clear(); }
+CHECKBOX_CREATE::CHECKBOX_CREATE() {}
+void CHECKBOX_CREATE::Clear() { WND_CREATE::Clear(); }
+RADIOBUTTON_CREATE::RADIOBUTTON_CREATE() {}
+void RADIOBUTTON_CREATE::Clear() { WND_CREATE::Clear(); }
+PUSHBUTTON_CREATE::PUSHBUTTON_CREATE() {}
+void PUSHBUTTON_CREATE::Clear() { WND_CREATE::Clear(); }
+GROUPBOX_CREATE::GROUPBOX_CREATE() {}
+void GROUPBOX_CREATE::Clear() { WND_CREATE::Clear(); }
+
+ICONBUTTON_CREATE::ICONBUTTON_CREATE()
+    : cxIcon(kDefaultIconSize), cyIcon(kDefaultIconSize)
+{
+}
+
+void ICONBUTTON_CREATE::Clear()
+{
+    WND_CREATE::Clear();
+    cxIcon = kDefaultIconSize;
+    cyIcon = kDefaultIconSize;
+}
+
+CVyButton::CVyButton() {}
+CVyButton::~CVyButton() {}
+
+HWND CVyButton::Create(void* desc)
+{
+    if (!desc)
+        return NULL;
+    WND_CREATE* pc = static_cast<WND_CREATE*>(desc);
+    pc->dwStyle |= BS_NOTIFY;
+    pc->lpszSuperClass = L"BUTTON";
+    pc->lpszClassName = L"vy_wc_button";
+    HWND hWnd = CVyWinControl::Create(desc);
+    pc->WND_CREATE::Clear();
+    return hWnd;
+}
+
+LRESULT CVyButton::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return CVyWinControl::WndProc(msg, wParam, lParam);
+}
+
+HWND CVyButton::Create(int x, int y, int cx, const wchar_t* text, HWND hParent)
+{
+    BUTTON_CREATE bc;
+    bc.hParent = hParent;
+    bc.x = x;
+    bc.y = y;
+    bc.cx = cx;
+    bc.lpszText = text;
+    return Create(&bc);
+}
+
+CVyCheckBox::CVyCheckBox() {}
+CVyCheckBox::~CVyCheckBox() {}
+
+HWND CVyCheckBox::Create(void* desc)
+{
+    if (!desc)
+        return NULL;
+    WND_CREATE* pc = static_cast<WND_CREATE*>(desc);
+    pc->dwStyle |= BS_AUTOCHECKBOX;
+    if (pc->cx == 0 || pc->cy == 0) {
+        ParentMetrics m = MeasureInParent(pc->hParent, pc->lpszText);
+        if (pc->cx == 0)
+            pc->cx = m.cxText + 2 * m.cyText;
+        if (pc->cy == 0)
+            pc->cy = m.cyLine + kTextButtonPadY;
+    }
+    return CVyButton::Create(desc);
+}
+
+LRESULT CVyCheckBox::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return CVyButton::WndProc(msg, wParam, lParam);
+}
+
+HWND CVyCheckBox::Create(HWND hParent, int x, int y, const wchar_t* text, DWORD dwStyle)
+{
+    CHECKBOX_CREATE cc;
+    cc.hParent = hParent;
+    cc.x = x;
+    cc.y = y;
+    cc.lpszText = text;
+    cc.dwStyle |= dwStyle;
+    if (!text) {
+        cc.cx = kBareCheckBoxSize;
+        cc.cy = kBareCheckBoxSize;
+    }
+    return Create(&cc);
+}
+
+void CVyCheckBox::Check()
+{
+    SendMessageW(BM_SETCHECK, BST_CHECKED, 0);
+}
+
+void CVyCheckBox::Uncheck()
+{
+    SendMessageW(BM_SETCHECK, BST_UNCHECKED, 0);
+}
+
+int CVyCheckBox::IsChecked()
+{
+    return SendMessageW(BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+CVyRadioButton::CVyRadioButton() {}
+CVyRadioButton::~CVyRadioButton() {}
+
+HWND CVyRadioButton::Create(void* desc)
+{
+    if (!desc)
+        return NULL;
+    WND_CREATE* pc = static_cast<WND_CREATE*>(desc);
+    // Any style bits given mean the caller chose the button type.
+    if (pc->dwStyle == 0)
+        pc->dwStyle = BS_AUTORADIOBUTTON;
+    if (pc->cx == 0 || pc->cy == 0) {
+        ParentMetrics m = MeasureInParent(pc->hParent, pc->lpszText);
+        if (pc->cx == 0)
+            pc->cx = m.cxText + 2 * m.cyFont;
+        if (pc->cy == 0)
+            pc->cy = m.cyFont + kTextButtonPadY;
+    }
+    return CVyButton::Create(desc);
+}
+
+LRESULT CVyRadioButton::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return CVyButton::WndProc(msg, wParam, lParam);
+}
+
+HWND CVyRadioButton::Create(HWND hParent, int x, int y, const wchar_t* text, DWORD dwStyle)
+{
+    RADIOBUTTON_CREATE rc;
+    rc.hParent = hParent;
+    rc.x = x;
+    rc.y = y;
+    rc.lpszText = text;
+    rc.dwStyle |= dwStyle;
+    return Create(&rc);
+}
+
+HWND CVyRadioButton::Create(HWND hParent, int x, int y, UINT uTextId, DWORD dwStyle)
+{
+    CVyString text(g_Lang.Load(uTextId, L"String"));
+    return Create(hParent, x, y, static_cast<const wchar_t*>(text), dwStyle);
+}
+
+void CVyRadioButton::Check()
+{
+    SendMessageW(BM_SETCHECK, BST_CHECKED, 0);
+}
+
+void CVyRadioButton::Uncheck()
+{
+    SendMessageW(BM_SETCHECK, BST_UNCHECKED, 0);
+}
+
+int CVyRadioButton::IsChecked()
+{
+    return SendMessageW(BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+CVyPushButton::CVyPushButton() {}
+CVyPushButton::~CVyPushButton() {}
+
+HWND CVyPushButton::Create(void* desc)
+{
+    if (!desc)
+        return NULL;
+    WND_CREATE* pc = static_cast<WND_CREATE*>(desc);
+    if (pc->cx == 0)
+        pc->cx = kPushButtonWidth;
+    if (pc->cy == 0)
+        pc->cy = MeasureInParent(pc->hParent, NULL).cyFont + kPushButtonPadY;
+    return CVyButton::Create(desc);
+}
+
+LRESULT CVyPushButton::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return CVyButton::WndProc(msg, wParam, lParam);
+}
+
+HWND CVyPushButton::Create(HWND hParent, int x, int y, int cx, const wchar_t* text)
+{
+    PUSHBUTTON_CREATE pc;
+    pc.hParent = hParent;
+    pc.x = x;
+    pc.y = y;
+    pc.cx = cx;
+    pc.lpszText = text;
+    return Create(&pc);
+}
+
+HWND CVyPushButton::Create(HWND hParent, int x, int y, int cx, UINT uTextId)
+{
+    CVyString text(g_Lang.Load(uTextId, L"String"));
+    return Create(hParent, x, y, cx, static_cast<const wchar_t*>(text));
+}
+
+int CVyPushButton::IsPushed()
+{
+    return (SendMessageW(BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
+}
+
+CVyGroupBox::CVyGroupBox() {}
+CVyGroupBox::~CVyGroupBox() {}
+
+HWND CVyGroupBox::Create(void* desc)
+{
+    if (!desc)
+        return NULL;
+    static_cast<WND_CREATE*>(desc)->dwStyle |= BS_GROUPBOX;
+    return CVyButton::Create(desc);
+}
+
+LRESULT CVyGroupBox::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return CVyButton::WndProc(msg, wParam, lParam);
+}
+
+HWND CVyGroupBox::Create(HWND hParent, int x, int y, int cx, int cy, const wchar_t* text)
+{
+    GROUPBOX_CREATE gc;
+    gc.hParent = hParent;
+    gc.x = x;
+    gc.y = y;
+    gc.cx = cx;
+    gc.cy = cy;
+    gc.lpszText = text;
+    return Create(&gc);
+}
+
+HWND CVyGroupBox::Create(HWND hParent, int x, int y, int cx, int cy, UINT uTextId)
+{
+    CVyString text(g_Lang.Load(uTextId, L"String"));
+    return Create(hParent, x, y, cx, cy, static_cast<const wchar_t*>(text));
+}
+
+CVyIconButton::CVyIconButton()
+    : m_cxIcon(0), m_cyIcon(0)
+{
+}
+
+CVyIconButton::~CVyIconButton() {}
+
+HWND CVyIconButton::Create(void* desc)
+{
+    if (!desc)
+        return NULL;
+    ICONBUTTON_CREATE* pc = static_cast<ICONBUTTON_CREATE*>(desc);
+    pc->dwStyle |= BS_ICON;
+    m_cxIcon = IconSizeOrDefault(m_cxIcon);
+    m_cyIcon = IconSizeOrDefault(m_cyIcon);
+    if (pc->cxIcon < 1)
+        pc->cxIcon = m_cxIcon;
+    if (pc->cyIcon < 1)
+        pc->cyIcon = m_cyIcon;
+    m_cxIcon = pc->cxIcon;
+    m_cyIcon = pc->cyIcon;
+    if (pc->cx == 0)
+        pc->cx = pc->cxIcon + kIconButtonPad;
+    if (pc->cy == 0)
+        pc->cy = pc->cyIcon + kIconButtonPad;
+    return CVyPushButton::Create(desc);
+}
+
+LRESULT CVyIconButton::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return CVyPushButton::WndProc(msg, wParam, lParam);
+}
+
+HWND CVyIconButton::Create(HWND hParent, int x, int y, UINT uIconId, UINT uCtrlId)
+{
+    ICONBUTTON_CREATE ic;
+    ic.hParent = hParent;
+    ic.x = x;
+    ic.y = y;
+    ic.hMenu = reinterpret_cast<HMENU>(static_cast<UINT_PTR>(uCtrlId));
+    ic.cxIcon = IconSizeOrDefault(m_cxIcon);
+    ic.cyIcon = IconSizeOrDefault(m_cyIcon);
+    HWND hWnd = Create(&ic);
+    if (!hWnd)
+        return NULL;
+    SetImage(uIconId);
+    TOOLTIP_CREATE tc;
+    tc.hParent = hWnd;
+    if (m_Tooltip.Create(&tc)) {
+        m_Tooltip.AddTool();
+        if (uCtrlId)
+            m_Tooltip.AddIS(uCtrlId, 0);
+    }
+    return hWnd;
+}
+
+int CVyIconButton::SetImage(UINT uIconId)
+{
+    m_cxIcon = IconSizeOrDefault(m_cxIcon);
+    m_cyIcon = IconSizeOrDefault(m_cyIcon);
+    void* hIcon = LoadImageW(uIconId, IMAGE_ICON, m_cxIcon, m_cyIcon, 0);
+    SendMessageW(BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(hIcon));
+    return 1;
+}

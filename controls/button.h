@@ -1,0 +1,152 @@
+// The button family: plain, check box, radio, push, group box and icon buttons.
+#ifndef VYCLASS_CONTROLS_BUTTON_H
+#define VYCLASS_CONTROLS_BUTTON_H
+
+#include "core/vydefs.h"
+#include "controls/wincontrol.h"
+#include "controls/tooltip.h"
+
+// Descriptors of the text buttons: the plain window descriptor with its defaults.
+struct VYCLASS_API BUTTON_CREATE : public WND_CREATE {
+    BUTTON_CREATE();
+    void Clear();
+};
+struct VYCLASS_API CHECKBOX_CREATE : public WND_CREATE {
+    CHECKBOX_CREATE();
+    void Clear();
+};
+struct VYCLASS_API RADIOBUTTON_CREATE : public WND_CREATE {
+    RADIOBUTTON_CREATE();
+    void Clear();
+};
+struct VYCLASS_API PUSHBUTTON_CREATE : public WND_CREATE {
+    PUSHBUTTON_CREATE();
+    void Clear();
+};
+struct VYCLASS_API GROUPBOX_CREATE : public WND_CREATE {
+    GROUPBOX_CREATE();
+    void Clear();
+};
+
+// Descriptor of an icon button: the window descriptor and the icon size (16 by 16 by default).
+struct VYCLASS_API ICONBUTTON_CREATE : public WND_CREATE {
+    ICONBUTTON_CREATE();
+    void Clear();
+
+    int cxIcon;
+    int cyIcon;
+};
+
+// A "BUTTON" superclass that notifies its parent of focus changes as well as clicks.
+class VYCLASS_API CVyButton : public CVyWinControl {
+public:
+    CVyButton();
+    virtual ~CVyButton();
+
+    // Overridable, in slot order.
+    virtual HWND Create(void* desc);
+    virtual LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
+
+    // Positional creation: x, y, width, text, parent
+    HWND Create(int x, int y, int cx, const wchar_t* text, HWND hParent);
+};
+
+// An automatic check box sized from its text in the parent's font.
+class VYCLASS_API CVyCheckBox : public CVyButton {
+public:
+    CVyCheckBox();
+    virtual ~CVyCheckBox();
+
+    // Overridable, in slot order.
+    virtual HWND Create(void* desc);
+    virtual LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
+
+    // Positional creation: parent, x, y, text (null: a bare 13 by 13 box), extra style bits
+    using CVyButton::Create;
+    HWND Create(HWND hParent, int x, int y, const wchar_t* text, DWORD dwStyle);
+
+    // Check state
+    void Check();
+    void Uncheck();
+    int IsChecked();
+};
+
+// A radio button sized from its text; automatic unless the caller chooses the style.
+class VYCLASS_API CVyRadioButton : public CVyButton {
+public:
+    CVyRadioButton();
+    virtual ~CVyRadioButton();
+
+    // Overridable, in slot order.
+    virtual HWND Create(void* desc);
+    virtual LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
+
+    // Positional creation: parent, x, y, text or text id, style bits
+    using CVyButton::Create;
+    HWND Create(HWND hParent, int x, int y, const wchar_t* text, DWORD dwStyle);
+    HWND Create(HWND hParent, int x, int y, UINT uTextId, DWORD dwStyle);
+
+    // Check state
+    void Check();
+    void Uncheck();
+    int IsChecked();
+};
+
+// A push button, 60 wide and as high as the parent's font plus 6 unless sized.
+class VYCLASS_API CVyPushButton : public CVyButton {
+public:
+    CVyPushButton();
+    virtual ~CVyPushButton();
+
+    // Overridable, in slot order.
+    virtual HWND Create(void* desc);
+    virtual LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
+
+    // Positional creation: parent, x, y, width, text or text id
+    using CVyButton::Create;
+    HWND Create(HWND hParent, int x, int y, int cx, const wchar_t* text);
+    HWND Create(HWND hParent, int x, int y, int cx, UINT uTextId);
+
+    // State
+    int IsPushed();
+};
+
+// A group box frame with a caption.
+class VYCLASS_API CVyGroupBox : public CVyButton {
+public:
+    CVyGroupBox();
+    virtual ~CVyGroupBox();
+
+    // Overridable, in slot order.
+    virtual HWND Create(void* desc);
+    virtual LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
+
+    // Positional creation: parent, x, y, width, height, text or text id
+    using CVyButton::Create;
+    HWND Create(HWND hParent, int x, int y, int cx, int cy, const wchar_t* text);
+    HWND Create(HWND hParent, int x, int y, int cx, int cy, UINT uTextId);
+};
+
+// A push button showing an icon, with a tooltip that shows the text of its command id.
+// Its descriptor is an ICONBUTTON_CREATE, so the text overloads of its bases are not offered.
+class VYCLASS_API CVyIconButton : public CVyPushButton {
+public:
+    CVyIconButton();
+    virtual ~CVyIconButton();
+
+    // Overridable, in slot order.
+    virtual HWND Create(void* desc);
+    virtual LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
+
+    // Positional creation: parent, x, y, icon id, control id (also the tooltip's text id)
+    HWND Create(HWND hParent, int x, int y, UINT uIconId, UINT uCtrlId);
+
+    // Image
+    int SetImage(UINT uIconId);
+
+    CVyTooltip m_Tooltip;   // shows the text of the button's control id
+    int m_cxIcon;           // icon size; a value below 1 means 16
+    int m_cyIcon;
+};
+
+#endif

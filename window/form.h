@@ -1,0 +1,127 @@
+// Top-level windows: the form, the dialog with its standard buttons, and the document base.
+#ifndef VYCLASS_WINDOW_FORM_H
+#define VYCLASS_WINDOW_FORM_H
+
+#include "core/vydefs.h"
+#include <shellapi.h>
+#include "core/object.h"
+#include "window/wnd.h"
+#include "window/menu.h"
+#include "controls/button.h"
+
+// Message a form's tray icon sends to its window.
+const UINT VY_WM_TRAYICON = WM_USER + 201;
+
+// Descriptor of a form: the window descriptor with a button-face background.
+struct VYCLASS_API FORM_CREATE : public WND_CREATE {
+    FORM_CREATE();
+    void Clear();
+};
+
+// Descriptor of a dialog: the window descriptor with a button-face background and,
+// when bSysMenu is non-zero (the default), a system menu.
+struct VYCLASS_API DIALOG_CREATE : public WND_CREATE {
+    DIALOG_CREATE();
+    void Clear();
+
+    BOOL bSysMenu;
+};
+
+// A top-level window of its own class that can fill or centre on the work area and show a
+// tray icon. Created without parent and main window, it is the program's main window.
+class VYCLASS_API CVyForm : public CVyWnd {
+public:
+    CVyForm();
+    virtual ~CVyForm();
+
+    // Overridable, in slot order.
+    virtual HWND Create(void* desc);
+
+    // Work area: the desktop less the taskbar
+    RECT GetRectDesktop();
+    int SetRectOutJustFitDesktop(int bRepaint);
+    void CenterDesktop();
+
+    // Tray icon, described by m_nid (the host sets window, id, icon and tip)
+    void SetTrayTip(const wchar_t* text);
+    void SetTrayTip(UINT uTextId);
+    int AddTrayIcon();
+    int ModifyTrayIcon();
+    int DeleteTrayIcon();
+
+    NOTIFYICONDATAW m_nid;  // tray icon description
+    DWORD m_dwUser1;        // host data, only copied
+    CVyMenu m_FormMenu;     // for the host's use, bound to the form's window
+    DWORD m_dwUser2;        // host data, only copied
+
+protected:
+    HWND CreateForm(void* desc, const wchar_t* className);
+};
+
+// A form with the five standard buttons, optional modality and centring on the work area.
+// OK, Cancel and Close close it; Options and Help reach the parent's object as commands.
+class VYCLASS_API CVyDialog : public CVyForm {
+public:
+    // Control ids of the standard buttons, which are also the ids of their captions.
+    enum {
+        IDC_VYOK = 32002,
+        IDC_VYCANCEL = 32001,
+        IDC_VYCLOSE = 32077,
+        IDC_VYOPTIONS = 32024,
+        IDC_VYHELP = 32076
+    };
+
+    CVyDialog();
+    virtual ~CVyDialog();
+
+    // Overridable, in slot order.
+    virtual void ChangeLang();
+    virtual LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnClose(WPARAM wParam, LPARAM lParam);
+
+    // Creation: a DIALOG_CREATE and the modal flag (the one-argument form makes a plain form)
+    using CVyForm::Create;
+    HWND Create(void* desc, int bModal);
+
+    // Standard buttons, from a PUSHBUTTON_CREATE or at a position
+    void PreCreateBtn(void* desc);
+    HWND CreateBtnOk(void* desc);
+    HWND CreateBtnCancel(void* desc);
+    HWND CreateBtnClose(void* desc);
+    HWND CreateBtnOptions(void* desc);
+    HWND CreateBtnHelp(void* desc);
+    HWND CreateBtnOk(int x, int y);
+    HWND CreateBtnCancel(int x, int y);
+    HWND CreateBtnClose(int x, int y);
+    HWND CreateBtnOptions(int x, int y);
+    HWND CreateBtnHelp(int x, int y);
+
+    // Message handlers
+    LRESULT OnOKClick(UINT wParam, LPARAM lParam);
+    LRESULT OnCancelClick(UINT wParam, LPARAM lParam);
+    LRESULT OnCloseClick(UINT wParam, LPARAM lParam);
+
+    int m_nBtnWidth;        // width of a standard button whose descriptor gives none
+    CVyPushButton m_btnOk;
+    CVyPushButton m_btnCancel;
+    CVyPushButton m_btnClose;
+    CVyPushButton m_btnOptions;
+    CVyPushButton m_btnHelp;
+    BOOL m_bModal;          // set by Create
+
+private:
+    HWND CreateStdBtn(CVyPushButton& btn, UINT uId, void* desc);
+    HWND CreateStdBtn(CVyPushButton& btn, UINT uId, int x, int y);
+};
+
+// A bare document base; its two words belong to the host.
+class VYCLASS_API CVyDocument : public CVyObject {
+public:
+    CVyDocument();
+    virtual ~CVyDocument();
+
+    DWORD m_dwUser1;
+    DWORD m_dwUser2;
+};
+
+#endif
