@@ -1,0 +1,192 @@
+#include "window/app.h"
+
+#include "core/module.h"
+#include "window/wnd.h"
+
+#include "support/vytest.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cwctype>
+#include <string>
+#include <vector>
+
+namespace {
+
+const UINT_PTR kEndTimer = 1;
+const UINT kHostCopy = 40001;
+
+// A visible top-level window that records the commands and key-downs it receives; its timer ends the
+// loop once the input queued before the loop has been handled (timers come after input).
+class KeyTarget : public CVyWnd {
+public:
+    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override
+    {
+        if (msg == WM_COMMAND && HIWORD(wParam) == 1)
+            m_commands.push_back(LOWORD(wParam));
+        if (msg == WM_KEYDOWN)
+            m_keyDowns.push_back(static_cast<UINT>(wParam));
+        if (msg == WM_TIMER && wParam == kEndTimer) {
+            ::KillTimer(m_hWnd, kEndTimer);
+            ::PostQuitMessage(7);
+            return 0;
+        }
+        return CVyWnd::WndProc(msg, wParam, lParam);
+    }
+
+    std::vector<UINT> m_commands;
+    std::vector<UINT> m_keyDowns;
+};
+
+INPUT Key(WORD vk, bool up)
+{
+    INPUT in = {};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = vk;
+    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    return in;
+}
+
+void Type(WORD modifier, WORD vk)
+{
+    std::vector<INPUT> ins;
+    if (modifier)
+        ins.push_back(Key(modifier, false));
+    ins.push_back(Key(vk, false));
+    ins.push_back(Key(vk, true));
+    if (modifier)
+        ins.push_back(Key(modifier, true));
+    ::SendInput(static_cast<UINT>(ins.size()), ins.data(), sizeof(INPUT));
+}
+
+// One focused window for the whole suite: under Wine, destroying an activated window waits for a
+// window manager that Xvfb does not run.
+class MessageLoopKeys : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        target = new KeyTarget;
+        WND_CREATE wc;
+        wc.lpszClassName = L"vy_wc_test_keys";
+        wc.dwStyle = WS_POPUP | WS_VISIBLE;
+        wc.x = 20;
+        wc.y = 20;
+        wc.cx = 100;
+        wc.cy = 100;
+        target->Create(&wc);
+    }
+
+    static void TearDownTestSuite()
+    {
+        ::DestroyWindow(*target);
+        delete target;
+        target = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(target->m_hWnd);
+        ::SetForegroundWindow(*target);
+        target->SetFocus();
+        ASSERT_TRUE(vytest::PumpUntil([] { return target->IsFocused() != 0; }));
+    }
+
+    // Types the key, then runs the loop until the window's timer ends it.
+    int Run(WORD modifier, WORD vk)
+    {
+        target->m_commands.clear();
+        target->m_keyDowns.clear();
+        Type(modifier, vk);
+        ::SetTimer(*target, kEndTimer, 100, nullptr);
+        return app.MessageLoop();
+    }
+
+    CVyWinApp app;
+    static KeyTarget* target;
+};
+
+KeyTarget* MessageLoopKeys::target = nullptr;
+
+TEST_F(MessageLoopKeys, LibraryTableTurnsEditKeysIntoItsCommandIds)
+{
+    ASSERT_TRUE(g_vyClass.hAccel);
+    struct Row { WORD modifier; WORD vk; UINT command; };
+    const Row rows[] = {
+        {VK_CONTROL, 'A', 32004},
+        {VK_CONTROL, 'C', 32015},
+        {VK_CONTROL, 'X', 32016},
+        {VK_CONTROL, 'V', 32017},
+        {0, VK_DELETE, 32003},
+        {VK_SHIFT, VK_DELETE, 32003},
+        {0, 'C', 0},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(7, Run(row.modifier, row.vk));
+        std::vector<UINT> expected;
+        if (row.command)
+            expected.push_back(row.command);
+        EXPECT_EQ(expected, target->m_commands) << "key " << row.vk;
+        // The key message is dispatched as well, also when a table translated it.
+        EXPECT_EQ(1, std::count(target->m_keyDowns.begin(), target->m_keyDowns.end(), row.vk)) << row.vk;
+    }
+}
+
+TEST_F(MessageLoopKeys, HostTableWinsOverTheLibrarysForTheSameKey)
+{
+    ACCEL accel = {FVIRTKEY | FCONTROL, 'C', static_cast<WORD>(kHostCopy)};
+    app.m_hAccel = ::CreateAcceleratorTableW(&accel, 1);
+    ASSERT_TRUE(app.m_hAccel);
+    struct Row { WORD vk; UINT command; };
+    const Row rows[] = {
+        {'C', kHostCopy},
+        {'V', 32017},
+    };
+    for (const Row& row : rows) {
+        Run(VK_CONTROL, row.vk);
+        EXPECT_EQ(std::vector<UINT>{row.command}, target->m_commands) << row.vk;
+    }
+    ::DestroyAcceleratorTable(app.m_hAccel);
+}
+
+TEST(CVyWinApp, LoopReturnsTheQuitCode)
+{
+    CVyWinApp app;
+    ::PostQuitMessage(3);
+    EXPECT_EQ(3, app.MessageLoop());
+}
+
+TEST(CVyWinApp, InitInstPreparesControlsAndLoadsRichEditFromTheSystemFolder)
+{
+    vytest::MsgBoxCatcher boxes;
+    CVyWinApp app;
+    HINSTANCE hExe = ::GetModuleHandleW(nullptr);
+    EXPECT_EQ(1, app.Init());
+    EXPECT_EQ(1, app.InitZero());
+    ASSERT_EQ(1, app.InitInst(hExe));
+    EXPECT_EQ(0u, boxes.Count());
+    EXPECT_EQ(hExe, app.m_hInst);
+    EXPECT_EQ(hExe, g_App.hInst);
+    EXPECT_EQ(nullptr, app.m_hAccel);
+
+    WNDCLASSEXW wc = {};
+    wc.cbSize = sizeof(wc);
+    EXPECT_TRUE(::GetClassInfoExW(nullptr, L"RichEdit20W", &wc));
+    EXPECT_TRUE(::GetClassInfoExW(nullptr, L"SysDateTimePick32", &wc));
+
+    HMODULE hRich = ::GetModuleHandleW(L"riched20.dll");
+    ASSERT_TRUE(hRich);
+    wchar_t szPath[MAX_PATH] = {};
+    wchar_t szSystem[MAX_PATH] = {};
+    ::GetModuleFileNameW(hRich, szPath, MAX_PATH);
+    ::GetSystemDirectoryW(szSystem, MAX_PATH);
+    std::wstring path(szPath);
+    std::wstring system(szSystem);
+    for (wchar_t& c : path)
+        c = towlower(c);
+    for (wchar_t& c : system)
+        c = towlower(c);
+    EXPECT_EQ(0u, path.find(system + L"\\"));
+}
+
+}
