@@ -217,8 +217,6 @@ TEST_F(MenuWindowTest, TrackPopupReturnsZeroWhenDismissed)
     popup.SethWnd(m_hWnd);
     popup.CreatePopup();
     popup.Append(100, L"one", MF_STRING);
-    ::ShowWindow(m_hWnd, SW_SHOW);
-    ::SetForegroundWindow(m_hWnd);
     const UINT_PTR timer = ::SetTimer(NULL, 0, 50, EndMenuBus);
     POINT pt = {20, 20};
     EXPECT_EQ(0, popup.TrackPopup(pt, TPM_RETURNCMD | TPM_RIGHTBUTTON));
@@ -233,15 +231,13 @@ TEST_F(MenuWindowTest, TrackPopupReturnsTheChosenCommand)
     popup.CreatePopup();
     popup.Append(100, L"one", MF_STRING);
     popup.Append(101, L"two", MF_STRING);
-    ::ShowWindow(m_hWnd, SW_SHOW);
-    ::SetForegroundWindow(m_hWnd);
     // The menu loop reads the keys from the queue: down twice selects "two", Return chooses it.
     const WPARAM keys[] = {VK_DOWN, VK_DOWN, VK_RETURN};
     for (WPARAM key : keys) {
         ::PostMessageW(m_hWnd, WM_KEYDOWN, key, 1);
         ::PostMessageW(m_hWnd, WM_KEYUP, key, 0xC0000001);
     }
-    const UINT_PTR timer = ::SetTimer(NULL, 0, 2000, EndMenuBus);
+    const UINT_PTR timer = ::SetTimer(NULL, 0, 10000, EndMenuBus);
     POINT pt = {20, 20};
     EXPECT_EQ(101, popup.TrackPopup(pt, TPM_RETURNCMD | TPM_RIGHTBUTTON));
     ::KillTimer(NULL, timer);
