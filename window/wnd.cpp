@@ -47,7 +47,7 @@ void WND_CREATE::Clear()
     *static_cast<WNDCLASSEXW*>(this) = WNDCLASSEXW();
     cbSize = sizeof(WNDCLASSEXW);
     lpfnWndProc = ::DefWindowProcW;
-    hCursor = ::LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));   // IDC_ARROW
+    hCursor = ::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     lpszSuperClass = nullptr;
     hParent = nullptr;
     hMain = nullptr;
@@ -253,7 +253,8 @@ int CVyWnd::SetSuperWndProc()
 {
     if (!m_hWnd)
         return 0;
-    LONG_PTR former = ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SuperWndProcBus));
+    LONG_PTR former = ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC,
+                                          reinterpret_cast<LONG_PTR>(SuperWndProcBus));
     return static_cast<int>(former);
 }
 
@@ -379,7 +380,8 @@ CVyString CVyWnd::GetText()
     LRESULT nLength = TextLength();
     text.New(nLength > 0 ? static_cast<int>(nLength) : 0);
     text.SetAt(0, L'\0');
-    WndProc(WM_GETTEXT, static_cast<WPARAM>(text.GetSize()), reinterpret_cast<LPARAM>(text.GetBuffer()));
+    WndProc(WM_GETTEXT, static_cast<WPARAM>(text.GetSize()),
+            reinterpret_cast<LPARAM>(text.GetBuffer()));
     return text;
 }
 
@@ -444,7 +446,8 @@ HMENU CVyWnd::SetMenu(const wchar_t* pszMenuName)
 
 DWORD CVyWnd::SetClassBrush(HBRUSH hBrush)
 {
-    ULONG_PTR former = ::SetClassLongPtrW(m_hWnd, GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(hBrush));
+    ULONG_PTR former = ::SetClassLongPtrW(m_hWnd, GCLP_HBRBACKGROUND,
+                                          reinterpret_cast<LONG_PTR>(hBrush));
     return static_cast<DWORD>(former);
 }
 
@@ -541,7 +544,9 @@ void CVyWnd::ReleaseFont()
 // Only our own subclassing is undone: a procedure installed over ours stays in place.
 void CVyWnd::RestoreClassProc()
 {
-    if (!m_pfnSuper || m_pfnSuper == SuperWndProcBus || !::IsWindow(m_hWnd) || GetWndProc() != SuperWndProcBus)
+    if (!m_pfnSuper || m_pfnSuper == SuperWndProcBus || !::IsWindow(m_hWnd))
+        return;
+    if (GetWndProc() != SuperWndProcBus)
         return;
     ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
 }

@@ -236,8 +236,9 @@ RECT UpdateRectOf(HWND hWnd)
     return rc;
 }
 
-// Two visible pop-ups, never activated (so that no window manager is waited for): `below`, and a smaller `top` over it. Redraw of a window without a class brush
-// repaints what lies beneath it; with a brush only the window itself.
+// Two visible pop-ups, `below` and a smaller `top` over it, never activated (under Wine, destroying an
+// activated window waits for a window manager). Redraw of a window without a class brush repaints
+// what lies beneath it; with a brush only the window itself.
 TEST(WndRedraw, WindowWithoutBackgroundRepaintsWhatLiesBeneath)
 {
     struct Row { HBRUSH brush; bool belowInvalid; bool topInvalid; };
