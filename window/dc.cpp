@@ -434,7 +434,8 @@ int CVyDC::GetTextMetricsW(TEXTMETRICW* ptm)
         return 0;
     if (m_hDC)
         return ::GetTextMetricsW(m_hDC, ptm);
-    MeasureDC measure(m_hWnd, WindowFont());
+    // A fresh context: the font selected there is the default one, not the window's.
+    MeasureDC measure(m_hWnd, NULL);
     return measure.Get() ? ::GetTextMetricsW(measure.Get(), ptm) : 0;
 }
 

@@ -61,8 +61,8 @@ public:
     void* SelectCurPen();
     void DeleteCurPen();
 
-    // Text. Without a context, measuring uses a temporary context of m_hWnd, released at once.
-    int GetTextMetricsW(TEXTMETRICW* ptm);
+    // Text. Without a context, measuring uses a fresh context of m_hWnd, released at once.
+    int GetTextMetricsW(TEXTMETRICW* ptm);  // of the font selected in the context
     int GetFontHeight();                    // tmHeight
     int GetLineHeight();                    // tmHeight + tmExternalLeading
     // Selects m_hWnd's font (WM_GETFONT) and leaves it selected; a null text measures as empty.

@@ -375,13 +375,16 @@ TEST_F(DCTest, TextSizeIsMeasuredInTheWindowFont)
     ::SendMessageW(wnd, WM_SETFONT, reinterpret_cast<WPARAM>(static_cast<HFONT>(font)), FALSE);
 
     SIZE expected = {};
+    TEXTMETRICW fresh = {};
     TEXTMETRICW tm = {};
     HDC hDC = ::GetDC(wnd);
+    ::GetTextMetricsW(hDC, &fresh);
     HGDIOBJ hOld = ::SelectObject(hDC, font);
     ::GetTextExtentPoint32W(hDC, L"Measure me", 10, &expected);
     ::GetTextMetricsW(hDC, &tm);
     ::SelectObject(hDC, hOld);
     ::ReleaseDC(wnd, hDC);
+    ASSERT_NE(fresh.tmHeight, tm.tmHeight);
 
     CVyDC measuring(wnd);
     SIZE written = {};
@@ -392,13 +395,17 @@ TEST_F(DCTest, TextSizeIsMeasuredInTheWindowFont)
     EXPECT_EQ(expected.cx, measuring.GetTextWidth(L"Measure me"));
     EXPECT_EQ(expected.cy, measuring.GetTextHeight(L"Measure me"));
     EXPECT_EQ(0, measuring.GetTextWidth(NULL));
-    EXPECT_EQ(tm.tmHeight, measuring.GetFontHeight());
-    EXPECT_EQ(tm.tmHeight + tm.tmExternalLeading, measuring.GetLineHeight());
+    // Without a context of its own, heights are those of a fresh context of the window.
+    EXPECT_EQ(fresh.tmHeight, measuring.GetFontHeight());
+    EXPECT_EQ(fresh.tmHeight + fresh.tmExternalLeading, measuring.GetLineHeight());
     EXPECT_EQ(NULL, measuring.m_hDC);
 
+    // In a context of its own the measured text leaves the window's font selected.
     measuring.GetDC();
     EXPECT_EQ(expected.cx, measuring.GetTextWidth(L"Measure me"));
     EXPECT_EQ(static_cast<HFONT>(font), measuring.GetCurrentFont());
+    EXPECT_EQ(tm.tmHeight, measuring.GetFontHeight());
+    EXPECT_EQ(tm.tmHeight + tm.tmExternalLeading, measuring.GetLineHeight());
     EXPECT_TRUE(measuring.ReleaseDC());
 }
 
