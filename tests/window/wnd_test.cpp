@@ -143,6 +143,21 @@ TEST_F(WndTree, NotifyGoesToSenderFirstAndOnToParentOnlyWhenSenderReturnsZero)
     }
 }
 
+// A real list view's own notification (focus) is offered to its object first, then to the form.
+TEST_F(WndTree, ListViewNotificationReachesItsObjectBeforeTheForm)
+{
+    RecordingWnd list("list");
+    WND_CREATE wc = Desc(L"vy_wc_test_listview", form, ::DefWindowProcW, 102);
+    wc.lpszSuperClass = WC_LISTVIEWW;
+    ASSERT_TRUE(list.Create(&wc));
+    g_log.clear();
+    list.SetFocus();
+    std::vector<std::string> expected = {"form WM_NOTIFY", "list WM_NOTIFY", "form.class WM_NOTIFY"};
+    ASSERT_GE(g_log.size(), 3u);
+    EXPECT_EQ(expected, std::vector<std::string>(g_log.begin(), g_log.begin() + 3));
+    ::DestroyWindow(list);
+}
+
 TEST_F(WndTree, NotificationsAreReflectedOnlyToQualifyingSenders)
 {
     form.m_hMain = form;
