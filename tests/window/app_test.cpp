@@ -149,6 +149,28 @@ TEST_F(MessageLoopKeys, HostTableWinsOverTheLibrarysForTheSameKey)
     ::DestroyAcceleratorTable(app.m_hAccel);
 }
 
+// The accelerator's command goes to the focused edit control, and the edit control still gets the key.
+TEST_F(MessageLoopKeys, FocusedEditControlKeepsItsOwnHandlingOfTheKey)
+{
+    KeyTarget edit;
+    WND_CREATE wc;
+    wc.lpszClassName = L"vy_wc_test_keyedit";
+    wc.lpszSuperClass = L"EDIT";
+    wc.hParent = *target;
+    wc.dwStyle = WS_CHILD | WS_VISIBLE;
+    wc.cx = 80;
+    wc.cy = 20;
+    wc.lpszText = L"abc";
+    ASSERT_TRUE(edit.Create(&wc));
+    edit.SetFocus();
+    ::SendMessageW(edit, EM_SETSEL, 0, 0);
+
+    Run(0, VK_DELETE);
+    EXPECT_EQ(std::vector<UINT>{32003}, edit.m_commands);
+    EXPECT_EQ(std::wstring(L"bc"), std::wstring(edit.GetText().GetBuffer()));
+    ::DestroyWindow(edit);
+}
+
 TEST(CVyWinApp, LoopReturnsTheQuitCode)
 {
     CVyWinApp app;
