@@ -84,30 +84,10 @@ HWND CVyWnd::Create(void* pDesc)
     WND_CREATE* pwc = static_cast<WND_CREATE*>(pDesc);
     if (!pwc)
         return nullptr;
-
-    if (pwc->hParent) {
-        pwc->hInstance = GetInst(pwc->hParent);
-        pwc->hMain = GetMainOf(pwc->hParent);
-    } else if (!pwc->hInstance) {
-        pwc->hInstance = GetInst(pwc->hMain);
-    }
-    m_hInst = pwc->hInstance;
-    m_hParent = pwc->hParent;
-    m_hMain = pwc->hMain;
-    if (!m_hMain && m_hParent)
-        m_hMain = GetMainOf(m_hParent);
-
+    TakeOrigin(pwc);
     if (!::FindAtomW(pwc->lpszClassName) && !RegWndCls(pwc))
         return nullptr;
-
-    HFONT hFace = pwc->hFont;
-    if (!hFace && pwc->hParent)
-        hFace = GetFont(pwc->hParent);
-    else if (!hFace && m_hMain)
-        hFace = GetFont(m_hMain);
-    else if (!hFace)
-        hFace = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
-    HFONT hNewFont = MakeWindowFont(hFace);
+    HFONT hNewFont = MakeWindowFont(ChooseFace(pwc));
 
     HWND hWnd = ::CreateWindowExW(pwc->dwExStyle, pwc->lpszClassName, pwc->lpszText, pwc->dwStyle,
                                   pwc->x, pwc->y, pwc->cx, pwc->cy, pwc->hParent, pwc->hMenu, m_hInst,
@@ -513,6 +493,34 @@ int CVyWnd::FindOwnRecord()
         return 0;
     m_OHMap.m_pCursor = pNode;
     return 1;
+}
+
+// A child takes its module and main window from its parent; a top-level window without a
+// module takes that of its main window.
+void CVyWnd::TakeOrigin(WND_CREATE* pwc)
+{
+    if (pwc->hParent) {
+        pwc->hInstance = GetInst(pwc->hParent);
+        pwc->hMain = GetMainOf(pwc->hParent);
+    } else if (!pwc->hInstance) {
+        pwc->hInstance = GetInst(pwc->hMain);
+    }
+    m_hInst = pwc->hInstance;
+    m_hParent = pwc->hParent;
+    m_hMain = pwc->hMain;
+    if (!m_hMain && m_hParent)
+        m_hMain = GetMainOf(m_hParent);
+}
+
+HFONT CVyWnd::ChooseFace(const WND_CREATE* pwc)
+{
+    if (pwc->hFont)
+        return pwc->hFont;
+    if (pwc->hParent)
+        return GetFont(pwc->hParent);
+    if (m_hMain)
+        return GetFont(m_hMain);
+    return static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
 }
 
 bool CVyWnd::QualifiesAsSender(CVyWnd* pSender)

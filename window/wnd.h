@@ -191,6 +191,8 @@ public:
 
 private:
     int FindOwnRecord();
+    void TakeOrigin(WND_CREATE* pwc);
+    HFONT ChooseFace(const WND_CREATE* pwc);
     bool QualifiesAsSender(CVyWnd* pSender);
     HFONT MakeWindowFont(HFONT hFace);
     void ReleaseFont();
