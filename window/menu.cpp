@@ -102,6 +102,11 @@ int CVyMenu::Append(UINT id, UINT textId, UINT flags)
     return Append(id, static_cast<const wchar_t*>(text), flags);
 }
 
+int CVyMenu::Append(UINT id, int textId, UINT flags)
+{
+    return Append(id, static_cast<UINT>(textId), flags);
+}
+
 int CVyMenu::AppendSeparator()
 {
     return ::AppendMenuW(m_hMenu, MF_SEPARATOR, 0, NULL);

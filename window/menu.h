@@ -11,12 +11,12 @@
 class VYCLASS_API CVyMenu : public CVyObject {
 public:
     CVyMenu();
-    CVyMenu(HWND hWnd);
+    explicit CVyMenu(HWND hWnd);
     CVyMenu(const CVyMenu& other);
     virtual ~CVyMenu();
     CVyMenu& operator=(const CVyMenu& other);
 
-    // Overridable, in slot order (after those of CVyObject)
+    // CVyObject override: both handles null
     virtual void InitDataMember();
 
     // The menu and its window
@@ -31,6 +31,7 @@ public:
     // Adding items
     int Append(UINT id, const wchar_t* text, UINT flags);
     int Append(UINT id, UINT textId, UINT flags);   // textId 0: the text of id
+    int Append(UINT id, int textId, UINT flags);    // so that a literal 0 picks the text-id form
     int AppendSeparator();
     int AppendSub(CVyMenu* pSub, const wchar_t* text);
     int AppendSub(CVyMenu* pSub, UINT textId);

@@ -69,7 +69,7 @@ TEST_F(MenuTest, DeleteAllItemsEmptiesTheMenuAndDestroysSubmenus)
 
 TEST_F(MenuTest, ItemsByTextIdUseTheCurrentLanguage)
 {
-    ASSERT_TRUE(m_menu.Append(kCopy, 0u, MF_STRING));
+    ASSERT_TRUE(m_menu.Append(kCopy, 0, MF_STRING));
     ASSERT_TRUE(m_menu.Append(kExit, kFile, MF_STRING));
     CVyMenu sub;
     sub.CreatePopup();
