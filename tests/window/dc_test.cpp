@@ -307,6 +307,50 @@ TEST_F(DCTest, WindowContextOutlivesItsObjectAndIsReleasedOnRequest)
     EXPECT_EQ(0, dc.ReleaseDC());
 }
 
+TEST_F(DCTest, TakingAnotherContextDeletesTheOwnedOne)
+{
+    HDC hOther = ::CreateCompatibleDC(NULL);
+    struct Row { const char* how; void (*take)(CVyDC& dc, HDC hOther); } rows[] = {
+        {"operator=(HDC)", [](CVyDC& dc, HDC h) { dc = h; }},
+        {"operator=(CVyDC)", [](CVyDC& dc, HDC h) { CVyDC borrowed; borrowed = h; dc = borrowed; }},
+        {"GetDC", [](CVyDC& dc, HDC) { dc.GetDC(); dc.ReleaseDC(); }},
+        {"GetScreenDC", [](CVyDC& dc, HDC) { dc.GetScreenDC(); dc.ReleaseDC(); }},
+    };
+    for (const Row& r : rows) {
+        CVyDC dc(m_parent);
+        HDC hOwned = dc.CreateMemDC(NULL, 0);
+        dc.BuildMemDC(0, 8, 8);
+        HGDIOBJ hBitmap = dc.GetCurrentObject(OBJ_BITMAP);
+        r.take(dc, hOther);
+        EXPECT_FALSE(IsLive(hOwned)) << r.how;
+        EXPECT_FALSE(IsLive(hBitmap)) << r.how;
+        EXPECT_EQ(0, dc.m_bOwnsDC) << r.how;
+    }
+    EXPECT_TRUE(IsLive(hOther));
+    ::DeleteDC(hOther);
+
+    // Taking back the context it owns keeps it owned.
+    CVyDC dc;
+    HDC hOwned = dc.CreateMemDC(NULL, 0);
+    dc = hOwned;
+    CVyDC copy(dc);
+    dc = copy;
+    EXPECT_TRUE(IsLive(hOwned));
+    EXPECT_EQ(1, dc.m_bOwnsDC);
+}
+
+TEST_F(DCTest, PaintCycleLeavesNoContextBehind)
+{
+    BrushWindow wnd(m_parent, NULL, L"vytest_dc_plain");
+    ::InvalidateRect(wnd, NULL, FALSE);
+    CVyDC dc(wnd);
+    HDC hDC = dc.BeginPaint();
+    ASSERT_TRUE(hDC);
+    EXPECT_EQ(hDC, dc.m_ps.hdc);
+    EXPECT_TRUE(dc.EndPaint());
+    EXPECT_EQ(NULL, dc.m_hDC);
+}
+
 TEST_F(DCTest, RebuildingOrDeletingTheBufferDeletesItsBitmap)
 {
     CVyDC dc;
