@@ -47,10 +47,10 @@ struct WND_OH {
 class VYCLASS_API CVyWnd : public CVyObject {
 public:
     CVyWnd();
-    virtual ~CVyWnd();
+    virtual ~CVyWnd();              // unbinds a still-bound object; never destroys the window
 
-    // Overridable, in slot order (hosts derive from these classes: never reorder).
-    virtual void InitDataMember();
+    // Overridable, in slot order after CVyObject's (hosts derive from these classes: never reorder).
+    virtual void InitDataMember();  // CVyObject's slot: m_pfnSuper = DefWindowProcW
     virtual HWND Create(void* pDesc);
     virtual void Build();
     virtual void ChangeLang();
