@@ -35,19 +35,31 @@ export XDG_CACHE_HOME=$STATE/xdg-cache
 unset WINESERVER
 mkdir -p "$STATE" "$HOME" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME"
 
+PREFIX_VERSION=2
+
+# Without a window manager, Wine waits 2 s for every hidden window to be withdrawn: unmanaged windows
+# are not waited for. No sound driver either: a message box's beep would look for one.
+configure_prefix() {
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >>"$STATE/wineboot.log" 2>&1 &&
+  wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /d '' /f >>"$STATE/wineboot.log" 2>&1
+}
+
 ensure_prefix() {
-  [ -f "$WINEPREFIX/.vy-ready" ] && return 0
+  [ "$(cat "$WINEPREFIX/.vy-ready" 2>/dev/null)" = $PREFIX_VERSION ] && return 0
   (
     flock 9
-    [ -f "$WINEPREFIX/.vy-ready" ] && exit 0
-    rm -rf "$WINEPREFIX"
-    DISPLAY= wineboot -i >"$STATE/wineboot.log" 2>&1
+    [ "$(cat "$WINEPREFIX/.vy-ready" 2>/dev/null)" = $PREFIX_VERSION ] && exit 0
+    if [ ! -f "$WINEPREFIX/.vy-ready" ]; then
+      rm -rf "$WINEPREFIX"
+      DISPLAY= wineboot -i >"$STATE/wineboot.log" 2>&1
+    fi
+    (cd "$STATE" && DISPLAY= configure_prefix) || exit 1
     wineserver -w
     rm -f "$WINEPREFIX/dosdevices/z:"
     ln -sfn "$BUILD" "$WINEPREFIX/dosdevices/v:"
     # Shell folders that point out of the prefix become plain folders inside it.
     find "$WINEPREFIX/drive_c/users" -maxdepth 2 -type l -exec sh -c 'rm -f "$1" && mkdir -p "$1"' _ {} \;
-    touch "$WINEPREFIX/.vy-ready"
+    echo $PREFIX_VERSION >"$WINEPREFIX/.vy-ready"
   ) 9>"$STATE/prefix.lock"
 }
 
@@ -58,7 +70,7 @@ xvfb_alive() {
 start_xvfb() {
   xvfb_alive && return 0
   rm -f "$STATE/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$STATE/xvfb.log" 2>&1 3>"$STATE/display.fd" &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp </dev/null >"$STATE/xvfb.log" 2>&1 3>"$STATE/display.fd" &
   echo $! >"$STATE/xvfb.pid"
   local i
   for i in $(seq 1 100); do
@@ -80,7 +92,11 @@ case "${1:-}" in
   --start)
     ensure_prefix || exit 1
     start_xvfb || exit 1
-    DISPLAY=$(cat "$STATE/display") wineserver -p
+    # Daemons must not hold the caller's output open (ctest waits for it to close): the server and the
+    # services that the first program would start come up here, detached from it.
+    export DISPLAY=$(cat "$STATE/display")
+    wineserver -p </dev/null >>"$STATE/wineserver.log" 2>&1
+    wineboot </dev/null >>"$STATE/wineserver.log" 2>&1
     exit 0 ;;
   --stop)
     stop_all

@@ -12,7 +12,6 @@ thread_local MsgBoxCatcher* t_pTop = nullptr;
 
 const int kMsgBoxTextId = 0xFFFF;
 const int kTextMax = 4096;
-const wchar_t kCaughtProp[] = L"vytest_caught";
 
 bool IsDialogBox(HWND hWnd)
 {
@@ -57,7 +56,7 @@ std::wstring WindowText(HWND hWnd)
 }
 
 MsgBoxCatcher::MsgBoxCatcher()
-    : m_hHook(::SetWindowsHookExW(WH_CBT, HookBus, nullptr, ::GetCurrentThreadId())),
+    : m_hHook(::SetWindowsHookExW(WH_CALLWNDPROCRET, HookBus, nullptr, ::GetCurrentThreadId())),
       m_pOuter(t_pTop)
 {
     t_pTop = this;
@@ -69,30 +68,26 @@ MsgBoxCatcher::~MsgBoxCatcher()
     t_pTop = m_pOuter;
 }
 
+// A message box has its text once its dialog procedure returns from WM_INITDIALOG.
 LRESULT CALLBACK MsgBoxCatcher::HookBus(int code, WPARAM wParam, LPARAM lParam)
 {
-    HWND hWnd = reinterpret_cast<HWND>(wParam);
-    if (code == HCBT_ACTIVATE && t_pTop && IsDialogBox(hWnd) && ::GetDlgItem(hWnd, kMsgBoxTextId)) {
-        t_pTop->Catch(hWnd);
-        return 0;
-    }
+    const CWPRETSTRUCT* pMsg = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+    if (code == HC_ACTION && pMsg->message == WM_INITDIALOG && t_pTop && IsDialogBox(pMsg->hwnd) &&
+        ::GetDlgItem(pMsg->hwnd, kMsgBoxTextId))
+        t_pTop->Catch(pMsg->hwnd);
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 void MsgBoxCatcher::Catch(HWND hBox)
 {
-    // A box is activated again whenever focus returns to it; record it once.
-    if (::GetPropW(hBox, kCaughtProp)) return;
-    ::SetPropW(hBox, kCaughtProp, reinterpret_cast<HANDLE>(1));
     MsgBox box;
     box.hOwner = ::GetWindow(hBox, GW_OWNER);
     box.caption = WindowText(hBox);
     box.text = WindowText(::GetDlgItem(hBox, kMsgBoxTextId));
     box.style = StyleFromButtons(hBox);
     m_boxes.push_back(box);
-    int id = CloseButton(box.style);
-    ::PostMessageW(hBox, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
-                   reinterpret_cast<LPARAM>(::GetDlgItem(hBox, id)));
+    // Ending it before its modal loop starts closes it without it ever being shown.
+    ::EndDialog(hBox, CloseButton(box.style));
 }
 
 bool PumpUntil(const std::function<bool()>& cond, DWORD maxMs)
