@@ -56,9 +56,10 @@ std::wstring WindowText(HWND hWnd)
 }
 
 MsgBoxCatcher::MsgBoxCatcher()
-    : m_hHook(::SetWindowsHookExW(WH_CALLWNDPROCRET, HookBus, nullptr, ::GetCurrentThreadId())),
-      m_pOuter(t_pTop)
+    : m_hHook(nullptr), m_pOuter(t_pTop)
 {
+    // One hook a thread: the innermost catcher records, outer ones wait until it is gone.
+    if (!m_pOuter) m_hHook = ::SetWindowsHookExW(WH_CALLWNDPROCRET, HookBus, nullptr, ::GetCurrentThreadId());
     t_pTop = this;
 }
 
