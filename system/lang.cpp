@@ -132,11 +132,12 @@ int CIniBytes::Get(const char* section, const char* key, CVyStringA& value, int 
         if (n && *line == '[') {
             if (seen)
                 return 0;
+            // A header without its closing bracket names no section that can be found.
             const char* close = (const char*)memchr(line, ']', (size_t)n);
             const char* name = line + 1;
-            int nName = close ? (int)(close - name) : n - 1;
+            int nName = close ? (int)(close - name) : 0;
             Trim(name, nName);
-            inSection = seen = SameName(name, nName, section);
+            inSection = seen = close && SameName(name, nName, section);
             continue;
         }
         if (!inSection)

@@ -241,6 +241,8 @@ TEST_F(LangTest, TranslationFollowsTheLanguageFileRules)
              "; comment\r\n"
              "[Other]\r\n"
              "Cancel=wrong section\r\n"
+             "[String\r\n"
+             "Cut=unclosed header\r\n"
              "[ string ]\r\n"
              "  &file  =  \xe6\x96\x87\xe4\xbb\xb6(&F)  \r\n"
              "OK=\"  quoted  \"\r\n"
@@ -255,6 +257,7 @@ TEST_F(LangTest, TranslationFollowsTheLanguageFileRules)
         {32003, L"Delete"},              // empty value: English
         {32017, L"Paste"},               // key without a value: English
         {32001, L"Cancel"},              // only in another section
+        {32016, L"Cut"},                 // only under a header without its closing bracket
         {32015, L"Copy"},                // only in a later section of the same name
         {32004, L"Select All"},          // missing key
         {31999, L""},                    // no such resource
