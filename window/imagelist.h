@@ -16,7 +16,7 @@ public:
     virtual ~CVyImageList();
     CVyImageList& operator=(const CVyImageList& other);
 
-    // Overridable, in slot order (after those of CVyObject)
+    // CVyObject override: every member null or 0
     virtual void InitDataMember();
 
     // Making and freeing. Create shows "cannot create image list" and returns null on failure.
