@@ -1,7 +1,9 @@
-# The shipped language files beside the test programs, where the tests (and the demo) find them.
-add_custom_target(vy_lang_files ALL
-  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/lang ${CMAKE_BINARY_DIR}/bin/lang
-  COMMENT "Copying the language files")
+# The shipped language files beside the programs (bin/lang), where the tests and the demo find them.
+if(NOT TARGET vy_lang_files)
+  add_custom_target(vy_lang_files ALL
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/lang ${CMAKE_BINARY_DIR}/bin/lang
+    COMMENT "Copying the language files")
+endif()
 if(TARGET test_system)
   add_dependencies(test_system vy_lang_files)
 
