@@ -1,0 +1,364 @@
+// The button family: styles, auto-sizing in the parent's font, states, icons and click routing.
+#include "support/vytest.h"
+#include "controls/button.h"
+#include "window/form.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const UINT kCopyId = 32015;     // "Copy" in the library's string table
+const UINT kLibIconId = 30001;  // one of the library's own icons
+
+// What a button sized in the parent's font must measure.
+struct FontMeasure {
+    SIZE text;
+    int height;                 // tmHeight
+    int line;                   // tmHeight + tmExternalLeading
+};
+
+FontMeasure MeasureIn(HWND hWnd, const wchar_t* text)
+{
+    FontMeasure m = {};
+    HDC hdc = ::GetDC(hWnd);
+    HGDIOBJ old = ::SelectObject(hdc, reinterpret_cast<HGDIOBJ>(::SendMessageW(hWnd, WM_GETFONT, 0, 0)));
+    ::GetTextExtentPoint32W(hdc, text, lstrlenW(text), &m.text);
+    TEXTMETRICW tm;
+    ::GetTextMetricsW(hdc, &tm);
+    m.height = tm.tmHeight;
+    m.line = tm.tmHeight + tm.tmExternalLeading;
+    ::SelectObject(hdc, old);
+    ::ReleaseDC(hWnd, hdc);
+    return m;
+}
+
+DWORD ButtonType(HWND hWnd)
+{
+    return static_cast<DWORD>(::GetWindowLongW(hWnd, GWL_STYLE)) & BS_TYPEMASK;
+}
+
+DWORD Style(HWND hWnd)
+{
+    return static_cast<DWORD>(::GetWindowLongW(hWnd, GWL_STYLE));
+}
+
+std::wstring TextOf(HWND hWnd)
+{
+    wchar_t text[256] = {};
+    ::GetWindowTextW(hWnd, text, 256);
+    return text;
+}
+
+std::wstring ClassOf(HWND hWnd)
+{
+    wchar_t name[64] = {};
+    ::GetClassNameW(hWnd, name, 64);
+    return name;
+}
+
+// A form that records the clicks that reach its object as commands; the focus notifications
+// the buttons also send are counted apart.
+class RecordingForm : public CVyForm {
+public:
+    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override
+    {
+        if (msg == WM_COMMAND && HIWORD(wParam) == BN_CLICKED)
+            m_ids.push_back(LOWORD(wParam));
+        else if (msg == WM_COMMAND && HIWORD(wParam) == BN_SETFOCUS)
+            ++m_nFocusNotes;
+        return CVyForm::WndProc(msg, wParam, lParam);
+    }
+    std::vector<UINT> m_ids;
+    int m_nFocusNotes = 0;
+};
+
+class ButtonTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FORM_CREATE fc;
+        fc.hParent = m_owner;
+        fc.cx = 500;
+        fc.cy = 400;
+        fc.dwStyle = WS_OVERLAPPEDWINDOW;
+        fc.nCmdShow = SW_HIDE;
+        ASSERT_NE(m_form.Create(&fc), nullptr);
+    }
+
+    void TearDown() override
+    {
+        if (m_form.m_hWnd)
+            ::DestroyWindow(m_form.m_hWnd);
+    }
+
+    vytest::HiddenParent m_owner;
+    RecordingForm m_form;
+};
+
+TEST_F(ButtonTest, ButtonIsANotifyingSuperclassOfTheSystemButton)
+{
+    CVyButton b;
+    HWND h = b.Create(5, 6, 70, L"Plain", m_form);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(ClassOf(h), L"vy_wc_button");
+    EXPECT_TRUE(Style(h) & BS_NOTIFY);
+    EXPECT_TRUE(Style(h) & WS_CHILD);
+    EXPECT_TRUE(Style(h) & WS_VISIBLE);
+    EXPECT_EQ(b.OL(), 5);
+    EXPECT_EQ(b.OT(), 6);
+    EXPECT_EQ(b.OW(), 70);
+    EXPECT_EQ(b.OH(), 0);   // a plain button computes no height
+    EXPECT_EQ(TextOf(h), L"Plain");
+}
+
+TEST_F(ButtonTest, CheckBoxWithoutTextIsABareBox)
+{
+    CVyCheckBox c;
+    ASSERT_NE(c.Create(m_form, 10, 10, nullptr, 0), nullptr);
+    EXPECT_EQ(c.OW(), 13);
+    EXPECT_EQ(c.OH(), 13);
+    EXPECT_EQ(ButtonType(c), static_cast<DWORD>(BS_AUTOCHECKBOX));
+}
+
+TEST_F(ButtonTest, CheckBoxIsSizedFromItsTextInTheParentFont)
+{
+    const wchar_t text[] = L"Remember the folder";
+    CVyCheckBox c;
+    ASSERT_NE(c.Create(m_form, 10, 10, text, 0), nullptr);
+    FontMeasure m = MeasureIn(m_form, text);
+    EXPECT_EQ(c.OW(), m.text.cx + 2 * m.text.cy);
+    EXPECT_EQ(c.OH(), m.line + 4);
+}
+
+TEST_F(ButtonTest, RadioButtonIsAutomaticOnlyWhenNoStyleIsGiven)
+{
+    struct Row { DWORD style; DWORD type; } rows[] = {
+        {0, BS_AUTORADIOBUTTON},
+        {WS_GROUP, BS_PUSHBUTTON},
+        {BS_RADIOBUTTON, BS_RADIOBUTTON},
+    };
+    for (const Row& row : rows) {
+        CVyRadioButton r;
+        ASSERT_NE(r.Create(m_form, 10, 40, L"Choice", row.style), nullptr);
+        EXPECT_EQ(ButtonType(r), row.type) << "style " << row.style;
+        r.Destroy();
+    }
+}
+
+TEST_F(ButtonTest, RadioButtonIsSizedFromTextAndFontHeight)
+{
+    const wchar_t text[] = L"Shuffle";
+    CVyRadioButton r;
+    ASSERT_NE(r.Create(m_form, 10, 40, text, 0), nullptr);
+    FontMeasure m = MeasureIn(m_form, text);
+    EXPECT_EQ(r.OW(), m.text.cx + 2 * m.height);
+    EXPECT_EQ(r.OH(), m.height + 4);
+}
+
+TEST_F(ButtonTest, PushButtonWithoutSizeIs60WideAndFontHeightPlus6High)
+{
+    CVyPushButton p;
+    ASSERT_NE(p.Create(m_form, 10, 70, 0, L"Go"), nullptr);
+    EXPECT_EQ(p.OW(), 60);
+    EXPECT_EQ(p.OH(), MeasureIn(m_form, L"Go").height + 6);
+    EXPECT_EQ(ButtonType(p), static_cast<DWORD>(BS_PUSHBUTTON));
+
+    CVyPushButton wide;
+    ASSERT_NE(wide.Create(m_form, 10, 100, 130, L"Wide"), nullptr);
+    EXPECT_EQ(wide.OW(), 130);
+}
+
+TEST_F(ButtonTest, DescriptorSizesAreKept)
+{
+    CHECKBOX_CREATE cc;
+    cc.hParent = m_form;
+    cc.cx = 90;
+    cc.cy = 31;
+    cc.lpszText = L"Sized";
+    CVyCheckBox c;
+    ASSERT_NE(c.Create(&cc), nullptr);
+    EXPECT_EQ(c.OW(), 90);
+    EXPECT_EQ(c.OH(), 31);
+}
+
+TEST_F(ButtonTest, GroupBoxKeepsItsFrameAndCaption)
+{
+    CVyGroupBox g;
+    ASSERT_NE(g.Create(m_form, 5, 5, 200, 120, L"Playback"), nullptr);
+    EXPECT_EQ(ButtonType(g), static_cast<DWORD>(BS_GROUPBOX));
+    EXPECT_EQ(g.OW(), 200);
+    EXPECT_EQ(g.OH(), 120);
+    EXPECT_EQ(TextOf(g), L"Playback");
+}
+
+TEST_F(ButtonTest, TextIdOverloadsShowTheCurrentLanguagesText)
+{
+    CVyPushButton p;
+    CVyRadioButton r;
+    CVyGroupBox g;
+    ASSERT_NE(p.Create(m_form, 0, 0, 0, kCopyId), nullptr);
+    ASSERT_NE(r.Create(m_form, 0, 30, kCopyId, 0), nullptr);
+    ASSERT_NE(g.Create(m_form, 0, 60, 100, 50, kCopyId), nullptr);
+    for (HWND h : {p.m_hWnd, r.m_hWnd, g.m_hWnd})
+        EXPECT_EQ(TextOf(h), L"Copy");
+    EXPECT_EQ(r.OW(), MeasureIn(m_form, L"Copy").text.cx + 2 * MeasureIn(m_form, L"Copy").height);
+}
+
+TEST_F(ButtonTest, BasePositionalFormRunsTheDerivedCreate)
+{
+    CVyCheckBox c;
+    CVyButton& asButton = c;
+    ASSERT_NE(asButton.Create(10, 10, 0, L"Via base", m_form), nullptr);
+    EXPECT_EQ(ButtonType(c), static_cast<DWORD>(BS_AUTOCHECKBOX));
+    EXPECT_EQ(c.OH(), MeasureIn(m_form, L"Via base").line + 4);
+}
+
+TEST_F(ButtonTest, CheckAndUncheckDriveIsChecked)
+{
+    CVyCheckBox c;
+    CVyRadioButton r;
+    ASSERT_NE(c.Create(m_form, 0, 0, L"Box", 0), nullptr);
+    ASSERT_NE(r.Create(m_form, 0, 30, L"Radio", 0), nullptr);
+    EXPECT_FALSE(c.IsChecked());
+    c.Check();
+    r.Check();
+    EXPECT_TRUE(c.IsChecked());
+    EXPECT_TRUE(r.IsChecked());
+    c.Uncheck();
+    r.Uncheck();
+    EXPECT_FALSE(c.IsChecked());
+    EXPECT_FALSE(r.IsChecked());
+}
+
+TEST_F(ButtonTest, PressedFocusedPushButtonReportsPushed)
+{
+    CVyPushButton p;
+    ASSERT_NE(p.Create(m_form, 0, 0, 0, L"Press"), nullptr);
+    p.SetFocus();
+    EXPECT_FALSE(p.IsPushed());
+    p.SendMessageW(BM_SETSTATE, TRUE, 0);
+    EXPECT_TRUE(p.IsPushed());
+    p.SendMessageW(BM_SETSTATE, FALSE, 0);
+    EXPECT_FALSE(p.IsPushed());
+}
+
+TEST_F(ButtonTest, ClicksReachTheParentsObjectAsCommands)
+{
+    PUSHBUTTON_CREATE pc;
+    pc.hParent = m_form;
+    pc.hMenu = reinterpret_cast<HMENU>(static_cast<UINT_PTR>(701));
+    pc.lpszText = L"Click";
+    CVyPushButton p;
+    ASSERT_NE(p.Create(&pc), nullptr);
+    CVyCheckBox c;
+    ASSERT_NE(c.Create(m_form, 0, 40, L"Toggle", 0), nullptr);
+    c.SetID(702);
+
+    p.SendMessageW(BM_CLICK, 0, 0);
+    c.SendMessageW(BM_CLICK, 0, 0);
+    EXPECT_EQ(m_form.m_ids, (std::vector<UINT>{701, 702}));
+    EXPECT_GT(m_form.m_nFocusNotes, 0);     // the buttons notify focus changes too
+    EXPECT_TRUE(c.IsChecked());
+}
+
+TEST_F(ButtonTest, ClicksClimbToEveryAncestorObject)
+{
+    FORM_CREATE fc;
+    fc.hParent = m_form;
+    fc.dwStyle = WS_CHILD;
+    fc.cx = 200;
+    fc.cy = 100;
+    RecordingForm inner;
+    ASSERT_NE(inner.Create(&fc), nullptr);
+    CVyPushButton p;
+    ASSERT_NE(p.Create(inner, 0, 0, 0, L"Deep"), nullptr);
+    p.SetID(703);
+    p.SendMessageW(BM_CLICK, 0, 0);
+    EXPECT_EQ(inner.m_ids, (std::vector<UINT>{703}));
+    EXPECT_EQ(m_form.m_ids, (std::vector<UINT>{703}));
+}
+
+TEST_F(ButtonTest, DescriptorIsResetAfterCreateForTheNextControl)
+{
+    const WND_CREATE fresh;
+    ICONBUTTON_CREATE ic;
+    ic.hParent = m_form;
+    ic.x = 3;
+    ic.y = 4;
+    ic.cxIcon = 24;
+    ic.cyIcon = 20;
+    ic.dwExStyle = WS_EX_CLIENTEDGE;
+    ic.nCmdShow = SW_HIDE;
+    CVyIconButton ib;
+    ASSERT_NE(ib.Create(&ic), nullptr);
+
+    EXPECT_EQ(ic.cbSize, fresh.cbSize);
+    EXPECT_EQ(ic.lpfnWndProc, fresh.lpfnWndProc);
+    EXPECT_EQ(ic.hCursor, fresh.hCursor);
+    EXPECT_EQ(ic.nCmdShow, fresh.nCmdShow);
+    EXPECT_EQ(ic.hParent, nullptr);
+    EXPECT_EQ(ic.lpszClassName, nullptr);
+    EXPECT_EQ(ic.lpszSuperClass, nullptr);
+    EXPECT_EQ(ic.x, 0);
+    EXPECT_EQ(ic.cx, 0);
+    EXPECT_EQ(ic.dwStyle, 0u);
+    EXPECT_EQ(ic.dwExStyle, 0u);
+    // Fields behind the common part keep their values.
+    EXPECT_EQ(ic.cxIcon, 24);
+    EXPECT_EQ(ic.cyIcon, 20);
+
+    // The same descriptor makes the next control.
+    ic.hParent = m_form;
+    ic.lpszText = L"Again";
+    CVyPushButton p;
+    ASSERT_NE(p.Create(&ic), nullptr);
+    EXPECT_EQ(TextOf(p), L"Again");
+}
+
+TEST_F(ButtonTest, IconButtonOfIconSizeZeroIs24By24)
+{
+    ICONBUTTON_CREATE ic;
+    ic.hParent = m_form;
+    ic.cxIcon = 0;
+    ic.cyIcon = 0;
+    CVyIconButton ib;
+    EXPECT_EQ(ib.m_cxIcon, 0);
+    EXPECT_EQ(ib.m_cyIcon, 0);
+    ASSERT_NE(ib.Create(&ic), nullptr);
+    EXPECT_EQ(ib.OW(), 24);
+    EXPECT_EQ(ib.OH(), 24);
+    EXPECT_EQ(ib.m_cxIcon, 16);
+    EXPECT_EQ(ib.m_cyIcon, 16);
+    EXPECT_TRUE(Style(ib) & BS_ICON);
+}
+
+TEST_F(ButtonTest, IconButtonTakesItsSizeFromTheDescriptorAndKeepsIt)
+{
+    ICONBUTTON_CREATE ic;
+    ic.hParent = m_form;
+    ic.cxIcon = 32;
+    ic.cyIcon = 24;
+    CVyIconButton ib;
+    ASSERT_NE(ib.Create(&ic), nullptr);
+    EXPECT_EQ(ib.OW(), 40);
+    EXPECT_EQ(ib.OH(), 32);
+    ib.Destroy();
+
+    // The positional form reuses the stored size.
+    ASSERT_NE(ib.Create(m_form, 0, 0, kLibIconId, 0), nullptr);
+    EXPECT_EQ(ib.OW(), 40);
+    EXPECT_EQ(ib.OH(), 32);
+}
+
+TEST_F(ButtonTest, IconButtonShowsTheIconOfTheGivenId)
+{
+    CVyIconButton ib;
+    ASSERT_NE(ib.Create(m_form, 0, 0, kLibIconId, kCopyId), nullptr);
+    EXPECT_EQ(ib.GetID(), kCopyId);
+    EXPECT_NE(ib.SendMessageW(BM_GETIMAGE, IMAGE_ICON, 0), 0);
+
+    EXPECT_EQ(ib.SetImage(12345), 1);   // no module has it: no image, still 1
+    EXPECT_EQ(ib.SendMessageW(BM_GETIMAGE, IMAGE_ICON, 0), 0);
+}
+
+}
