@@ -33,93 +33,92 @@ inline void StoreLE(BYTE* p, DWORD v)
     p[3] = BYTE(v >> 24);
 }
 
-// The four auxiliary functions, in forms that need no NOT of a whole word where avoidable.
+// The four auxiliary functions. F uses the form without a NOT; G's two terms share no bits, so
+// they may be added instead of or-ed, which lets them be computed side by side.
 #define MD5_F(x, y, z) ((z) ^ ((x) & ((y) ^ (z))))
-#define MD5_G(x, y, z) ((y) ^ ((z) & ((x) ^ (y))))
+#define MD5_G(x, y, z) (((x) & (z)) + ((y) & ~(z)))
 #define MD5_H(x, y, z) ((x) ^ (y) ^ (z))
 #define MD5_I(x, y, z) ((y) ^ ((x) | ~(z)))
+#define W(i) LoadLE(block + 4 * (i))
+// The word and constant are added first: that sum does not wait for the previous step.
 #define MD5_STEP(f, a, b, c, d, x, t, s) \
-    (a) += f((b), (c), (d)) + (x) + (t); \
+    (a) += (x) + (t); \
+    (a) += f((b), (c), (d)); \
     (a) = Rotl((a), (s)) + (b)
 
-// One 64-byte block; the sixteen message words stay in locals for all four rounds.
+// One 64-byte block, unrolled. The message words are read from the block where they are used:
+// with x86's few registers kept for the state, each read folds into an addition.
 void Transform(DWORD state[4], const BYTE* block)
 {
-    DWORD x0 = LoadLE(block), x1 = LoadLE(block + 4), x2 = LoadLE(block + 8),
-          x3 = LoadLE(block + 12), x4 = LoadLE(block + 16), x5 = LoadLE(block + 20),
-          x6 = LoadLE(block + 24), x7 = LoadLE(block + 28), x8 = LoadLE(block + 32),
-          x9 = LoadLE(block + 36), x10 = LoadLE(block + 40), x11 = LoadLE(block + 44),
-          x12 = LoadLE(block + 48), x13 = LoadLE(block + 52), x14 = LoadLE(block + 56),
-          x15 = LoadLE(block + 60);
     DWORD a = state[0], b = state[1], c = state[2], d = state[3];
 
-    MD5_STEP(MD5_F, a, b, c, d, x0, 0xd76aa478, 7);
-    MD5_STEP(MD5_F, d, a, b, c, x1, 0xe8c7b756, 12);
-    MD5_STEP(MD5_F, c, d, a, b, x2, 0x242070db, 17);
-    MD5_STEP(MD5_F, b, c, d, a, x3, 0xc1bdceee, 22);
-    MD5_STEP(MD5_F, a, b, c, d, x4, 0xf57c0faf, 7);
-    MD5_STEP(MD5_F, d, a, b, c, x5, 0x4787c62a, 12);
-    MD5_STEP(MD5_F, c, d, a, b, x6, 0xa8304613, 17);
-    MD5_STEP(MD5_F, b, c, d, a, x7, 0xfd469501, 22);
-    MD5_STEP(MD5_F, a, b, c, d, x8, 0x698098d8, 7);
-    MD5_STEP(MD5_F, d, a, b, c, x9, 0x8b44f7af, 12);
-    MD5_STEP(MD5_F, c, d, a, b, x10, 0xffff5bb1, 17);
-    MD5_STEP(MD5_F, b, c, d, a, x11, 0x895cd7be, 22);
-    MD5_STEP(MD5_F, a, b, c, d, x12, 0x6b901122, 7);
-    MD5_STEP(MD5_F, d, a, b, c, x13, 0xfd987193, 12);
-    MD5_STEP(MD5_F, c, d, a, b, x14, 0xa679438e, 17);
-    MD5_STEP(MD5_F, b, c, d, a, x15, 0x49b40821, 22);
+    MD5_STEP(MD5_F, a, b, c, d, W(0), 0xd76aa478, 7);
+    MD5_STEP(MD5_F, d, a, b, c, W(1), 0xe8c7b756, 12);
+    MD5_STEP(MD5_F, c, d, a, b, W(2), 0x242070db, 17);
+    MD5_STEP(MD5_F, b, c, d, a, W(3), 0xc1bdceee, 22);
+    MD5_STEP(MD5_F, a, b, c, d, W(4), 0xf57c0faf, 7);
+    MD5_STEP(MD5_F, d, a, b, c, W(5), 0x4787c62a, 12);
+    MD5_STEP(MD5_F, c, d, a, b, W(6), 0xa8304613, 17);
+    MD5_STEP(MD5_F, b, c, d, a, W(7), 0xfd469501, 22);
+    MD5_STEP(MD5_F, a, b, c, d, W(8), 0x698098d8, 7);
+    MD5_STEP(MD5_F, d, a, b, c, W(9), 0x8b44f7af, 12);
+    MD5_STEP(MD5_F, c, d, a, b, W(10), 0xffff5bb1, 17);
+    MD5_STEP(MD5_F, b, c, d, a, W(11), 0x895cd7be, 22);
+    MD5_STEP(MD5_F, a, b, c, d, W(12), 0x6b901122, 7);
+    MD5_STEP(MD5_F, d, a, b, c, W(13), 0xfd987193, 12);
+    MD5_STEP(MD5_F, c, d, a, b, W(14), 0xa679438e, 17);
+    MD5_STEP(MD5_F, b, c, d, a, W(15), 0x49b40821, 22);
 
-    MD5_STEP(MD5_G, a, b, c, d, x1, 0xf61e2562, 5);
-    MD5_STEP(MD5_G, d, a, b, c, x6, 0xc040b340, 9);
-    MD5_STEP(MD5_G, c, d, a, b, x11, 0x265e5a51, 14);
-    MD5_STEP(MD5_G, b, c, d, a, x0, 0xe9b6c7aa, 20);
-    MD5_STEP(MD5_G, a, b, c, d, x5, 0xd62f105d, 5);
-    MD5_STEP(MD5_G, d, a, b, c, x10, 0x02441453, 9);
-    MD5_STEP(MD5_G, c, d, a, b, x15, 0xd8a1e681, 14);
-    MD5_STEP(MD5_G, b, c, d, a, x4, 0xe7d3fbc8, 20);
-    MD5_STEP(MD5_G, a, b, c, d, x9, 0x21e1cde6, 5);
-    MD5_STEP(MD5_G, d, a, b, c, x14, 0xc33707d6, 9);
-    MD5_STEP(MD5_G, c, d, a, b, x3, 0xf4d50d87, 14);
-    MD5_STEP(MD5_G, b, c, d, a, x8, 0x455a14ed, 20);
-    MD5_STEP(MD5_G, a, b, c, d, x13, 0xa9e3e905, 5);
-    MD5_STEP(MD5_G, d, a, b, c, x2, 0xfcefa3f8, 9);
-    MD5_STEP(MD5_G, c, d, a, b, x7, 0x676f02d9, 14);
-    MD5_STEP(MD5_G, b, c, d, a, x12, 0x8d2a4c8a, 20);
+    MD5_STEP(MD5_G, a, b, c, d, W(1), 0xf61e2562, 5);
+    MD5_STEP(MD5_G, d, a, b, c, W(6), 0xc040b340, 9);
+    MD5_STEP(MD5_G, c, d, a, b, W(11), 0x265e5a51, 14);
+    MD5_STEP(MD5_G, b, c, d, a, W(0), 0xe9b6c7aa, 20);
+    MD5_STEP(MD5_G, a, b, c, d, W(5), 0xd62f105d, 5);
+    MD5_STEP(MD5_G, d, a, b, c, W(10), 0x02441453, 9);
+    MD5_STEP(MD5_G, c, d, a, b, W(15), 0xd8a1e681, 14);
+    MD5_STEP(MD5_G, b, c, d, a, W(4), 0xe7d3fbc8, 20);
+    MD5_STEP(MD5_G, a, b, c, d, W(9), 0x21e1cde6, 5);
+    MD5_STEP(MD5_G, d, a, b, c, W(14), 0xc33707d6, 9);
+    MD5_STEP(MD5_G, c, d, a, b, W(3), 0xf4d50d87, 14);
+    MD5_STEP(MD5_G, b, c, d, a, W(8), 0x455a14ed, 20);
+    MD5_STEP(MD5_G, a, b, c, d, W(13), 0xa9e3e905, 5);
+    MD5_STEP(MD5_G, d, a, b, c, W(2), 0xfcefa3f8, 9);
+    MD5_STEP(MD5_G, c, d, a, b, W(7), 0x676f02d9, 14);
+    MD5_STEP(MD5_G, b, c, d, a, W(12), 0x8d2a4c8a, 20);
 
-    MD5_STEP(MD5_H, a, b, c, d, x5, 0xfffa3942, 4);
-    MD5_STEP(MD5_H, d, a, b, c, x8, 0x8771f681, 11);
-    MD5_STEP(MD5_H, c, d, a, b, x11, 0x6d9d6122, 16);
-    MD5_STEP(MD5_H, b, c, d, a, x14, 0xfde5380c, 23);
-    MD5_STEP(MD5_H, a, b, c, d, x1, 0xa4beea44, 4);
-    MD5_STEP(MD5_H, d, a, b, c, x4, 0x4bdecfa9, 11);
-    MD5_STEP(MD5_H, c, d, a, b, x7, 0xf6bb4b60, 16);
-    MD5_STEP(MD5_H, b, c, d, a, x10, 0xbebfbc70, 23);
-    MD5_STEP(MD5_H, a, b, c, d, x13, 0x289b7ec6, 4);
-    MD5_STEP(MD5_H, d, a, b, c, x0, 0xeaa127fa, 11);
-    MD5_STEP(MD5_H, c, d, a, b, x3, 0xd4ef3085, 16);
-    MD5_STEP(MD5_H, b, c, d, a, x6, 0x04881d05, 23);
-    MD5_STEP(MD5_H, a, b, c, d, x9, 0xd9d4d039, 4);
-    MD5_STEP(MD5_H, d, a, b, c, x12, 0xe6db99e5, 11);
-    MD5_STEP(MD5_H, c, d, a, b, x15, 0x1fa27cf8, 16);
-    MD5_STEP(MD5_H, b, c, d, a, x2, 0xc4ac5665, 23);
+    MD5_STEP(MD5_H, a, b, c, d, W(5), 0xfffa3942, 4);
+    MD5_STEP(MD5_H, d, a, b, c, W(8), 0x8771f681, 11);
+    MD5_STEP(MD5_H, c, d, a, b, W(11), 0x6d9d6122, 16);
+    MD5_STEP(MD5_H, b, c, d, a, W(14), 0xfde5380c, 23);
+    MD5_STEP(MD5_H, a, b, c, d, W(1), 0xa4beea44, 4);
+    MD5_STEP(MD5_H, d, a, b, c, W(4), 0x4bdecfa9, 11);
+    MD5_STEP(MD5_H, c, d, a, b, W(7), 0xf6bb4b60, 16);
+    MD5_STEP(MD5_H, b, c, d, a, W(10), 0xbebfbc70, 23);
+    MD5_STEP(MD5_H, a, b, c, d, W(13), 0x289b7ec6, 4);
+    MD5_STEP(MD5_H, d, a, b, c, W(0), 0xeaa127fa, 11);
+    MD5_STEP(MD5_H, c, d, a, b, W(3), 0xd4ef3085, 16);
+    MD5_STEP(MD5_H, b, c, d, a, W(6), 0x04881d05, 23);
+    MD5_STEP(MD5_H, a, b, c, d, W(9), 0xd9d4d039, 4);
+    MD5_STEP(MD5_H, d, a, b, c, W(12), 0xe6db99e5, 11);
+    MD5_STEP(MD5_H, c, d, a, b, W(15), 0x1fa27cf8, 16);
+    MD5_STEP(MD5_H, b, c, d, a, W(2), 0xc4ac5665, 23);
 
-    MD5_STEP(MD5_I, a, b, c, d, x0, 0xf4292244, 6);
-    MD5_STEP(MD5_I, d, a, b, c, x7, 0x432aff97, 10);
-    MD5_STEP(MD5_I, c, d, a, b, x14, 0xab9423a7, 15);
-    MD5_STEP(MD5_I, b, c, d, a, x5, 0xfc93a039, 21);
-    MD5_STEP(MD5_I, a, b, c, d, x12, 0x655b59c3, 6);
-    MD5_STEP(MD5_I, d, a, b, c, x3, 0x8f0ccc92, 10);
-    MD5_STEP(MD5_I, c, d, a, b, x10, 0xffeff47d, 15);
-    MD5_STEP(MD5_I, b, c, d, a, x1, 0x85845dd1, 21);
-    MD5_STEP(MD5_I, a, b, c, d, x8, 0x6fa87e4f, 6);
-    MD5_STEP(MD5_I, d, a, b, c, x15, 0xfe2ce6e0, 10);
-    MD5_STEP(MD5_I, c, d, a, b, x6, 0xa3014314, 15);
-    MD5_STEP(MD5_I, b, c, d, a, x13, 0x4e0811a1, 21);
-    MD5_STEP(MD5_I, a, b, c, d, x4, 0xf7537e82, 6);
-    MD5_STEP(MD5_I, d, a, b, c, x11, 0xbd3af235, 10);
-    MD5_STEP(MD5_I, c, d, a, b, x2, 0x2ad7d2bb, 15);
-    MD5_STEP(MD5_I, b, c, d, a, x9, 0xeb86d391, 21);
+    MD5_STEP(MD5_I, a, b, c, d, W(0), 0xf4292244, 6);
+    MD5_STEP(MD5_I, d, a, b, c, W(7), 0x432aff97, 10);
+    MD5_STEP(MD5_I, c, d, a, b, W(14), 0xab9423a7, 15);
+    MD5_STEP(MD5_I, b, c, d, a, W(5), 0xfc93a039, 21);
+    MD5_STEP(MD5_I, a, b, c, d, W(12), 0x655b59c3, 6);
+    MD5_STEP(MD5_I, d, a, b, c, W(3), 0x8f0ccc92, 10);
+    MD5_STEP(MD5_I, c, d, a, b, W(10), 0xffeff47d, 15);
+    MD5_STEP(MD5_I, b, c, d, a, W(1), 0x85845dd1, 21);
+    MD5_STEP(MD5_I, a, b, c, d, W(8), 0x6fa87e4f, 6);
+    MD5_STEP(MD5_I, d, a, b, c, W(15), 0xfe2ce6e0, 10);
+    MD5_STEP(MD5_I, c, d, a, b, W(6), 0xa3014314, 15);
+    MD5_STEP(MD5_I, b, c, d, a, W(13), 0x4e0811a1, 21);
+    MD5_STEP(MD5_I, a, b, c, d, W(4), 0xf7537e82, 6);
+    MD5_STEP(MD5_I, d, a, b, c, W(11), 0xbd3af235, 10);
+    MD5_STEP(MD5_I, c, d, a, b, W(2), 0x2ad7d2bb, 15);
+    MD5_STEP(MD5_I, b, c, d, a, W(9), 0xeb86d391, 21);
 
     state[0] += a;
     state[1] += b;
