@@ -312,6 +312,9 @@ LRESULT CVyWnd::OnDestroy(WPARAM wParam, LPARAM lParam)
     if (m_hWnd == m_hMain && !m_hParent)
         ::PostQuitMessage(0);
     Detach();
+    // The back buffer holds the window's font selected: free the buffer first, or the font stays.
+    if (m_dcMem.m_bOwnsDC)
+        m_dcMem.DeleteDC();
     ReleaseFont();
     return 0;
 }
