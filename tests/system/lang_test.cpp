@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <string>
 
 namespace {
@@ -341,6 +343,11 @@ TEST(LangFiles, ShippedGermanAndChinese)
 // would turn the UTF-8 values into other characters.
 TEST(LangCodePage, Utf8ValuesSurviveAMultibyteCodePage)
 {
+    // The run made for this test insists on the code page; elsewhere the test has nothing to show.
+    const char* pszExpected = getenv("VY_EXPECT_ACP");
+    if (pszExpected) {
+        ASSERT_EQ(static_cast<UINT>(atoi(pszExpected)), ::GetACP()) << "is the ja_JP.UTF-8 locale missing?";
+    }
     if (::GetACP() != 932)
         GTEST_SKIP() << "ANSI code page is " << ::GetACP() << ", not 932";
     ExpectShippedTranslations(L"de.ini", L"German", kGerman, sizeof(kGerman) / sizeof(kGerman[0]));
