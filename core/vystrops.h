@@ -58,6 +58,8 @@ template <class T> int Length(const T* p)
 // n spaces and a NUL: the one way every block of n characters starts out.
 template <class T> T* SpaceBlock(int n)
 {
+    if (n < 0 || n == INT_MAX)
+        throw std::bad_alloc();
     T* p = Alloc<T>(n + 1);
     for (int i = 0; i < n; ++i)
         p[i] = T(' ');
@@ -137,7 +139,7 @@ template <class T> int ReverseFindUnit(const T* text, int len, T ch)
     return -1;
 }
 
-// End of the last item of a string list: the highest e in [lo, hi] with slot e NUL and slot e - 1
+// End of the last item of a string list: the highest e in [1, hi] with slot e NUL and slot e - 1
 // not; 0 when there is none.
 template <class T> int LastItemEnd(const T* p, int hi)
 {

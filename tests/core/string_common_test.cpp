@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <malloc.h>
+#include <new>
 #include <string>
 
 namespace {
@@ -78,6 +79,13 @@ TYPED_TEST(StringCommon, EveryBlockHasExactlyTheSizeItsTextNeeds)
     EXPECT_EQ(T<TypeParam>("abcde"), TextOf(sum));
     s.Empty();
     EXPECT_EQ(1, s.GetSize());
+}
+
+// The out-of-memory exception is left uncaught, so it ends the process.
+TYPED_TEST(StringCommon, FailedAllocationRaisesOutOfMemory)
+{
+    TypeParam s = Make<TypeParam>("abc");
+    EXPECT_DEATH(s.New(2147483647), "bad_alloc");
 }
 
 TYPED_TEST(StringCommon, GetLengthOfTwoTextsGivesSixteenForEqualNonEmptyTexts)
