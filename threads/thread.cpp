@@ -4,7 +4,7 @@ namespace {
 
 const DWORD kTerminateWait = 10000;
 const DWORD kStartWait = 10000;  // bound for a thread still starting when it is to be ended
-const DWORD kNoThread = 0xFFFFFFFF;  // what SuspendThread/ResumeThread return on failure
+const DWORD kSuspendFailed = 0xFFFFFFFF;  // what SuspendThread and ResumeThread return on failure
 
 // Platform priority of each index GetPriority returns.
 const int kPriorities[] = {
@@ -65,14 +65,14 @@ CVyThread::CVyThread()
 DWORD CVyThread::Suspend()
 {
     if (!IsRealHandle(m_hThread))
-        return kNoThread;
+        return kSuspendFailed;
     return ::SuspendThread(m_hThread);
 }
 
 DWORD CVyThread::Resume()
 {
     if (!IsRealHandle(m_hThread))
-        return kNoThread;
+        return kSuspendFailed;
     return ::ResumeThread(m_hThread);
 }
 

@@ -4,11 +4,11 @@
 
 #include "core/vydefs.h"
 
-// Owns the handle of one started thread. A routine that may have to end early polls
-// IsStopRequested (or waits on GetStopEvent) and returns; Stop asks for that, waits a bounded
-// time and only then ends the thread by force. Terminate is the bare forced end: a thread ended
-// while it holds a lock (the process heap's included) leaves that lock held for good, so it is
-// meant for threads blocked in a wait.
+// Owns the handle of one started thread. A routine that may have to end early reaches its object
+// through its parameter, polls IsStopRequested (or waits on GetStopEvent) and returns; Stop asks
+// for that, waits a bounded time and only then ends the thread by force. Terminate is the bare
+// forced end: a thread ended while it holds a lock (the process heap's included) leaves that lock
+// held for good, so it is meant for threads blocked in a wait.
 class VYCLASS_API CVyThread {
 public:
     // Results of Stop
