@@ -1,0 +1,81 @@
+// The demo's windows: the main form with its menu and buttons, and its settings dialog.
+#ifndef VYCLASS_DEMO_DEMOFORM_H
+#define VYCLASS_DEMO_DEMOFORM_H
+
+#include "vyclass.h"
+
+// Commands of the demo. Those of the library's range are also the ids of their texts.
+enum : UINT {
+    ID_DEMO_FILE = 32005,       // "&File"
+    ID_DEMO_EXIT = 32006,       // "E&xit"
+    ID_DEMO_LANGUAGE = 32007,   // "&Language"
+    ID_DEMO_PLAY = 32010,       // "Play"
+    ID_DEMO_REFRESH = 32037,    // "Refresh": the icon button and its tooltip
+    ID_DEMO_SINGLE = 32057,     // "Single"
+    ID_DEMO_REPEAT = 32058,     // "Repeat"
+    ID_DEMO_SEQUENCE = 32059,   // "Sequence"
+    ID_DEMO_LOOP = 32060,       // "Loop"
+    ID_DEMO_GENERAL = 32082,    // "General"
+    ID_DEMO_TRAY = 32083,       // "Minimize to System Tray"
+    ID_DEMO_SETTINGS = 32107,   // "Settings"
+    ID_DEMO_LANG_FIRST = 40001, // one command per language of the menu
+    ID_DEMO_APPLY = 40100,      // the dialog's OK: apply its settings
+};
+
+// The index of a language the demo offers, by English name or abbreviation ("German", "de"); -1 if none.
+int FindDemoLanguage(const wchar_t* pszName);
+
+// A modal dialog with a check box and the five standard buttons; its OK applies the check box.
+class CDemoDialog : public CVyDialog {
+public:
+    HWND Open(HWND hParent);
+    void ChangeLang() override;
+    LRESULT OnClose(WPARAM wParam, LPARAM lParam) override;
+
+    CVyCheckBox m_chkTray;
+    bool m_bTray = false;       // the check box's state at the last OK
+};
+
+// The main window: a menu built from text ids, a group of buttons, and a status line naming the
+// last command. Every text follows the language chosen from the menu.
+class CDemoForm : public CVyForm {
+public:
+    HWND CreateMain(int nCmdShow);
+    void Build() override;
+    void ChangeLang() override;
+    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+    void SelectLanguage(int nIndex);
+    void OpenDialog();
+    void ShowTrayIcon(bool bShow);
+    void StartShot();
+
+    // Headless runs: what to show before the picture is taken, and where it goes.
+    const wchar_t* m_pszShotFile = nullptr;
+    bool m_bShotDialog = false;
+    bool m_bShotTip = false;
+
+private:
+    void BuildMenu();
+    void OnCommand(UINT uId);
+    void OnShotTimer();
+    void PaintStatus();
+
+    CVyGroupBox m_group;
+    CVyPushButton m_btnPlay;
+    CVyIconButton m_btnRefresh;
+    CVyCheckBox m_chkRepeat;
+    CVyPushButton m_btnSettings;
+    CVyRadioButton m_radSingle;
+    CVyRadioButton m_radLoop;
+    CVyRadioButton m_radSequence;
+    CVyMenu m_menuFile;
+    CVyMenu m_menuLang;
+    CDemoDialog m_dialog;
+    int m_nLang = 0;
+    UINT m_uLastCmd = 0;
+    int m_nShotStep = 0;
+    bool m_bTrayShown = false;
+};
+
+#endif
