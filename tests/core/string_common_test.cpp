@@ -1,9 +1,12 @@
 // Behaviour shared by the wide and the narrow string, run against both classes.
 #include "vyclass.h"
+#include "support/vytest.h"
 
 #include <gtest/gtest.h>
 
 #include <malloc.h>
+#include <fstream>
+#include <iterator>
 #include <new>
 #include <string>
 
@@ -38,6 +41,13 @@ template <class S> Str<S> SlotsOf(const S& s)
 {
     const U<S>* p = s.GetBuffer();
     return p ? Str<S>(p, s.GetSize()) : Str<S>();
+}
+
+template <class S> Str<S> PathOf(const std::wstring& path);
+template <> std::wstring PathOf<CVyString>(const std::wstring& path) { return path; }
+template <> std::string PathOf<CVyStringA>(const std::wstring& path)
+{
+    return std::string(path.begin(), path.end());     // the sandbox path is ASCII
 }
 
 template <class S> S Make(const char* s)
@@ -445,6 +455,30 @@ TYPED_TEST(StringCommon, LoadFromNamedModuleReadsItsStringTable)
     // A missing file falls back to the executable, which has no string table.
     EXPECT_EQ(1, s.Load(32015, T<TypeParam>("no-such-module.dll").c_str()).IsEmpty());
     EXPECT_EQ(1, s.Load(32015, static_cast<const U<TypeParam>*>(nullptr)).IsEmpty());
+}
+
+// A copy of the library whose import of USER32 names a missing module cannot be loaded to run,
+// yet its string table reads the same: the named file is opened as resources only.
+TYPED_TEST(StringCommon, LoadFromNamedModuleNeverLoadsItsCode)
+{
+    wchar_t lib[MAX_PATH] = {};
+    ::GetModuleFileNameW(::GetModuleHandleW(L"vyclass.dll"), lib, MAX_PATH);
+    std::ifstream in(lib, std::ios::binary);
+    std::string image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string import = "USER32.dll";
+    size_t at = image.find(import);
+    ASSERT_NE(std::string::npos, at);
+    for (; at != std::string::npos; at = image.find(import, at))
+        image.replace(at, import.size(), "NOSU32.dll");
+    const std::wstring path = vytest::SandboxDir() + L"unrunnable.dll";
+    std::ofstream(path.c_str(), std::ios::binary) << image;
+
+    HMODULE hRun = ::LoadLibraryW(path.c_str());
+    EXPECT_EQ(nullptr, hRun);
+    if (hRun)
+        ::FreeLibrary(hRun);
+    TypeParam s;
+    EXPECT_EQ(T<TypeParam>("Select All"), TextOf(s.Load(32004, PathOf<TypeParam>(path).c_str())));
 }
 
 } // namespace
