@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cstdlib>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -133,6 +134,27 @@ TEST(WideString, Wide2AnsiWritesTheTerminatorAndSubstitutesTheDefaultCharacter)
         EXPECT_EQ(3, s.Wide2Ansi(out, L"\x4e2d\x00e9"));
         EXPECT_STREQ("?\xe9", out);
     }
+}
+
+// Under a double-byte ANSI code page a character may take two bytes: the bounds of 2n + 2 hold.
+TEST(WideString, ConversionsUnderADoubleByteCodePage)
+{
+    char expected[8] = {};
+    if (::GetEnvironmentVariableA("VY_EXPECT_ACP", expected, sizeof expected)) {
+        ASSERT_EQ(std::atoi(expected), static_cast<int>(::GetACP()));
+    }
+    if (::GetACP() != 932)
+        GTEST_SKIP() << "ANSI code page " << ::GetACP();
+    CVyString s(L"\x65e5\x672c a");
+    char out[16];
+    EXPECT_EQ(7, s.Wide2Ansi(out, nullptr));
+    EXPECT_STREQ("\x93\xfa\x96\x7b a", out);
+    s.FromAnsi("\x93\xfa\x96\x7b  ");
+    EXPECT_EQ(L"\x65e5\x672c", TextOf(s));
+    CVyStringA narrow;
+    narrow.FromWide(L"\x65e5\x672c\x4e2d\x6587 ");
+    EXPECT_EQ(std::string("\x93\xfa\x96\x7b\x92\x86\x95\xb6"), std::string(narrow.GetBuffer()));
+    EXPECT_EQ(15, narrow.GetSize());
 }
 
 } // namespace
