@@ -4,21 +4,6 @@
 
 namespace {
 
-// A release before the allocation throws leaves nothing behind: the node is freed if its bytes fail.
-LINKLIST_NODE* NewNode(const void* pData, int nSize)
-{
-    LINKLIST_NODE* pNode = new LINKLIST_NODE;
-    try {
-        pNode->nSize = nSize > 0 ? nSize : 0;
-        pNode->pData = new unsigned char[pNode->nSize ? pNode->nSize : 1];
-    } catch (...) {
-        delete pNode;
-        throw;
-    }
-    if (pNode->nSize && pData) memcpy(pNode->pData, pData, pNode->nSize);
-    return pNode;
-}
-
 void DeleteNode(LINKLIST_NODE* pNode)
 {
     delete[] static_cast<unsigned char*>(pNode->pData);
@@ -31,6 +16,7 @@ LINKLIST_NODE::LINKLIST_NODE() : pData(nullptr), nSize(0), pPrev(nullptr), pNext
 {
 }
 
+// A data allocation that throws frees the node with it: the new-expression releases what it took.
 LINKLIST_NODE::LINKLIST_NODE(const void* pSrc, int nBytes)
     : pData(nullptr), nSize(nBytes > 0 ? nBytes : 0), pPrev(nullptr), pNext(nullptr)
 {
@@ -80,7 +66,7 @@ void CVyLinkList::CopyNodesFrom(const CVyLinkList& src)
 
 int CVyLinkList::AddTail(const void* pData, int nSize)
 {
-    LINKLIST_NODE* pNode = NewNode(pData, nSize);
+    LINKLIST_NODE* pNode = new LINKLIST_NODE(pData, nSize);
     pNode->pPrev = m_pTail;
     if (m_pTail) m_pTail->pNext = pNode;
     else m_pHead = pNode;
@@ -90,7 +76,7 @@ int CVyLinkList::AddTail(const void* pData, int nSize)
 
 int CVyLinkList::AddHead(const void* pData, int nSize)
 {
-    LINKLIST_NODE* pNode = NewNode(pData, nSize);
+    LINKLIST_NODE* pNode = new LINKLIST_NODE(pData, nSize);
     pNode->pNext = m_pHead;
     if (m_pHead) m_pHead->pPrev = pNode;
     else m_pTail = pNode;
