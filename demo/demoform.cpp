@@ -265,9 +265,11 @@ void CDemoForm::OnCommand(UINT uId)
 void CDemoForm::OnShotTimer()
 {
     ::KillTimer(m_hWnd, kShotTimer);
-    if (m_nShotStep++ == 0 && (m_bShotDialog || m_bShotTip)) {
+    if (m_nShotStep++ == 0 && (m_bShotDialog || m_bShotTip || m_nShotSwitchLang >= 0)) {
         if (m_bShotDialog)
             OpenDialog();
+        if (m_nShotSwitchLang >= 0)
+            SendMessageW(WM_COMMAND, ID_DEMO_LANG_FIRST + m_nShotSwitchLang, 0);
         if (m_bShotTip) {
             RECT rc = m_btnRefresh.GetRectOutToScreen();
             ::SetCursorPos((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);

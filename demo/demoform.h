@@ -54,6 +54,7 @@ public:
     const wchar_t* m_pszShotFile = nullptr;
     bool m_bShotDialog = false;
     bool m_bShotTip = false;
+    int m_nShotSwitchLang = -1;     // chosen from the Language menu once shown
 
 private:
     void BuildMenu();
