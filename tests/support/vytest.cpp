@@ -128,6 +128,21 @@ std::wstring SandboxDir()
     return dir.wstring() + L"\\";
 }
 
+// Wine answers GetGuiResources with 0; there the live entries of the handle table are counted,
+// which Wine finds by the index alone.
+DWORD GdiObjectCount()
+{
+    const DWORD reported = ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS);
+    if (reported)
+        return reported;
+    const ULONG_PTR kHandleIndexEnd = 0x10000;
+    DWORD count = 0;
+    for (ULONG_PTR index = 1; index < kHandleIndexEnd; ++index)
+        if (::GetObjectType(reinterpret_cast<HGDIOBJ>(index)))
+            ++count;
+    return count;
+}
+
 namespace {
 
 const wchar_t kParentClass[] = L"vytest_parent";

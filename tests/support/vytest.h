@@ -1,4 +1,5 @@
-// Test helpers shared by every test executable: message boxes, message pumping, sandbox folders.
+// Test helpers shared by every test executable: message boxes, message pumping, sandbox folders,
+// GDI object counts.
 #ifndef VYCLASS_TESTS_SUPPORT_VYTEST_H
 #define VYCLASS_TESTS_SUPPORT_VYTEST_H
 
@@ -49,6 +50,9 @@ void Pump(DWORD ms = 50);
 
 // A fresh, empty folder for the running test, inside the build folder (with a trailing backslash).
 std::wstring SandboxDir();
+
+// The GDI objects this process holds, for tests that must leave the count flat.
+DWORD GdiObjectCount();
 
 // A hidden top-level window to parent test windows; destroyed with the object.
 class HiddenParent {

@@ -1,5 +1,4 @@
 #include "window/dc.h"
-#include "window/imagelist.h"
 
 #include "support/vytest.h"
 
@@ -17,20 +16,6 @@ const COLORREF kBlack = RGB(0, 0, 0);
 bool IsLive(HGDIOBJ h)
 {
     return h && ::GetObjectType(h) != 0;
-}
-
-// Wine answers GetGuiResources with 0; there the live entries of the handle table are counted,
-// which Wine finds by the index alone.
-DWORD GdiObjects()
-{
-    const DWORD reported = ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS);
-    if (reported)
-        return reported;
-    DWORD count = 0;
-    for (ULONG_PTR index = 1; index < 0x10000; ++index)
-        if (::GetObjectType(reinterpret_cast<HGDIOBJ>(index)))
-            ++count;
-    return count;
 }
 
 // Keeps the font it is given, as controls do; the default procedure forgets it.
@@ -578,40 +563,19 @@ TEST_F(DCTest, RepeatedFontsAndBuffersLeaveGdiObjectsFlat)
         ::SendMessageW(wnd, WM_SETFONT, 0, FALSE);
     };
     cycle();
-    const DWORD before = GdiObjects();
+    const DWORD before = vytest::GdiObjectCount();
     for (int i = 0; i < 200; ++i)
         cycle();
-    EXPECT_EQ(before, GdiObjects());
-}
-
-TEST_F(DCTest, RepeatedImageListsLeaveGdiObjectsFlat)
-{
-    auto cycle = [] {
-        CVyImageList il;
-        il.Create(::GetModuleHandleW(L"vyclass.dll"), 16);
-        il.AddIcon(30001);
-        il.AddIcon(30002);
-        ::DestroyIcon(il.GetIcon(0));
-        CVyImageList copy;
-        copy.Duplicate(il.m_hIL);
-        copy.DestroyIL();
-        il.RemoveFrom(1);
-        il.DestroyIL();
-    };
-    cycle();
-    const DWORD before = GdiObjects();
-    for (int i = 0; i < 50; ++i)
-        cycle();
-    EXPECT_EQ(before, GdiObjects());
+    EXPECT_EQ(before, vytest::GdiObjectCount());
 }
 
 TEST(GdiCountTest, CountSeesALeak)
 {
-    const DWORD before = GdiObjects();
+    const DWORD before = vytest::GdiObjectCount();
     HBRUSH hBrush = ::CreateSolidBrush(kRed);
-    EXPECT_EQ(before + 1, GdiObjects());
+    EXPECT_EQ(before + 1, vytest::GdiObjectCount());
     ::DeleteObject(hBrush);
-    EXPECT_EQ(before, GdiObjects());
+    EXPECT_EQ(before, vytest::GdiObjectCount());
 }
 
 }

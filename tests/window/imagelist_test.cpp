@@ -185,4 +185,25 @@ TEST_F(ImageListTest, SystemListsAreFoundAndNeverDestroyed)
     EXPECT_EQ(-1, m_il.GetSysIconIndex(NULL, 0));
 }
 
+TEST_F(ImageListTest, RepeatedListsLeaveGdiObjectsFlat)
+{
+    auto cycle = [] {
+        CVyImageList il;
+        il.Create(g_vyClass.hInst, 16);
+        il.AddIcon(kLibraryIcon);
+        il.AddIcon(30002);
+        ::DestroyIcon(il.GetIcon(0));
+        CVyImageList copy;
+        copy.Duplicate(il.m_hIL);
+        copy.DestroyIL();
+        il.RemoveFrom(1);
+        il.DestroyIL();
+    };
+    cycle();
+    const DWORD before = vytest::GdiObjectCount();
+    for (int i = 0; i < 50; ++i)
+        cycle();
+    EXPECT_EQ(before, vytest::GdiObjectCount());
+}
+
 }

@@ -393,8 +393,8 @@ size_t BusyHeapBytes()
     return nBusy;
 }
 
-// Many cycles must leave no font, window, map record or control memory behind. Where the system
-// counts GUI objects (GetGuiResources) the counts must stay flat too; Wine does not count them.
+// Many cycles must leave no font, window, map record or control memory behind, and no GDI object.
+// Where the system counts USER objects (GetGuiResources) that count must stay flat too; Wine does not.
 TEST(CVyWndLifetime, CreateAndDestroyCyclesLeaveNothingBehind)
 {
     vytest::HiddenParent host;
@@ -415,7 +415,7 @@ TEST(CVyWndLifetime, CreateAndDestroyCyclesLeaveNothingBehind)
     for (int i = 0; i < 20; ++i)
         cycle();
     HANDLE hProcess = ::GetCurrentProcess();
-    DWORD dwGdi = ::GetGuiResources(hProcess, GR_GDIOBJECTS);
+    DWORD dwGdi = vytest::GdiObjectCount();
     DWORD dwUser = ::GetGuiResources(hProcess, GR_USEROBJECTS);
     int nMapBefore = CVyWnd::m_OHMap.Count();
     size_t nHeapBefore = BusyHeapBytes();
@@ -428,7 +428,7 @@ TEST(CVyWndLifetime, CreateAndDestroyCyclesLeaveNothingBehind)
         ASSERT_EQ(0u, ::GetObjectType(hFont));
     for (HWND hWnd : windows)
         ASSERT_FALSE(::IsWindow(hWnd));
-    EXPECT_LE(::GetGuiResources(hProcess, GR_GDIOBJECTS), dwGdi);
+    EXPECT_LE(vytest::GdiObjectCount(), dwGdi);
     EXPECT_LE(::GetGuiResources(hProcess, GR_USEROBJECTS), dwUser);
 }
 
