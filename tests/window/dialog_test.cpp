@@ -123,6 +123,8 @@ class DialogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Placing a dialog asks for the taskbar; without one it would say so in a message box.
+        ASSERT_TRUE(vytest::WaitForSystemTaskbar());
         FORM_CREATE fc;
         fc.hParent = m_top;
         fc.dwStyle = WS_POPUP;

@@ -135,6 +135,7 @@ TEST_F(FormTest, TrayTipIsBoundedByItsField)
 
 TEST_F(FormTest, TrayIconIsAddedModifiedAndDeleted)
 {
+    ASSERT_TRUE(vytest::WaitForSystemTaskbar());
     ASSERT_NE(CreateOwned(200, 100), nullptr);
     m_form.m_nid.hWnd = m_form;
     m_form.m_nid.uID = 1;
@@ -169,6 +170,7 @@ TEST_F(FormTest, WorkAreaLeavesOutTheTaskbar)
 
 TEST_F(FormTest, HiddenEmptyTaskbarLeavesTheWholeDesktop)
 {
+    vytest::WaitForSystemTaskbar();
     HWND hTray = ::FindWindowExW(nullptr, nullptr, L"Shell_TrayWnd", nullptr);
     if (!hTray)
         GTEST_SKIP() << "no system taskbar here";

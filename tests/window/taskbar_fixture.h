@@ -43,6 +43,13 @@ private:
     HWND m_hWnd;
 };
 
+// The shell makes its taskbar a moment after the desktop comes up: a test that relies on it
+// waits for it first. Returns whether it exists.
+inline bool WaitForSystemTaskbar()
+{
+    return PumpUntil([] { return ::FindWindowExW(nullptr, nullptr, L"Shell_TrayWnd", nullptr) != nullptr; });
+}
+
 // Runs a job on a thread of its own whose desktop lies in a window station that is not shown:
 // no shell starts there, so the desktop has no taskbar (and Wine makes it 1024 by 768).
 // The job gets that thread's message-box catcher. Returns false when no such desktop could be had.
