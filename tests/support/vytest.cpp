@@ -128,6 +128,31 @@ std::wstring SandboxDir()
     return dir.wstring() + L"\\";
 }
 
+std::string ReadAll(const std::wstring& path)
+{
+    std::string bytes;
+    HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return bytes;
+    const DWORD kChunkBytes = 4096;
+    char chunk[kChunkBytes];
+    DWORD n = 0;
+    while (::ReadFile(h, chunk, kChunkBytes, &n, nullptr) && n)
+        bytes.append(chunk, n);
+    ::CloseHandle(h);
+    return bytes;
+}
+
+void WriteAll(const std::wstring& path, const std::string& bytes)
+{
+    HANDLE h = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD n = 0;
+    ::WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr);
+    ::CloseHandle(h);
+}
+
 // Wine answers GetGuiResources with 0; there the live entries of the handle table are counted,
 // which Wine finds by the index alone.
 DWORD GdiObjectCount()

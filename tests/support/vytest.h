@@ -1,5 +1,5 @@
-// Test helpers shared by every test executable: message boxes, message pumping, sandbox folders,
-// GDI object counts.
+// Test helpers shared by every test executable: message boxes, message pumping, sandbox folders and
+// their files, GDI object counts.
 #ifndef VYCLASS_TESTS_SUPPORT_VYTEST_H
 #define VYCLASS_TESTS_SUPPORT_VYTEST_H
 
@@ -50,6 +50,11 @@ void Pump(DWORD ms = 50);
 
 // A fresh, empty folder for the running test, inside the build folder (with a trailing backslash).
 std::wstring SandboxDir();
+
+// The bytes of a file as they stand (empty when it cannot be opened), and a file made of bytes; a
+// file that cannot be made fails the running test.
+std::string ReadAll(const std::wstring& path);
+void WriteAll(const std::wstring& path, const std::string& bytes);
 
 // The GDI objects this process holds, for tests that must leave the count flat.
 DWORD GdiObjectCount();

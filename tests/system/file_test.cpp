@@ -8,30 +8,6 @@
 
 namespace {
 
-std::string ReadAll(const std::wstring& path)
-{
-    std::string bytes;
-    HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING,
-                             0, NULL);
-    if (h == INVALID_HANDLE_VALUE)
-        return bytes;
-    char chunk[4096];
-    DWORD n = 0;
-    while (::ReadFile(h, chunk, sizeof(chunk), &n, NULL) && n)
-        bytes.append(chunk, n);
-    ::CloseHandle(h);
-    return bytes;
-}
-
-void WriteAll(const std::wstring& path, const std::string& bytes)
-{
-    HANDLE h = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
-    ASSERT_NE(h, INVALID_HANDLE_VALUE);
-    DWORD n = 0;
-    ::WriteFile(h, bytes.data(), (DWORD)bytes.size(), &n, NULL);
-    ::CloseHandle(h);
-}
-
 std::string Utf16Bytes(const std::wstring& text)
 {
     return std::string((const char*)text.data(), text.size() * sizeof(wchar_t));
@@ -85,7 +61,7 @@ TEST(VyFile, SparseFileReportsSizesAndPositionsPastFourGigabytes)
 TEST(VyFile, ReadOnlyOpenSharesReadingOnly)
 {
     const std::wstring path = vytest::SandboxDir() + L"shared.bin";
-    WriteAll(path, "data");
+    vytest::WriteAll(path, "data");
     HANDLE writer = ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
                                   OPEN_EXISTING, 0, NULL);
     ASSERT_NE(writer, INVALID_HANDLE_VALUE);
@@ -120,19 +96,19 @@ TEST(VyFile, ClosedFileFailsEveryOperation)
     EXPECT_FALSE(file.CreateMapping(PAGE_READONLY, 0));
     EXPECT_EQ(file.MapViewOfFile(FILE_MAP_READ), (void*)NULL);
     EXPECT_EQ(file.Close(), 0);
-    EXPECT_EQ(ReadAll(path), "abc");
+    EXPECT_EQ(vytest::ReadAll(path), "abc");
 }
 
 TEST(VyFile, SetEndCutsTheFile)
 {
     const std::wstring path = vytest::SandboxDir() + L"cut.bin";
-    WriteAll(path, std::string(100, 'x'));
+    vytest::WriteAll(path, std::string(100, 'x'));
     CVyFile file;
     ASSERT_TRUE(file.Open(path.c_str(), GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING));
     EXPECT_TRUE(file.SetEnd(10));
     EXPECT_EQ(file.GetSize(), 10u);
     file.Close();
-    EXPECT_EQ(ReadAll(path), std::string(10, 'x'));
+    EXPECT_EQ(vytest::ReadAll(path), std::string(10, 'x'));
 }
 
 TEST(VyFile, OpeningAnOpenObjectClosesItsFormerFile)
@@ -153,7 +129,7 @@ TEST(VyFile, OpeningAnOpenObjectClosesItsFormerFile)
 TEST(VyFile, MappedViewWritesReachTheFile)
 {
     const std::wstring path = vytest::SandboxDir() + L"mapped.bin";
-    WriteAll(path, "hello world");
+    vytest::WriteAll(path, "hello world");
     CVyFile file;
     ASSERT_TRUE(file.Open(path.c_str(), GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING));
     ASSERT_TRUE(file.CreateMapping(PAGE_READWRITE, 0));
@@ -165,13 +141,13 @@ TEST(VyFile, MappedViewWritesReachTheFile)
     EXPECT_EQ(file.m_pView, (BYTE*)NULL);
     EXPECT_EQ(file.m_pViewCursor, (BYTE*)NULL);
     EXPECT_EQ(file.m_hMapping, (HANDLE)NULL);
-    EXPECT_EQ(ReadAll(path), "HELLO world");
+    EXPECT_EQ(vytest::ReadAll(path), "HELLO world");
 }
 
 TEST(VyFile, UnmapForgetsTheView)
 {
     const std::wstring path = vytest::SandboxDir() + L"unmap.bin";
-    WriteAll(path, "abc");
+    vytest::WriteAll(path, "abc");
     CVyFile file;
     ASSERT_TRUE(file.Open(path.c_str(), GENERIC_READ, OPEN_EXISTING));
     ASSERT_TRUE(file.CreateMapping(PAGE_READONLY, 0));
@@ -202,7 +178,7 @@ TEST(VyFile, CloseCallsCorrectFileSizeOnceBetweenUnmappingAndClosing)
     EXPECT_TRUE(file.sawFile);
     EXPECT_EQ(file.m_ullGrossSize, 0u);
     EXPECT_EQ(file.m_ullOriginSize, 0u);
-    EXPECT_EQ(ReadAll(path), "0123456789");
+    EXPECT_EQ(vytest::ReadAll(path), "0123456789");
 
     file.Close();
     EXPECT_EQ(file.calls, 1);
@@ -248,7 +224,7 @@ TEST(VyStdioFile, WideWritesByCharacterSet)
         file.SetCharSet(row.charSet);
         EXPECT_EQ(file.Write(row.text.c_str()), row.written) << i;
         EXPECT_TRUE(file.Close());
-        EXPECT_EQ(ReadAll(path), row.bytes) << i;
+        EXPECT_EQ(vytest::ReadAll(path), row.bytes) << i;
     }
 }
 
@@ -261,7 +237,7 @@ TEST(VyStdioFile, TextModeSurvivesARawWrite)
     file.Write(L"\n");
     file.Write("y\n");
     file.Close();
-    EXPECT_EQ(ReadAll(path), std::string("x\r\n\n\0y\r\n", 8));
+    EXPECT_EQ(vytest::ReadAll(path), std::string("x\r\n\n\0y\r\n", 8));
 }
 
 TEST(VyStdioFile, Utf8WriteBeyondTheScratchIsRefusedWhole)
@@ -285,14 +261,14 @@ TEST(VyStdioFile, Utf8WriteBeyondTheScratchIsRefusedWhole)
         file.SetCharSet(VY_CHARSET_UTF8);
         EXPECT_EQ(file.Write(row.text.c_str()), row.expected) << i;
         file.Close();
-        EXPECT_EQ(ReadAll(path).size(), (size_t)row.expected) << i;
+        EXPECT_EQ(vytest::ReadAll(path).size(), (size_t)row.expected) << i;
     }
 }
 
 TEST(VyStdioFile, ReadLineIsBoundedByCapacityNotByTheLastLine)
 {
     const std::wstring path = vytest::SandboxDir() + L"lines.txt";
-    WriteAll(path, "a long first line\nb\na longer third line\n");
+    vytest::WriteAll(path, "a long first line\nb\na longer third line\n");
     CVyStdioFile file;
     ASSERT_TRUE(file.Open(path.c_str(), L"r"));
     CVyStringA line;
@@ -310,7 +286,7 @@ TEST(VyStdioFile, ReadLineIsBoundedByCapacityNotByTheLastLine)
 TEST(VyStdioFile, ReadLineSplitsALineLongerThanTheBuffer)
 {
     const std::wstring path = vytest::SandboxDir() + L"split.txt";
-    WriteAll(path, "abcdefg\n");
+    vytest::WriteAll(path, "abcdefg\n");
     CVyStdioFile file;
     ASSERT_TRUE(file.Open(path.c_str(), L"r"));
     CVyStringA small;
@@ -333,7 +309,7 @@ TEST(VyStdioFile, ReadLineSplitsALineLongerThanTheBuffer)
 TEST(VyStdioFile, ReadLineWReadsUtf16Lines)
 {
     const std::wstring path = vytest::SandboxDir() + L"wide.txt";
-    WriteAll(path, Utf16Bytes(L"\u4e2d\u6587\nsecond line\n"));
+    vytest::WriteAll(path, Utf16Bytes(L"\u4e2d\u6587\nsecond line\n"));
     CVyStdioFile file;
     ASSERT_TRUE(file.Open(path.c_str(), L"rb"));
     CVyString line;
@@ -350,8 +326,8 @@ TEST(VyStdioFile, FindLooksThroughLinesAndReturnsToTheStart)
 {
     const std::wstring dir = vytest::SandboxDir();
     const std::wstring narrow = dir + L"find.txt", wide = dir + L"findw.txt";
-    WriteAll(narrow, "ab\nsomething longer\nthe needle is here\n");
-    WriteAll(wide, Utf16Bytes(L"ab\nsomething longer\nthe needle is here\n"));
+    vytest::WriteAll(narrow, "ab\nsomething longer\nthe needle is here\n");
+    vytest::WriteAll(wide, Utf16Bytes(L"ab\nsomething longer\nthe needle is here\n"));
 
     CVyStdioFile file;
     ASSERT_TRUE(file.Open(narrow.c_str(), L"r"));
@@ -373,7 +349,7 @@ TEST(VyStdioFile, FindLooksThroughLinesAndReturnsToTheStart)
 TEST(VyStdioFile, LengthKeepsThePosition)
 {
     const std::wstring path = vytest::SandboxDir() + L"length.bin";
-    WriteAll(path, "0123456789");
+    vytest::WriteAll(path, "0123456789");
     CVyStdioFile file;
     ASSERT_TRUE(file.Open(path.c_str(), L"rb"));
     EXPECT_TRUE(file.Go(4, SEEK_SET));
@@ -413,5 +389,5 @@ TEST(VyStdioFile, SharedStreamWritesToTheSameFile)
     EXPECT_EQ(owner.Write("ab"), 2);
     EXPECT_EQ(borrower.Write("cd"), 2);
     EXPECT_TRUE(owner.Close());
-    EXPECT_EQ(ReadAll(path), "abcd");
+    EXPECT_EQ(vytest::ReadAll(path), "abcd");
 }

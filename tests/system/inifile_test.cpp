@@ -8,21 +8,6 @@
 
 namespace {
 
-std::string ReadAll(const std::wstring& path)
-{
-    std::string bytes;
-    HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING,
-                             0, NULL);
-    if (h == INVALID_HANDLE_VALUE)
-        return bytes;
-    char chunk[4096];
-    DWORD n = 0;
-    while (::ReadFile(h, chunk, sizeof(chunk), &n, NULL) && n)
-        bytes.append(chunk, n);
-    ::CloseHandle(h);
-    return bytes;
-}
-
 class IniFileTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -63,11 +48,7 @@ TEST_F(IniFileTest, ValuesReadBackTrimmedAndCut)
 // code page; a host that stores texts beyond it starts the file as UTF-16 with its byte-order mark.
 TEST_F(IniFileTest, UnicodeValuesNeedAUnicodeFile)
 {
-    HANDLE h = ::CreateFileW(m_path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
-    ASSERT_NE(h, INVALID_HANDLE_VALUE);
-    DWORD n = 0;
-    ::WriteFile(h, "\xff\xfe", 2, &n, NULL);
-    ::CloseHandle(h);
+    vytest::WriteAll(m_path, "\xff\xfe");
     ASSERT_TRUE(m_wide.WriteKeyString(L"General", L"\u540d\u524d", L"\u4e2d\u6587 text"));
     EXPECT_STREQ(m_wide.GetKeyString(L"General", L"\u540d\u524d"), L"\u4e2d\u6587 text");
 }
@@ -121,7 +102,7 @@ TEST_F(IniFileTest, LineBreaksInNamesOrValuesAreRefused)
         value.FromWide(row.value);
         EXPECT_EQ(m_narrow.WriteKeyString(section, key, value), 0);
     }
-    EXPECT_EQ(ReadAll(m_path).find("Injected"), std::string::npos);
+    EXPECT_EQ(vytest::ReadAll(m_path).find("Injected"), std::string::npos);
     EXPECT_STREQ(m_wide.GetKeyString(L"Injected", L"k"), L"");
 }
 
@@ -145,7 +126,7 @@ TEST(IniFileA, PathOutsideTheAnsiCodePageStillReachesTheFile)
     EXPECT_STREQ(ini.m_strFile, path.c_str());
     ASSERT_TRUE(ini.WriteKeyString("General", "key", "value"));
     EXPECT_STREQ(ini.GetKeyString("General", "key"), "value");
-    EXPECT_NE(ReadAll(path).find("key=value"), std::string::npos);
+    EXPECT_NE(vytest::ReadAll(path).find("key=value"), std::string::npos);
 }
 
 TEST(IniFileSection, HeadersAreWrittenInTheWritersEncoding)
@@ -172,7 +153,7 @@ TEST(IniFileSection, HeadersAreWrittenInTheWritersEncoding)
         int written = row.narrow ? narrow.WriteSection("General") : wide.WriteSection(L"General");
         EXPECT_EQ(written, (int)row.bytes.size()) << i;
         writer.Close();
-        EXPECT_EQ(ReadAll(path), row.bytes) << i;
+        EXPECT_EQ(vytest::ReadAll(path), row.bytes) << i;
     }
 }
 
@@ -199,7 +180,7 @@ TEST(IniFileSection, CopiesShareTheWritersStream)
     copy.WriteSection("b");
     assigned.WriteSection("c");
     original.m_Writer.Close();
-    EXPECT_EQ(ReadAll(path), "[a]\n[b]\n[c]\n");
+    EXPECT_EQ(vytest::ReadAll(path), "[a]\n[b]\n[c]\n");
 
     CVyIniFile wide(path.c_str());
     CVyIniFile wideCopy(wide);

@@ -13,15 +13,6 @@ namespace {
 const UINT kFirstId = 32001;
 const UINT kLastId = 32111;
 
-void WriteAll(const std::wstring& path, const std::string& bytes)
-{
-    HANDLE h = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
-    ASSERT_NE(h, INVALID_HANDLE_VALUE);
-    DWORD n = 0;
-    ::WriteFile(h, bytes.data(), (DWORD)bytes.size(), &n, NULL);
-    ::CloseHandle(h);
-}
-
 std::wstring ShippedLangFile(const wchar_t* name)
 {
     wchar_t exe[MAX_PATH] = {};
@@ -225,7 +216,7 @@ TEST(LangTable, UserDefaultLanguageFallsBackToEnglish)
 TEST_F(LangTest, EnglishNeverConsultsTheLanguageFile)
 {
     const std::wstring path = vytest::SandboxDir() + L"lang.ini";
-    WriteAll(path, "[String]\n&File=Translated\n");
+    vytest::WriteAll(path, "[String]\n&File=Translated\n");
     g_Lang.SetLangFile(path.c_str());
     EXPECT_EQ(g_Lang.GetIndex(0), 0);
     EXPECT_EQ(Load(32005), L"&File");
@@ -239,7 +230,7 @@ TEST_F(LangTest, EnglishNeverConsultsTheLanguageFile)
 TEST_F(LangTest, TranslationFollowsTheLanguageFileRules)
 {
     const std::wstring path = vytest::SandboxDir() + L"lang.ini";
-    WriteAll(path,
+    vytest::WriteAll(path,
              "; comment\r\n"
              "[Other]\r\n"
              "Cancel=wrong section\r\n"
@@ -274,10 +265,10 @@ TEST_F(LangTest, EncodingMarksAndOverlongValues)
 {
     const std::wstring dir = vytest::SandboxDir();
     const std::wstring bom = dir + L"bom.ini", wide = dir + L"wide.ini", longer = dir + L"long.ini";
-    WriteAll(bom, "\xef\xbb\xbf[String]\r\n&File=\xc3\x84nderung\r\n");
+    vytest::WriteAll(bom, "\xef\xbb\xbf[String]\r\n&File=\xc3\x84nderung\r\n");
     const std::wstring text = L"[String]\r\n&File=\u00c4nderung\r\n";
-    WriteAll(wide, std::string("\xff\xfe", 2) + std::string((const char*)text.data(), text.size() * 2));
-    WriteAll(longer, "[String]\n&File=" + std::string(3000, 'x') + "\n");
+    vytest::WriteAll(wide, std::string("\xff\xfe", 2) + std::string((const char*)text.data(), text.size() * 2));
+    vytest::WriteAll(longer, "[String]\n&File=" + std::string(3000, 'x') + "\n");
 
     UseFile(bom, L"German");
     EXPECT_EQ(Load(32005), L"\u00c4nderung");
@@ -298,7 +289,7 @@ TEST_F(LangTest, MissingFileGivesEnglish)
 TEST_F(LangTest, SetLangFileWithTextKeepsTheFile)
 {
     const std::wstring path = vytest::SandboxDir() + L"lang.ini";
-    WriteAll(path, "[String]\n&File=&Datei\n");
+    vytest::WriteAll(path, "[String]\n&File=&Datei\n");
     UseFile(path, L"German");
     g_Lang.SetLangFile(L"elsewhere.ini", "stored text");
     EXPECT_STREQ(CVyLang::m_strText, "stored text");
@@ -309,7 +300,7 @@ TEST_F(LangTest, LanguageFileOutsideTheAnsiCodePage)
 {
     const std::wstring dir = vytest::SandboxDir() + L"\u8bed\u8a00\u044f\u0437\u044b\u043a\\";
     ASSERT_TRUE(::CreateDirectoryW(dir.c_str(), NULL));
-    WriteAll(dir + L"chs.ini", "[String]\n&File=\xe6\x96\x87\xe4\xbb\xb6(&F)\n");
+    vytest::WriteAll(dir + L"chs.ini", "[String]\n&File=\xe6\x96\x87\xe4\xbb\xb6(&F)\n");
     UseFile(dir + L"chs.ini", L"Chinese(Simplified)");
     EXPECT_EQ(Load(32005), L"\u6587\u4ef6(&F)");
 }
@@ -355,7 +346,7 @@ TEST(LangCodePage, Utf8ValuesSurviveAMultibyteCodePage)
 
     const std::wstring dir = vytest::SandboxDir() + L"\u8bed\u8a00\u00e4\\";
     ASSERT_TRUE(::CreateDirectoryW(dir.c_str(), NULL));
-    WriteAll(dir + L"chs.ini", "[String]\n&File=\xe6\x96\x87\xe4\xbb\xb6(&F)\n");
+    vytest::WriteAll(dir + L"chs.ini", "[String]\n&File=\xe6\x96\x87\xe4\xbb\xb6(&F)\n");
     g_Lang.SetLangFile((dir + L"chs.ini").c_str());
     ASSERT_TRUE(g_Lang.SetLang(L"Chinese(Simplified)"));
     EXPECT_STREQ(g_Lang.Load(32005, "String"), L"\u6587\u4ef6(&F)");
