@@ -331,6 +331,10 @@ HWND CVyIconButton::Create(HWND hParent, int x, int y, UINT uIconId, UINT uCtrlI
     if (!hWnd)
         return NULL;
     SetImage(uIconId);
+    // The tooltip is owned by the top-level window and outlives a destroyed button: a button made
+    // again must not leave its former tooltip bound to the same object.
+    if (m_Tooltip.m_hWnd && ::IsWindow(m_Tooltip.m_hWnd))
+        m_Tooltip.Destroy();
     TOOLTIP_CREATE tc;
     tc.hParent = hWnd;
     if (m_Tooltip.Create(&tc)) {
