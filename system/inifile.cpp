@@ -118,6 +118,8 @@ int CVyIniFile::WriteKeyInt(const wchar_t* section, const wchar_t* key, int valu
 
 int CVyIniFile::WriteSection(const wchar_t* name)
 {
+    if (HasLineBreak(name))
+        return 0;
     CVyString header(L"[");
     header = header + name + L"]\n";
     return m_Writer.Write((const wchar_t*)header);
@@ -195,6 +197,8 @@ int CVyIniFileA::WriteKeyInt(const char* section, const char* key, int value)
 
 int CVyIniFileA::WriteSection(const CVyStringA& name)
 {
+    if (HasLineBreak(name.GetBuffer()))
+        return 0;
     CVyStringA header("[");
     header = header + name + "]\n";
     return m_Writer.Write((const char*)header);

@@ -27,7 +27,8 @@ public:
     int WriteKeyString(const wchar_t* section, const wchar_t* key, const wchar_t* value);
     int WriteKeyInt(const wchar_t* section, const wchar_t* key, int value);
 
-    // Sequential writing: "[name]\n" through the section writer; the bytes written
+    // Sequential writing: "[name]\n" through the section writer; the bytes written, 0 for a name
+    // holding CR or LF
     int WriteSection(const wchar_t* name);
 
     static const int kMaxValue = 1024;
@@ -53,7 +54,8 @@ public:
     int WriteKeyString(const char* section, const char* key, const char* value);
     int WriteKeyInt(const char* section, const char* key, int value);
 
-    // Sequential writing: "[name]\n", byte for byte, through the section writer; the bytes written
+    // Sequential writing: "[name]\n", byte for byte, through the section writer; the bytes written,
+    // 0 for a name holding CR or LF
     int WriteSection(const CVyStringA& name);
 
     static const int kMaxValue = 1024;

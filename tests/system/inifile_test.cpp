@@ -165,6 +165,21 @@ TEST(IniFileSection, ClosedWriterWritesNothing)
     EXPECT_EQ(narrow.WriteSection("General"), 0);
 }
 
+TEST(IniFileSection, NameWithALineBreakWritesNothing)
+{
+    const std::wstring path = vytest::SandboxDir() + L"broken.ini";
+    CVyIniFile wide;
+    CVyIniFileA narrow;
+    wide.m_Writer.Open(path.c_str(), L"wb");
+    narrow.m_Writer.SetStream(wide.m_Writer);
+    EXPECT_EQ(wide.WriteSection(L"a]\n[Injected"), 0);
+    EXPECT_EQ(wide.WriteSection(L"a\r"), 0);
+    EXPECT_EQ(narrow.WriteSection("a]\r\n[Injected"), 0);
+    EXPECT_EQ(narrow.WriteSection("Kept"), 7);
+    wide.m_Writer.Close();
+    EXPECT_EQ(vytest::ReadAll(path), "[Kept]\n");
+}
+
 TEST(IniFileSection, CopiesShareTheWritersStream)
 {
     const std::wstring path = vytest::SandboxDir() + L"copy.ini";
