@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 
 namespace {
 
@@ -22,10 +21,7 @@ public:
     explicit GermanLang(const char* lines)
     {
         std::wstring path = vytest::SandboxDir() + L"de.lng";
-        HANDLE h = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        DWORD written = 0;
-        ::WriteFile(h, lines, static_cast<DWORD>(strlen(lines)), &written, nullptr);
-        ::CloseHandle(h);
+        vytest::WriteAll(path, lines);
         g_Lang.SetLangFile(path.c_str());
         g_Lang.SetLang(L"German");
     }
