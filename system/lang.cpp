@@ -52,12 +52,27 @@ private:
     static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
     static bool SameName(const char* a, int na, const char* b);
     static void Trim(const char*& p, int& n);
+    static bool IsHeaderOf(const char* line, int n, const char* section);
+    static void TakeValue(const char* v, int n, CVyStringA& value, int maxBytes);
+    int ReadWhole(const wchar_t* path, int& size);
+    void DecodeByteOrderMark(int size);
     int NextLine(int& pos, const char*& line, int& n) const;
 
     CVyStringA m_strText;
 };
 
 int CIniBytes::Load(const wchar_t* path)
+{
+    int size = 0;
+    if (!ReadWhole(path, size)) {
+        m_strText.Empty();
+        return 0;
+    }
+    DecodeByteOrderMark(size);
+    return 1;
+}
+
+int CIniBytes::ReadWhole(const wchar_t* path, int& size)
 {
     CVyFile file;
     if (!path || !*path)
@@ -66,29 +81,31 @@ int CIniBytes::Load(const wchar_t* path)
     if (!file.Open(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING,
                    FILE_ATTRIBUTE_NORMAL))
         return 0;
-    ULONGLONG size = file.GetSize();
-    int ok = size <= kMaxLangFileBytes;
+    ULONGLONG fileSize = file.GetSize();
+    int ok = fileSize <= kMaxLangFileBytes;
     if (ok) {
-        m_strText.New((int)size);
+        size = (int)fileSize;
+        m_strText.New(size);
         ok = file.Read(m_strText.GetBuffer(), (DWORD)size) == (long)size;
     }
     file.Close();
-    if (!ok) {
-        m_strText.Empty();
-        return 0;
-    }
+    return ok;
+}
+
+// The size counts the bytes read: a UTF-16 text holds NULs, so its length as a string is no guide.
+void CIniBytes::DecodeByteOrderMark(int size)
+{
     const char* p = m_strText.GetBuffer();
     if (size >= 3 && !memcmp(p, "\xEF\xBB\xBF", 3)) {
         m_strText = m_strText.Mid(3);
     } else if (size >= 2 && (BYTE)p[0] == 0xFF && (BYTE)p[1] == 0xFE) {
         // A UTF-16 file: its text in UTF-8 is what the values are meant to be.
         CVyString wide;
-        int units = (int)(size - 2) / 2;
+        int units = (size - 2) / 2;
         wide.New(units);
         memcpy(wide.GetBuffer(), p + 2, (size_t)units * 2);
         m_strText.FromWideToUtf8(wide);
     }
-    return 1;
 }
 
 bool CIniBytes::SameName(const char* a, int na, const char* b)
@@ -107,6 +124,31 @@ void CIniBytes::Trim(const char*& p, int& n)
         --n;
 }
 
+// A header without its closing bracket names no section that can be found.
+bool CIniBytes::IsHeaderOf(const char* line, int n, const char* section)
+{
+    const char* close = (const char*)memchr(line, ']', (size_t)n);
+    if (!close)
+        return false;
+    const char* name = line + 1;
+    int nName = (int)(close - name);
+    Trim(name, nName);
+    return SameName(name, nName, section);
+}
+
+void CIniBytes::TakeValue(const char* v, int n, CVyStringA& value, int maxBytes)
+{
+    Trim(v, n);
+    if (n > 1 && (*v == '"' || *v == '\'') && v[n - 1] == *v) {
+        ++v;
+        n -= 2;
+    }
+    if (n > maxBytes)
+        n = maxBytes;
+    value.New(n);
+    memcpy(value.GetBuffer(), v, (size_t)n);
+}
+
 int CIniBytes::NextLine(int& pos, const char*& line, int& n) const
 {
     const char* text = m_strText.GetBuffer();
@@ -120,6 +162,7 @@ int CIniBytes::NextLine(int& pos, const char*& line, int& n) const
     return 1;
 }
 
+// Only the first section of that name is searched: the next header after it ends the search.
 int CIniBytes::Get(const char* section, const char* key, CVyStringA& value, int maxBytes) const
 {
     value.Empty();
@@ -127,17 +170,12 @@ int CIniBytes::Get(const char* section, const char* key, CVyStringA& value, int 
         return 0;
     const char* line;
     int n, pos = 0;
-    bool inSection = false, seen = false;
+    bool inSection = false;
     while (NextLine(pos, line, n)) {
         if (n && *line == '[') {
-            if (seen)
+            if (inSection)
                 return 0;
-            // A header without its closing bracket names no section that can be found.
-            const char* close = (const char*)memchr(line, ']', (size_t)n);
-            const char* name = line + 1;
-            int nName = close ? (int)(close - name) : 0;
-            Trim(name, nName);
-            inSection = seen = close && SameName(name, nName, section);
+            inSection = IsHeaderOf(line, n, section);
             continue;
         }
         if (!inSection)
@@ -148,19 +186,8 @@ int CIniBytes::Get(const char* section, const char* key, CVyStringA& value, int 
         Trim(name, nName);
         if (!SameName(name, nName, key))
             continue;
-        if (!eq)
-            return 1;
-        const char* v = eq + 1;
-        int nValue = n - (int)(v - line);
-        Trim(v, nValue);
-        if (nValue > 1 && (*v == '"' || *v == '\'') && v[nValue - 1] == *v) {
-            ++v;
-            nValue -= 2;
-        }
-        if (nValue > maxBytes)
-            nValue = maxBytes;
-        value.New(nValue);
-        memcpy(value.GetBuffer(), v, (size_t)nValue);
+        if (eq)
+            TakeValue(eq + 1, n - (int)(eq + 1 - line), value, maxBytes);
         return 1;
     }
     return 0;
