@@ -231,18 +231,18 @@ TEST_F(LangTest, TranslationFollowsTheLanguageFileRules)
 {
     const std::wstring path = vytest::SandboxDir() + L"lang.ini";
     vytest::WriteAll(path,
-             "; comment\r\n"
-             "[Other]\r\n"
-             "Cancel=wrong section\r\n"
-             "[String\r\n"
-             "Cut=unclosed header\r\n"
-             "[ string ]\r\n"
-             "  &file  =  \xe6\x96\x87\xe4\xbb\xb6(&F)  \r\n"
-             "OK=\"  quoted  \"\r\n"
-             "Delete=\r\n"
-             "Paste\r\n"
-             "[String]\r\n"
-             "Copy=second section\r\n");
+                     "; comment\r\n"
+                     "[Other]\r\n"
+                     "Cancel=wrong section\r\n"
+                     "[String\r\n"
+                     "Cut=unclosed header\r\n"
+                     "[ string ]\r\n"
+                     "  &file  =  \xe6\x96\x87\xe4\xbb\xb6(&F)  \r\n"
+                     "OK=\"  quoted  \"\r\n"
+                     "Delete=\r\n"
+                     "Paste\r\n"
+                     "[String]\r\n"
+                     "Copy=second section\r\n");
     UseFile(path, L"Chinese(Simplified)");
     const Translation rows[] = {
         {32005, L"\u6587\u4ef6(&F)"},   // names match without case and blanks
