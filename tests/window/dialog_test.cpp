@@ -336,6 +336,23 @@ TEST_F(DialogTest, CaptionsComeFromTheCurrentLanguageAndFollowItsChange)
     EXPECT_EQ(TextOf(dlg.m_btnCancel), L"Cancel");
 }
 
+TEST_F(DialogTest, DialogWithoutParentIsTheMainWindowAndItsCloseEndsTheLoop)
+{
+    DIALOG_CREATE dc;
+    dc.cx = 300;
+    dc.cy = 200;
+    dc.dwStyle = WS_POPUP | WS_CAPTION;
+    dc.nCmdShow = SW_HIDE;
+    CVyDialog dlg;
+    ASSERT_NE(dlg.Create(&dc, 1), nullptr);
+    EXPECT_EQ(dlg.m_hMain, dlg.m_hWnd);
+    ASSERT_NE(dlg.CreateBtnClose(10, 10), nullptr);
+    dlg.m_btnClose.SendMessageW(BM_CLICK, 0, 0);
+    EXPECT_FALSE(::IsWindow(dlg.m_hWnd));
+    MSG msg;
+    EXPECT_TRUE(::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
 TEST_F(DialogTest, SystemCloseOfAModalDialogGivesOwnerAndMainBack)
 {
     CVyDialog dlg;
