@@ -92,19 +92,7 @@ HWND CVyWnd::Create(void* pDesc)
     HWND hWnd = ::CreateWindowExW(pwc->dwExStyle, pwc->lpszClassName, pwc->lpszText, pwc->dwStyle,
                                   pwc->x, pwc->y, pwc->cx, pwc->cy, pwc->hParent, pwc->hMenu, m_hInst,
                                   nullptr);
-    if (!hWnd) {
-        ::DeleteObject(hNewFont);
-        return nullptr;
-    }
-    // Only a stale record of a window that died bound can hold a fresh handle.
-    if (!Attach(hWnd)) {
-        ::DestroyWindow(hWnd);
-        ::DeleteObject(hNewFont);
-        return nullptr;
-    }
-    m_pfnSuper = GetWndProc();
-    SetSuperWndProc();
-    if (GetWndProc() != SuperWndProcBus) {
+    if (!hWnd || !BindCreated(hWnd)) {
         ::DeleteObject(hNewFont);
         return nullptr;
     }
@@ -496,6 +484,19 @@ int CVyWnd::FindOwnRecord()
         return 0;
     m_OHMap.m_pCursor = pNode;
     return 1;
+}
+
+// Only a stale record of a window that died bound can hold a fresh handle: that window goes again.
+// A window that cannot be subclassed stays bound, and its messages reach its class procedure.
+bool CVyWnd::BindCreated(HWND hWnd)
+{
+    if (!Attach(hWnd)) {
+        ::DestroyWindow(hWnd);
+        return false;
+    }
+    m_pfnSuper = GetWndProc();
+    SetSuperWndProc();
+    return GetWndProc() == SuperWndProcBus;
 }
 
 // A child takes its module and main window from its parent; a top-level window without a

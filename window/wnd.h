@@ -192,6 +192,7 @@ public:
 private:
     int FindOwnRecord();
     void TakeOrigin(WND_CREATE* pwc);
+    bool BindCreated(HWND hWnd);
     HFONT ChooseFace(const WND_CREATE* pwc);
     bool QualifiesAsSender(CVyWnd* pSender);
     HFONT MakeWindowFont(HFONT hFace);
