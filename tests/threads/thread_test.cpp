@@ -69,7 +69,6 @@ protected:
     Job m_job;
 };
 
-
 DWORD WINAPI ReportIsMeBus(LPVOID pParam)
 {
     Job* pJob = static_cast<Job*>(pParam);
