@@ -2,6 +2,8 @@
 
 #include "core/debug.h"
 
+#include <new>
+
 CVyLinkList CVyModuleMan::m_MB;
 CVyModuleMan g_ModuleMan;
 MODULE_BAG g_vyClass;
@@ -19,7 +21,11 @@ int CVyModuleMan::Add(MODULE_BAG* pBag)
         m_MB.Modify(&pBag);
         return 1;
     }
-    return m_MB.AddTail(&pBag, sizeof(pBag));
+    try {
+        return m_MB.AddTail(&pBag, sizeof(pBag));
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
 }
 
 HINSTANCE CVyModuleMan::GetCurrentInst()
