@@ -11,6 +11,22 @@ namespace {
 const DWORD kReadOnlyFlags = FILE_FLAG_SEQUENTIAL_SCAN | FILE_ATTRIBUTE_NORMAL | FILE_ATTRIBUTE_READONLY;
 const DWORD kReadWriteFlags = FILE_FLAG_SEQUENTIAL_SCAN | FILE_ATTRIBUTE_NORMAL;
 
+// The same search in 8-bit and 16-bit lines: from the start, and back at the start either way.
+template <typename TString, typename TChar>
+int FindInLines(CVyStdioFile& file, const TChar* text, int (CVyStdioFile::*pfnReadLine)(TString&))
+{
+    if (!file.m_pStream || !text)
+        return 0;
+    file.GoBegin();
+    TString line;
+    line.New(CVyStdioFile::kFindBlock);
+    int found = 0;
+    while (!found && (file.*pfnReadLine)(line))
+        found = line.Find(text) >= 0;
+    file.GoBegin();
+    return found;
+}
+
 }
 
 CVyFile::CVyFile()
@@ -344,28 +360,10 @@ int CVyStdioFile::ReadLineW(CVyString& buffer16)
 
 int CVyStdioFile::Find(const char* text8)
 {
-    if (!m_pStream || !text8)
-        return 0;
-    GoBegin();
-    CVyStringA line;
-    line.New(kFindBlock);
-    int found = 0;
-    while (!found && ReadLine(line))
-        found = line.Find(text8) >= 0;
-    GoBegin();
-    return found;
+    return FindInLines<CVyStringA>(*this, text8, &CVyStdioFile::ReadLine);
 }
 
 int CVyStdioFile::FindW(const wchar_t* text16)
 {
-    if (!m_pStream || !text16)
-        return 0;
-    GoBegin();
-    CVyString line;
-    line.New(kFindBlock);
-    int found = 0;
-    while (!found && ReadLineW(line))
-        found = line.Find(text16) >= 0;
-    GoBegin();
-    return found;
+    return FindInLines<CVyString>(*this, text16, &CVyStdioFile::ReadLineW);
 }
