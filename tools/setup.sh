@@ -3,7 +3,7 @@
 set -eu
 
 PACKAGES="cmake make python3 locales g++-mingw-w64-i686 googletest wine wine32:i386 xvfb imagemagick
-          libgcrypt-mingw-w64-dev"
+          libgcrypt-mingw-w64-dev fonts-wqy-microhei"
 
 as_root() {
   if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi

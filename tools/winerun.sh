@@ -35,13 +35,23 @@ export XDG_CACHE_HOME=$STATE/xdg-cache
 unset WINESERVER
 mkdir -p "$STATE" "$HOME" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME"
 
-PREFIX_VERSION=2
+PREFIX_VERSION=3
 
 # Without a window manager, Wine waits 2 s for every hidden window to be withdrawn: unmanaged windows
 # are not waited for. No sound driver either: a message box's beep would look for one.
 configure_prefix() {
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >>"$STATE/wineboot.log" 2>&1 &&
-  wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /d '' /f >>"$STATE/wineboot.log" 2>&1
+  wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /d '' /f >>"$STATE/wineboot.log" 2>&1 &&
+  link_cjk_font
+}
+
+# Wine's dialog fonts have no Chinese or Japanese glyphs: link them to a CJK font that has Latin ones too.
+link_cjk_font() {
+  local face
+  for face in "Tahoma" "MS Shell Dlg" "Microsoft Sans Serif"; do
+    wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v "$face" \
+      /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f >>"$STATE/wineboot.log" 2>&1 || return 1
+  done
 }
 
 ensure_prefix() {
