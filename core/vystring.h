@@ -97,14 +97,6 @@ public:
 
     wchar_t* m_pBuf;                        // owned block, null only after Free
     DWORD m_dwCopyMode;                     // non-zero: copies go through the byte-wise routine
-
-private:
-    const wchar_t* Text() const;
-    void CopyUnits(wchar_t* dst, const wchar_t* src, int n) const;
-    void Assign(const wchar_t* text, int n);
-    void Adopt(wchar_t* block);
-    CVyString Remove(const wchar_t* text) const;
-    CVyString Concat(const wchar_t* text) const;
 };
 
 #endif

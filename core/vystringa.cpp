@@ -1,15 +1,12 @@
 #include "core/vystringa.h"
 
-#include "core/module.h"
 #include "core/vystrops.h"
 
 #include <cstdlib>
 
 namespace {
 
-const char kEmpty[1] = {0};
-const int kNumberSlots = 100;       // FromInt writes into a New(100) block
-const int kFileStringSlots = 1024;  // Load(id, fileName) reads into at most 1024 bytes
+typedef vystr::StringImpl<CVyStringA> Impl;
 
 } // namespace
 
@@ -19,12 +16,12 @@ CVyStringA::CVyStringA() : m_pBuf(vystr::SpaceBlock<char>(0)), m_dwCopyMode(0)
 
 CVyStringA::CVyStringA(const char* text) : m_pBuf(nullptr), m_dwCopyMode(0)
 {
-    Assign(text, vystr::Length(text));
+    Impl::Assign(*this, text);
 }
 
 CVyStringA::CVyStringA(const CVyStringA& other) : m_pBuf(nullptr), m_dwCopyMode(0)
 {
-    Assign(other.Text(), other.GetLength());
+    Impl::Assign(*this, other);
 }
 
 CVyStringA::~CVyStringA()
@@ -34,11 +31,7 @@ CVyStringA::~CVyStringA()
 
 CVyStringA CVyStringA::New(int n)
 {
-    if (n >= 0) {
-        Free();
-        m_pBuf = vystr::SpaceBlock<char>(n);
-    }
-    return *this;
+    return Impl::New(*this, n);
 }
 
 void CVyStringA::Free()
@@ -54,12 +47,7 @@ void CVyStringA::Empty()
 
 int CVyStringA::GetLength(const char* a, const char* b) const
 {
-    if (!a && !b)
-        return vystr::Length(m_pBuf);
-    if (!a || !b)
-        return 0;
-    // Hosts test the result against 16, not against non-zero.
-    return (*a && vystr::Compare(a, b) == 0) ? 16 : 0;
+    return Impl::GetLength(*this, a, b);
 }
 
 int CVyStringA::GetSize() const
@@ -79,9 +67,7 @@ char* CVyStringA::GetBuffer() const
 
 char* CVyStringA::GetBuffer(void* dst, const void* src, int nBytes) const
 {
-    if (!dst || !src || nBytes <= 0)
-        return m_pBuf;
-    return static_cast<char*>(vystr::CopyBytes(dst, src, nBytes));
+    return Impl::GetBuffer(*this, dst, src, nBytes);
 }
 
 CVyStringA::operator char*() const
@@ -102,99 +88,89 @@ void CVyStringA::SetAt(int i, char ch)
 
 void CVyStringA::makestr(char* dst) const
 {
-    int room = vystr::Capacity(dst);
-    if (room < 1)
-        return;
-    int n = GetLength();
-    if (n + 1 > room) {
-        dst[0] = 0;
-        return;
-    }
-    CopyUnits(dst, Text(), n + 1);
+    Impl::MakeStr(*this, dst);
 }
 
 CVyStringA CVyStringA::operator=(const char* text)
 {
-    Assign(text, vystr::Length(text));
-    return *this;
+    return Impl::Assign(*this, text);
 }
 
 CVyStringA CVyStringA::operator=(const CVyStringA& other)
 {
-    Assign(other.Text(), other.GetLength());
-    return *this;
+    return Impl::Assign(*this, other);
 }
 
 void CVyStringA::CloneTo(CVyStringA& dest) const
 {
-    dest.Assign(Text(), GetLength());
+    Impl::Assign(dest, *this);
 }
 
 int CVyStringA::operator==(const CVyStringA& other) const
 {
-    return vystr::Compare(Text(), other.Text()) == 0;
+    return Impl::Order(*this, other) == 0;
 }
 
 int CVyStringA::operator==(const char* text) const
 {
-    return vystr::Compare(Text(), text) == 0;
+    return Impl::Order(*this, text) == 0;
 }
 
 int CVyStringA::operator!=(const CVyStringA& other) const
 {
-    return vystr::Compare(Text(), other.Text());
+    return Impl::Order(*this, other);
 }
 
 int CVyStringA::operator!=(const char* text) const
 {
-    return vystr::Compare(Text(), text);
+    return Impl::Order(*this, text);
 }
 
 int CVyStringA::operator<(const CVyStringA& other) const
 {
-    return vystr::Compare(Text(), other.Text()) < 0;
+    return Impl::Order(*this, other) < 0;
 }
 
 int CVyStringA::operator<(const char* text) const
 {
-    return vystr::Compare(Text(), text) < 0;
+    return Impl::Order(*this, text) < 0;
 }
 
 int CVyStringA::operator>(const CVyStringA& other) const
 {
-    return vystr::Compare(Text(), other.Text()) > 0;
+    return Impl::Order(*this, other) > 0;
 }
 
 int CVyStringA::operator>(const char* text) const
 {
-    return vystr::Compare(Text(), text) > 0;
+    return Impl::Order(*this, text) > 0;
 }
 
 int CVyStringA::operator<=(const CVyStringA& other) const
 {
-    return vystr::Compare(Text(), other.Text()) <= 0;
+    return Impl::Order(*this, other) <= 0;
 }
 
 int CVyStringA::operator<=(const char* text) const
 {
-    return vystr::Compare(Text(), text) <= 0;
+    return Impl::Order(*this, text) <= 0;
 }
 
 int CVyStringA::operator>=(const CVyStringA& other) const
 {
-    return vystr::Compare(Text(), other.Text()) >= 0;
+    return Impl::Order(*this, other) >= 0;
 }
 
 int CVyStringA::operator>=(const char* text) const
 {
-    return vystr::Compare(Text(), text) >= 0;
+    return Impl::Order(*this, text) >= 0;
 }
 
 // Only ASCII letters fold, as in the "C" locale.
 int CVyStringA::CompareNoCase(const char* text) const
 {
-    const char* a = Text();
-    const char* b = text ? text : kEmpty;
+    const char* a = Impl::Text(*this);
+    const char* b = text ? text : vystr::EmptyText<char>();
     for (; *a && vystr::FoldAscii(*a) == vystr::FoldAscii(*b); ++a, ++b) {
     }
     return vystr::FoldAscii(*a) == vystr::FoldAscii(*b);
@@ -202,89 +178,52 @@ int CVyStringA::CompareNoCase(const char* text) const
 
 int CVyStringA::Find(const char* text) const
 {
-    return vystr::FindText(Text(), GetLength(), text);
+    return Impl::Find(*this, text);
 }
 
 int CVyStringA::Find(char ch) const
 {
-    return vystr::FindUnit(Text(), GetLength(), ch);
+    return Impl::Find(*this, ch);
 }
 
 int CVyStringA::ReverseFind(char ch) const
 {
-    return vystr::ReverseFindUnit(Text(), GetLength(), ch);
+    return Impl::ReverseFind(*this, ch);
 }
 
 CVyStringA CVyStringA::Left(int count, int byteCopy) const
 {
-    CVyStringA result;
-    if (count <= 0)
-        return result;
-    int len = GetLength();
-    int n = count < len ? count : len;
-    result.New(n);
-    if (byteCopy)
-        GetBuffer(result.m_pBuf, Text(), n);
-    else
-        std::memcpy(result.m_pBuf, Text(), n);
-    return result;
+    return Impl::Left(*this, count, byteCopy);
 }
 
 CVyStringA CVyStringA::Right(int count) const
 {
-    CVyStringA result;
-    if (count <= 0)
-        return result;
-    int len = GetLength();
-    int n = count < len ? count : len;
-    result.Assign(Text() + (len - n), n);
-    return result;
+    return Impl::Right(*this, count);
 }
 
 CVyStringA CVyStringA::Mid(int start, int count) const
 {
-    CVyStringA result;
-    int len = GetLength();
-    if (start < 0)
-        start = 0;
-    if (len == 0)
-        return result;
-    if (count < 0)
-        count = len - start;
-    if (count < 0 || start >= len)
-        return result;
-    if (count > len - start)
-        count = len - start;
-    result.Assign(Text() + start, count);
-    return result;
+    return Impl::Mid(*this, start, count);
 }
 
 void CVyStringA::MakeLower()
 {
-    for (int i = 0, n = GetLength(); i < n; ++i)
-        m_pBuf[i] = vystr::FoldAscii(m_pBuf[i]);
+    Impl::MakeLower(*this);
 }
 
 void CVyStringA::MakeUpper()
 {
-    for (int i = 0, n = GetLength(); i < n; ++i)
-        m_pBuf[i] = vystr::UpperAscii(m_pBuf[i]);
+    Impl::MakeUpper(*this);
 }
 
 void CVyStringA::TrimLeft()
 {
-    int n = GetLength();
-    int k = 0;
-    while (k < n && vystr::IsBlank(m_pBuf[k]))
-        ++k;
-    if (k > 0)
-        std::memmove(m_pBuf, m_pBuf + k, n - k + 1);
+    Impl::TrimLeft(*this);
 }
 
 void CVyStringA::TrimRight()
 {
-    for (int i = GetLength() - 1; i >= 0 && vystr::IsBlank(m_pBuf[i]); --i)
-        m_pBuf[i] = 0;
+    Impl::TrimRight(*this);
 }
 
 void CVyStringA::Trim()
@@ -295,163 +234,72 @@ void CVyStringA::Trim()
 
 int CVyStringA::Replace(char oldCh, char newCh)
 {
-    char from = oldCh;
-    char to = newCh;
-    int n = GetLength();
-    int count = 0;
-    int w = 0;
-    for (int r = 0; r < n; ++r) {
-        char c = m_pBuf[r];
-        if (c == from) {
-            ++count;
-            if (to == 0)
-                continue;
-            c = to;
-        }
-        m_pBuf[w++] = c;
-    }
-    if (w < n)
-        m_pBuf[w] = 0;
-    return count;
+    return Impl::Replace(*this, oldCh, newCh);
 }
 
 int CVyStringA::Replace(const char* oldText, const char* newText)
 {
-    int m = vystr::Length(oldText);
-    if (m == 0)
-        return 0;
-    CVyStringA work(*this);
-    CVyStringA result;
-    bool found = false;
-    for (int p; (p = work.Find(oldText)) >= 0;) {
-        result = result + work.Left(p) + newText;
-        work = work.Mid(p + m);
-        found = true;
-    }
-    if (found)
-        *this = result + work;
-    return 0;
+    return Impl::Replace(*this, oldText, newText);
 }
 
 CVyStringA CVyStringA::operator+(const CVyStringA& other) const
 {
-    return Concat(other.Text());
+    return Impl::Concat(*this, Impl::Text(other));
 }
 
 CVyStringA CVyStringA::operator+(const char* text) const
 {
-    return Concat(text);
+    return Impl::Concat(*this, text);
 }
 
 CVyStringA CVyStringA::operator-(const CVyStringA& other) const
 {
-    return Remove(other.Text());
+    return Impl::Remove(*this, Impl::Text(other));
 }
 
 CVyStringA CVyStringA::operator-(const char* text) const
 {
-    return Remove(text);
+    return Impl::Remove(*this, text);
 }
 
 void CVyStringA::Add(const char* item)
 {
-    CVyStringA piece(item);
-    piece.TrimRight();
-    int m = piece.GetLength();
-    if (!m_pBuf)
-        Empty();
-    TrimRight();
-    int cap = GetSize();
-    int e = cap > 1 ? vystr::LastItemEnd(m_pBuf, cap - 1) : 0;
-    char* block = vystr::Alloc<char>(e + m + 2);
-    std::memcpy(block, m_pBuf, e + 1);
-    std::memcpy(block + e + 1, piece.m_pBuf, m);
-    block[e + m + 1] = 0;
-    Adopt(block);
-    TrimRight();
+    Impl::Add(*this, item);
 }
 
 void CVyStringA::AddNull()
 {
-    if (!m_pBuf)
-        Empty();
-    TrimRight();
-    int n = GetSize();
-    if (m_pBuf[n - 1] == 0) {
-        char* block = vystr::Alloc<char>(n + 1);
-        std::memcpy(block, m_pBuf, n);
-        block[n] = 0;
-        Adopt(block);
-        return;
-    }
-    int e = vystr::LastItemEnd(m_pBuf, n - 2);
-    if (e > 0)
-        m_pBuf[e + 1] = 0;
+    Impl::AddNull(*this);
 }
 
 char* CVyStringA::GetNext(const char* cur) const
 {
-    if (!cur)
-        return m_pBuf;
-    int cap = GetSize();
-    if (!m_pBuf || cur < m_pBuf || cur >= m_pBuf + cap)
-        return nullptr;
-    int i = static_cast<int>(cur - m_pBuf);
-    int next = i + vystr::BoundedLength(cur, cap - i) + 1;
-    if (next >= cap - 1 || m_pBuf[next] == 0)
-        return nullptr;
-    return m_pBuf + next;
+    return Impl::GetNext(*this, cur);
 }
 
 int CVyStringA::ToInt() const
 {
-    return static_cast<int>(std::strtol(Text(), nullptr, 10));
+    return static_cast<int>(std::strtol(Impl::Text(*this), nullptr, 10));
 }
 
 double CVyStringA::ToFloat() const
 {
-    return std::strtod(Text(), nullptr);
+    return std::strtod(Impl::Text(*this), nullptr);
 }
 
 CVyStringA CVyStringA::FromInt(int value, int radix)
 {
-    New(kNumberSlots);
-    if (radix < 2 || radix > 36)
-        m_pBuf[0] = 0;
-    else
-        vystr::FormatInt(m_pBuf, value, radix);
-    return *this;
+    return Impl::FromInt(*this, value, radix);
 }
 
 CVyStringA CVyStringA::Load(UINT id, int maxLength)
 {
-    // A size of 0 makes the platform hand out a pointer to the resource instead of text.
-    if (maxLength < 1) {
-        Empty();
-        return *this;
-    }
-    New(maxLength);
-    CVyModuleMan::m_MB.GoHead();
-    for (HINSTANCE h = g_ModuleMan.GetCurrentInst(); h; h = g_ModuleMan.GetNextInst()) {
-        if (::LoadStringA(h, id, m_pBuf, maxLength) > 0)
-            break;
-    }
-    TrimRight();
-    return *this;
+    return Impl::Load(*this, id, maxLength);
 }
 
 CVyStringA CVyStringA::Load(UINT id, const char* fileName)
 {
-    // The named file is mapped as resources only, so that none of its code runs.
-    HMODULE hModule = fileName ? ::LoadLibraryExA(fileName, nullptr,
-                                     LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE)
-                               : nullptr;
-    New(kFileStringSlots);
-    ::LoadStringA(hModule, id, m_pBuf, kFileStringSlots);
-    if (hModule)
-        ::FreeLibrary(hModule);
-    TrimRight();
-    return *this;
+    return Impl::Load(*this, id, fileName);
 }
 
 CVyStringA CVyStringA::FromWide(const wchar_t* text16)
@@ -486,71 +334,4 @@ CVyStringA CVyStringA::FromWideToUtf8(const wchar_t* text16)
     ::WideCharToMultiByte(CP_UTF8, 0, text16, -1, m_pBuf, 3 * n + 1, nullptr, nullptr);
     TrimRight();
     return *this;
-}
-
-const char* CVyStringA::Text() const
-{
-    return m_pBuf ? m_pBuf : kEmpty;
-}
-
-void CVyStringA::CopyUnits(char* dst, const char* src, int n) const
-{
-    if (m_dwCopyMode)
-        GetBuffer(dst, src, n);
-    else
-        std::memcpy(dst, src, n);
-}
-
-// Builds the new block before releasing the old one, so the source may lie in this buffer.
-void CVyStringA::Assign(const char* text, int n)
-{
-    char* block = vystr::Alloc<char>(n + 1);
-    if (n > 0)
-        CopyUnits(block, text, n);
-    block[n] = 0;
-    Adopt(block);
-}
-
-void CVyStringA::Adopt(char* block)
-{
-    free(m_pBuf);
-    m_pBuf = block;
-}
-
-// Keeps the capacity of the source; matches are skipped left to right without overlap.
-CVyStringA CVyStringA::Remove(const char* text) const
-{
-    CVyStringA result;
-    int cap = GetSize();
-    if (cap < 1)
-        return result;
-    char* block = vystr::Alloc<char>(cap);
-    std::memcpy(block, m_pBuf, cap);
-    result.Adopt(block);
-    int n = GetLength();
-    int m = vystr::Length(text);
-    int w = 0;
-    for (int r = 0; r < n;) {
-        if (m > 0 && r + m <= n && vystr::MatchAt(m_pBuf, r, text, m)) {
-            r += m;
-            continue;
-        }
-        block[w++] = m_pBuf[r++];
-    }
-    block[w] = 0;
-    return result;
-}
-
-CVyStringA CVyStringA::Concat(const char* text) const
-{
-    int a = GetLength();
-    int b = vystr::Length(text);
-    CVyStringA result;
-    char* block = vystr::Alloc<char>(a + b + 1);
-    CopyUnits(block, Text(), a);
-    if (b > 0)
-        CopyUnits(block + a, text, b);
-    block[a + b] = 0;
-    result.Adopt(block);
-    return result;
 }

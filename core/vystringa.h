@@ -94,14 +94,6 @@ public:
 
     char* m_pBuf;                           // owned block, null only after Free
     DWORD m_dwCopyMode;                     // non-zero: copies go through the byte-wise routine
-
-private:
-    const char* Text() const;
-    void CopyUnits(char* dst, const char* src, int n) const;
-    void Assign(const char* text, int n);
-    void Adopt(char* block);
-    CVyStringA Remove(const char* text) const;
-    CVyStringA Concat(const char* text) const;
 };
 
 #endif

@@ -1,14 +1,23 @@
-// Internal: the text algorithms shared by CVyString and CVyStringA, on raw NUL-terminated blocks
-// of either unit type. Not part of the public interface.
+// Internal: the one implementation behind CVyString and CVyStringA. The raw algorithms work on
+// NUL-terminated blocks of either unit type; StringImpl holds every operation the two classes share,
+// and the classes forward to it. Only the DLL's own sources include this header, so the templates are
+// instantiated there and never become part of the public interface.
 #ifndef VYCLASS_CORE_VYSTROPS_H
 #define VYCLASS_CORE_VYSTROPS_H
+
+#include "core/module.h"
+#include "core/vydefs.h"
 
 #include <malloc.h>
 #include <climits>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 namespace vystr {
+
+const int kNumberSlots = 100;       // FromInt and FromFloat write into a New(100) block
+const int kFileStringSlots = 1024;  // Load(id, fileName) reads at most 1023 units and a NUL
 
 // The byte-wise copy routine behind GetBuffer(dst, src, n) of both classes; n counts bytes.
 inline void* CopyBytes(void* dst, const void* src, int nBytes)
@@ -77,14 +86,19 @@ template <class T> unsigned Unit(T c)
     return sizeof(T) == 1 ? static_cast<unsigned char>(c) : static_cast<unsigned>(c);
 }
 
+template <class T> const T* EmptyText()
+{
+    static const T empty[1] = {0};
+    return empty;
+}
+
 // Ordinal comparison by unsigned unit; null is the empty text.
 template <class T> int Compare(const T* a, const T* b)
 {
-    static const T empty[1] = {0};
     if (!a)
-        a = empty;
+        a = EmptyText<T>();
     if (!b)
-        b = empty;
+        b = EmptyText<T>();
     while (*a && *a == *b) {
         ++a;
         ++b;
@@ -168,6 +182,397 @@ template <class T> void FormatInt(T* dst, int value, int radix)
         dst[k++] = T(digits[--n]);
     dst[k] = T(0);
 }
+
+// The platform's entry points that exist once per unit type.
+template <class T> struct Platform;
+
+template <> struct Platform<wchar_t> {
+    static int LoadText(HINSTANCE hInst, UINT id, wchar_t* buf, int slots)
+    {
+        return ::LoadStringW(hInst, id, buf, slots);
+    }
+    // Resources only, so that none of the file's code runs.
+    static HMODULE MapResources(const wchar_t* fileName)
+    {
+        return ::LoadLibraryExW(fileName, nullptr,
+                                LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    }
+};
+
+template <> struct Platform<char> {
+    static int LoadText(HINSTANCE hInst, UINT id, char* buf, int slots)
+    {
+        return ::LoadStringA(hInst, id, buf, slots);
+    }
+    static HMODULE MapResources(const char* fileName)
+    {
+        return ::LoadLibraryExA(fileName, nullptr,
+                                LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    }
+};
+
+// The operations of a string class S (CVyString or CVyStringA) on its public buffer. Operations that
+// hand back the object return it by reference; the class's forwarder makes the by-value copy that
+// its interface promises.
+template <class S> struct StringImpl {
+    typedef typename std::remove_pointer<decltype(S::m_pBuf)>::type T;
+
+    // Storage and access
+    static const T* Text(const S& s)
+    {
+        return s.m_pBuf ? s.m_pBuf : EmptyText<T>();
+    }
+
+    static S& New(S& s, int n)
+    {
+        if (n >= 0) {
+            s.Free();
+            s.m_pBuf = SpaceBlock<T>(n);
+        }
+        return s;
+    }
+
+    static int GetLength(const S& s, const T* a, const T* b)
+    {
+        if (!a && !b)
+            return Length(s.m_pBuf);
+        if (!a || !b)
+            return 0;
+        // Hosts test the result against 16, not against non-zero.
+        return (*a && Compare(a, b) == 0) ? 16 : 0;
+    }
+
+    static T* GetBuffer(const S& s, void* dst, const void* src, int nBytes)
+    {
+        if (!dst || !src || nBytes <= 0)
+            return s.m_pBuf;
+        return static_cast<T*>(CopyBytes(dst, src, nBytes));
+    }
+
+    static void MakeStr(const S& s, T* dst)
+    {
+        int room = Capacity(dst);
+        if (room < 1)
+            return;
+        int n = s.GetLength();
+        if (n + 1 > room) {
+            dst[0] = 0;
+            return;
+        }
+        CopyUnits(s, dst, Text(s), n + 1);
+    }
+
+    // Assignment and copying
+    static S& Assign(S& s, const T* text)
+    {
+        return Assign(s, text, Length(text));
+    }
+
+    static S& Assign(S& s, const S& other)
+    {
+        return Assign(s, Text(other), other.GetLength());
+    }
+
+    // Builds the new block before releasing the old one, so the source may lie in this buffer.
+    static S& Assign(S& s, const T* text, int n)
+    {
+        T* block = Alloc<T>(n + 1);
+        if (n > 0)
+            CopyUnits(s, block, text, n);
+        block[n] = 0;
+        return Adopt(s, block);
+    }
+
+    // Ordinal comparison: -1, 0 or +1
+    static int Order(const S& s, const T* text)
+    {
+        return Compare(Text(s), text);
+    }
+
+    static int Order(const S& s, const S& other)
+    {
+        return Compare(Text(s), Text(other));
+    }
+
+    // Search
+    static int Find(const S& s, const T* text)
+    {
+        return FindText(Text(s), s.GetLength(), text);
+    }
+
+    static int Find(const S& s, T ch)
+    {
+        return FindUnit(Text(s), s.GetLength(), ch);
+    }
+
+    static int ReverseFind(const S& s, T ch)
+    {
+        return ReverseFindUnit(Text(s), s.GetLength(), ch);
+    }
+
+    // Extraction
+    static S Left(const S& s, int count, int byteCopy)
+    {
+        S result;
+        if (count <= 0)
+            return result;
+        int len = s.GetLength();
+        int n = count < len ? count : len;
+        New(result, n);
+        if (byteCopy)
+            s.GetBuffer(result.m_pBuf, Text(s), n * static_cast<int>(sizeof(T)));
+        else
+            std::memcpy(result.m_pBuf, Text(s), n * sizeof(T));
+        return result;
+    }
+
+    static S Right(const S& s, int count)
+    {
+        S result;
+        if (count <= 0)
+            return result;
+        int len = s.GetLength();
+        int n = count < len ? count : len;
+        Assign(result, Text(s) + (len - n), n);
+        return result;
+    }
+
+    static S Mid(const S& s, int start, int count)
+    {
+        S result;
+        int len = s.GetLength();
+        if (start < 0)
+            start = 0;
+        if (len == 0)
+            return result;
+        if (count < 0)
+            count = len - start;
+        if (count < 0 || start >= len)
+            return result;
+        if (count > len - start)
+            count = len - start;
+        Assign(result, Text(s) + start, count);
+        return result;
+    }
+
+    // Editing in place
+    static void MakeLower(S& s)
+    {
+        for (int i = 0, n = s.GetLength(); i < n; ++i)
+            s.m_pBuf[i] = FoldAscii(s.m_pBuf[i]);
+    }
+
+    static void MakeUpper(S& s)
+    {
+        for (int i = 0, n = s.GetLength(); i < n; ++i)
+            s.m_pBuf[i] = UpperAscii(s.m_pBuf[i]);
+    }
+
+    static void TrimLeft(S& s)
+    {
+        int n = s.GetLength();
+        int k = 0;
+        while (k < n && IsBlank(s.m_pBuf[k]))
+            ++k;
+        if (k > 0)
+            std::memmove(s.m_pBuf, s.m_pBuf + k, (n - k + 1) * sizeof(T));
+    }
+
+    static void TrimRight(S& s)
+    {
+        for (int i = s.GetLength() - 1; i >= 0 && IsBlank(s.m_pBuf[i]); --i)
+            s.m_pBuf[i] = 0;
+    }
+
+    // The characters pass through signed char: a wide string sees a byte 0x80-0xFF sign-extended
+    // to U+FF80-U+FFFF, a narrow one the byte itself.
+    static int Replace(S& s, char oldCh, char newCh)
+    {
+        T from = static_cast<T>(static_cast<signed char>(oldCh));
+        T to = static_cast<T>(static_cast<signed char>(newCh));
+        int n = s.GetLength();
+        int count = 0;
+        int w = 0;
+        for (int r = 0; r < n; ++r) {
+            T c = s.m_pBuf[r];
+            if (c == from) {
+                ++count;
+                if (to == 0)
+                    continue;
+                c = to;
+            }
+            s.m_pBuf[w++] = c;
+        }
+        if (w < n)
+            s.m_pBuf[w] = 0;
+        return count;
+    }
+
+    // Text inserted by a replacement is not searched again. Hosts rely on the result 0.
+    static int Replace(S& s, const T* oldText, const T* newText)
+    {
+        int m = Length(oldText);
+        if (m == 0)
+            return 0;
+        S work(s);
+        S result;
+        bool found = false;
+        for (int p; (p = work.Find(oldText)) >= 0;) {
+            result = result + work.Left(p) + newText;
+            work = work.Mid(p + m);
+            found = true;
+        }
+        if (found)
+            s = result + work;
+        return 0;
+    }
+
+    // Composition
+    static S Concat(const S& s, const T* text)
+    {
+        int a = s.GetLength();
+        int b = Length(text);
+        S result;
+        T* block = Alloc<T>(a + b + 1);
+        CopyUnits(s, block, Text(s), a);
+        if (b > 0)
+            CopyUnits(s, block + a, text, b);
+        block[a + b] = 0;
+        Adopt(result, block);
+        return result;
+    }
+
+    // Keeps the capacity of the source; matches are skipped left to right without overlap.
+    static S Remove(const S& s, const T* text)
+    {
+        S result;
+        int cap = s.GetSize();
+        if (cap < 1)
+            return result;
+        T* block = Alloc<T>(cap);
+        std::memcpy(block, s.m_pBuf, cap * sizeof(T));
+        Adopt(result, block);
+        int n = s.GetLength();
+        int m = Length(text);
+        int w = 0;
+        for (int r = 0; r < n;) {
+            if (m > 0 && r + m <= n && MatchAt(s.m_pBuf, r, text, m)) {
+                r += m;
+                continue;
+            }
+            block[w++] = s.m_pBuf[r++];
+        }
+        block[w] = 0;
+        return result;
+    }
+
+    // String lists
+    static void Add(S& s, const T* item)
+    {
+        S piece(item);
+        piece.TrimRight();
+        int m = piece.GetLength();
+        if (!s.m_pBuf)
+            s.Empty();
+        s.TrimRight();
+        int cap = s.GetSize();
+        int e = cap > 1 ? LastItemEnd(s.m_pBuf, cap - 1) : 0;
+        T* block = Alloc<T>(e + m + 2);
+        std::memcpy(block, s.m_pBuf, (e + 1) * sizeof(T));
+        std::memcpy(block + e + 1, piece.m_pBuf, m * sizeof(T));
+        block[e + m + 1] = 0;
+        Adopt(s, block);
+        s.TrimRight();
+    }
+
+    static void AddNull(S& s)
+    {
+        if (!s.m_pBuf)
+            s.Empty();
+        s.TrimRight();
+        int n = s.GetSize();
+        if (s.m_pBuf[n - 1] == 0) {
+            T* block = Alloc<T>(n + 1);
+            std::memcpy(block, s.m_pBuf, n * sizeof(T));
+            block[n] = 0;
+            Adopt(s, block);
+            return;
+        }
+        int e = LastItemEnd(s.m_pBuf, n - 2);
+        if (e > 0)
+            s.m_pBuf[e + 1] = 0;
+    }
+
+    static T* GetNext(const S& s, const T* cur)
+    {
+        if (!cur)
+            return s.m_pBuf;
+        int cap = s.GetSize();
+        if (!s.m_pBuf || cur < s.m_pBuf || cur >= s.m_pBuf + cap)
+            return nullptr;
+        int i = static_cast<int>(cur - s.m_pBuf);
+        int next = i + BoundedLength(cur, cap - i) + 1;
+        if (next >= cap - 1 || s.m_pBuf[next] == 0)
+            return nullptr;
+        return s.m_pBuf + next;
+    }
+
+    // Numbers
+    static S& FromInt(S& s, int value, int radix)
+    {
+        New(s, kNumberSlots);
+        if (radix < 2 || radix > 36)
+            s.m_pBuf[0] = 0;
+        else
+            FormatInt(s.m_pBuf, value, radix);
+        return s;
+    }
+
+    // String resources
+    static S& Load(S& s, UINT id, int maxLength)
+    {
+        // A size of 0 makes the platform hand out a pointer to the resource instead of text.
+        if (maxLength < 1) {
+            s.Empty();
+            return s;
+        }
+        New(s, maxLength);
+        CVyModuleMan::m_MB.GoHead();
+        for (HINSTANCE h = g_ModuleMan.GetCurrentInst(); h; h = g_ModuleMan.GetNextInst()) {
+            if (Platform<T>::LoadText(h, id, s.m_pBuf, maxLength) > 0)
+                break;
+        }
+        s.TrimRight();
+        return s;
+    }
+
+    static S& Load(S& s, UINT id, const T* fileName)
+    {
+        HMODULE hModule = fileName ? Platform<T>::MapResources(fileName) : nullptr;
+        New(s, kFileStringSlots);
+        Platform<T>::LoadText(hModule, id, s.m_pBuf, kFileStringSlots);
+        if (hModule)
+            ::FreeLibrary(hModule);
+        s.TrimRight();
+        return s;
+    }
+
+private:
+    static void CopyUnits(const S& s, T* dst, const T* src, int n)
+    {
+        if (s.m_dwCopyMode)
+            s.GetBuffer(dst, src, n * static_cast<int>(sizeof(T)));
+        else
+            std::memcpy(dst, src, n * sizeof(T));
+    }
+
+    static S& Adopt(S& s, T* block)
+    {
+        free(s.m_pBuf);
+        s.m_pBuf = block;
+        return s;
+    }
+};
 
 } // namespace vystr
 
