@@ -42,6 +42,31 @@ void FormatFloat(char* out, double value, int decimals)
     std::snprintf(out, kFloatScratch, "%.*e", expPlaces, value);
 }
 
+// The bytes of text converted into a New(length + 4) block; a converted text never needs more units
+// than it has bytes.
+CVyString& FromBytes(CVyString& s, const char* text, UINT codePage, DWORD flags)
+{
+    if (!text) {
+        s.Empty();
+        return s;
+    }
+    int n = vystr::Length(text);
+    s.New(n + 4);
+    if (n > 0)
+        ::MultiByteToWideChar(codePage, flags, text, n, s.m_pBuf, n);
+    s.TrimRight();
+    return s;
+}
+
+// src and its terminator converted into dst, which holds perUnit bytes a unit and extra more.
+int ToBytes(char* dst, const wchar_t* src, UINT codePage, int perUnit, int extra)
+{
+    if (!dst)
+        return 0;
+    int room = perUnit * vystr::Length(src) + extra;
+    return ::WideCharToMultiByte(codePage, 0, src, -1, dst, room, nullptr, nullptr);
+}
+
 } // namespace
 
 CVyString::CVyString() : m_pBuf(vystr::SpaceBlock<wchar_t>(0)), m_dwCopyMode(0)
@@ -345,48 +370,20 @@ CVyString CVyString::Load(UINT id, const wchar_t* fileName)
 
 CVyString CVyString::FromAnsi(const char* text)
 {
-    if (!text) {
-        Empty();
-        return *this;
-    }
-    int n = vystr::Length(text);
-    New(n + 4);
-    if (n > 0)
-        ::MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, text, n, m_pBuf, n);
-    TrimRight();
-    return *this;
+    return FromBytes(*this, text, CP_ACP, MB_PRECOMPOSED);
 }
 
 CVyString CVyString::FromUtf8(const char* text)
 {
-    if (!text) {
-        Empty();
-        return *this;
-    }
-    int n = vystr::Length(text);
-    New(n + 4);
-    if (n > 0)
-        ::MultiByteToWideChar(CP_UTF8, 0, text, n, m_pBuf, n);
-    TrimRight();
-    return *this;
+    return FromBytes(*this, text, CP_UTF8, 0);
 }
 
 int CVyString::Wide2Ansi(char* dst, const wchar_t* src) const
 {
-    if (!dst)
-        return 0;
-    if (!src)
-        src = Impl::Text(*this);
-    int n = vystr::Length(src);
-    return ::WideCharToMultiByte(CP_ACP, 0, src, -1, dst, 2 * n + 2, nullptr, nullptr);
+    return ToBytes(dst, src ? src : Impl::Text(*this), CP_ACP, 2, 2);
 }
 
 int CVyString::Wide2Utf8(char* dst, const wchar_t* src) const
 {
-    if (!dst)
-        return 0;
-    if (!src)
-        src = Impl::Text(*this);
-    int n = vystr::Length(src);
-    return ::WideCharToMultiByte(CP_UTF8, 0, src, -1, dst, 3 * n + 1, nullptr, nullptr);
+    return ToBytes(dst, src ? src : Impl::Text(*this), CP_UTF8, 3, 1);
 }

@@ -8,6 +8,19 @@ namespace {
 
 typedef vystr::StringImpl<CVyStringA> Impl;
 
+// text16 and its terminator converted into a New(slots) block, at most bytes of it written.
+CVyStringA& FromUtf16(CVyStringA& s, const wchar_t* text16, UINT codePage, int slots, int bytes)
+{
+    if (!text16) {
+        s.Empty();
+        return s;
+    }
+    s.New(slots);
+    ::WideCharToMultiByte(codePage, 0, text16, -1, s.m_pBuf, bytes, nullptr, nullptr);
+    s.TrimRight();
+    return s;
+}
+
 } // namespace
 
 CVyStringA::CVyStringA() : m_pBuf(vystr::SpaceBlock<char>(0)), m_dwCopyMode(0)
@@ -304,34 +317,18 @@ CVyStringA CVyStringA::Load(UINT id, const char* fileName)
 
 CVyStringA CVyStringA::FromWide(const wchar_t* text16)
 {
-    if (!text16) {
-        Empty();
-        return *this;
+    // A multi-byte ANSI page never needs more than two bytes a unit; a UTF-8 one may.
+    int bytes = 2 * vystr::Length(text16) + 2;
+    if (text16) {
+        int need = ::WideCharToMultiByte(CP_ACP, 0, text16, -1, nullptr, 0, nullptr, nullptr);
+        if (need > bytes)
+            bytes = need;
     }
-    int n = vystr::Length(text16);
-    int bytes = 2 * n + 2;
-    // A multi-byte ANSI page never needs more than two bytes per unit; a UTF-8 one may.
-    int need = ::WideCharToMultiByte(CP_ACP, 0, text16, -1, nullptr, 0, nullptr, nullptr);
-    if (need > bytes) {
-        bytes = need;
-        New(need + 2);
-    } else {
-        New(2 * n + 4);
-    }
-    ::WideCharToMultiByte(CP_ACP, 0, text16, -1, m_pBuf, bytes, nullptr, nullptr);
-    TrimRight();
-    return *this;
+    return FromUtf16(*this, text16, CP_ACP, bytes + 2, bytes);
 }
 
 CVyStringA CVyStringA::FromWideToUtf8(const wchar_t* text16)
 {
-    if (!text16) {
-        Empty();
-        return *this;
-    }
-    int n = vystr::Length(text16);
-    New(3 * n + 1);
-    ::WideCharToMultiByte(CP_UTF8, 0, text16, -1, m_pBuf, 3 * n + 1, nullptr, nullptr);
-    TrimRight();
-    return *this;
+    int bytes = 3 * vystr::Length(text16) + 1;
+    return FromUtf16(*this, text16, CP_UTF8, bytes, bytes);
 }

@@ -1,7 +1,7 @@
 // Internal: the one implementation behind CVyString and CVyStringA. The raw algorithms work on
-// NUL-terminated blocks of either unit type; StringImpl holds every operation the two classes share,
-// and the classes forward to it. Only the DLL's own sources include this header, so the templates are
-// instantiated there and never become part of the public interface.
+// NUL-terminated blocks of either unit type; StringImpl holds every operation the two classes
+// share, and the classes forward to it. Only the DLL's own sources include this header, so the
+// templates are instantiated there and never become part of the public interface.
 #ifndef VYCLASS_CORE_VYSTROPS_H
 #define VYCLASS_CORE_VYSTROPS_H
 
@@ -211,9 +211,9 @@ template <> struct Platform<char> {
     }
 };
 
-// The operations of a string class S (CVyString or CVyStringA) on its public buffer. Operations that
-// hand back the object return it by reference; the class's forwarder makes the by-value copy that
-// its interface promises.
+// The operations of a string class S (CVyString or CVyStringA) on its public buffer. Operations
+// that hand back the object return it by reference; the class's forwarder makes the by-value copy
+// that its interface promises.
 template <class S> struct StringImpl {
     typedef typename std::remove_pointer<decltype(S::m_pBuf)>::type T;
 
