@@ -95,8 +95,7 @@ CVyString CVyString::New(int n)
 
 void CVyString::Free()
 {
-    free(m_pBuf);
-    m_pBuf = nullptr;
+    Impl::Free(*this);
 }
 
 void CVyString::Empty()
@@ -136,13 +135,12 @@ CVyString::operator wchar_t*() const
 
 wchar_t CVyString::GetAt(int i) const
 {
-    return (i >= 0 && i < GetSize()) ? m_pBuf[i] : 0;
+    return Impl::GetAt(*this, i);
 }
 
 void CVyString::SetAt(int i, wchar_t ch)
 {
-    if (i >= 0 && i < GetSize())
-        m_pBuf[i] = ch;
+    Impl::SetAt(*this, i, ch);
 }
 
 void CVyString::makestr(wchar_t* dst) const

@@ -49,8 +49,7 @@ CVyStringA CVyStringA::New(int n)
 
 void CVyStringA::Free()
 {
-    free(m_pBuf);
-    m_pBuf = nullptr;
+    Impl::Free(*this);
 }
 
 void CVyStringA::Empty()
@@ -90,13 +89,12 @@ CVyStringA::operator char*() const
 
 char CVyStringA::GetAt(int i) const
 {
-    return (i >= 0 && i < GetSize()) ? m_pBuf[i] : 0;
+    return Impl::GetAt(*this, i);
 }
 
 void CVyStringA::SetAt(int i, char ch)
 {
-    if (i >= 0 && i < GetSize())
-        m_pBuf[i] = ch;
+    Impl::SetAt(*this, i, ch);
 }
 
 void CVyStringA::makestr(char* dst) const

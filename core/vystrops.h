@@ -226,10 +226,16 @@ template <class S> struct StringImpl {
     static S& New(S& s, int n)
     {
         if (n >= 0) {
-            s.Free();
+            Free(s);
             s.m_pBuf = SpaceBlock<T>(n);
         }
         return s;
+    }
+
+    static void Free(S& s)
+    {
+        free(s.m_pBuf);
+        s.m_pBuf = nullptr;
     }
 
     static int GetLength(const S& s, const T* a, const T* b)
@@ -247,6 +253,17 @@ template <class S> struct StringImpl {
         if (!dst || !src || nBytes <= 0)
             return s.m_pBuf;
         return static_cast<T*>(CopyBytes(dst, src, nBytes));
+    }
+
+    static T GetAt(const S& s, int i)
+    {
+        return (i >= 0 && i < s.GetSize()) ? s.m_pBuf[i] : 0;
+    }
+
+    static void SetAt(S& s, int i, T ch)
+    {
+        if (i >= 0 && i < s.GetSize())
+            s.m_pBuf[i] = ch;
     }
 
     static void MakeStr(const S& s, T* dst)
