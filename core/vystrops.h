@@ -183,6 +183,9 @@ template <class T> void FormatInt(T* dst, int value, int radix)
     dst[k] = T(0);
 }
 
+// A named module is mapped as resources only, so that none of its code runs.
+const DWORD kResourcesOnly = LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE;
+
 // The platform's entry points that exist once per unit type.
 template <class T> struct Platform;
 
@@ -191,11 +194,9 @@ template <> struct Platform<wchar_t> {
     {
         return ::LoadStringW(hInst, id, buf, slots);
     }
-    // Resources only, so that none of the file's code runs.
     static HMODULE MapResources(const wchar_t* fileName)
     {
-        return ::LoadLibraryExW(fileName, nullptr,
-                                LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+        return ::LoadLibraryExW(fileName, nullptr, kResourcesOnly);
     }
 };
 
@@ -206,8 +207,7 @@ template <> struct Platform<char> {
     }
     static HMODULE MapResources(const char* fileName)
     {
-        return ::LoadLibraryExA(fileName, nullptr,
-                                LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+        return ::LoadLibraryExA(fileName, nullptr, kResourcesOnly);
     }
 };
 
