@@ -35,9 +35,70 @@ ParentMetrics MeasureInParent(HWND hParent, const wchar_t* text)
     return m;
 }
 
+// The check box and the radio button differ only in the font measure that sets the width of
+// the mark beside the text and the height.
+void SizeFromText(WND_CREATE* pc, int ParentMetrics::*pMark, int ParentMetrics::*pHeight)
+{
+    if (pc->cx != 0 && pc->cy != 0)
+        return;
+    ParentMetrics m = MeasureInParent(pc->hParent, pc->lpszText);
+    if (pc->cx == 0)
+        pc->cx = m.cxText + 2 * (m.*pMark);
+    if (pc->cy == 0)
+        pc->cy = m.*pHeight + kTextButtonPadY;
+}
+
+// What every positional form fills in; the rest keeps the fresh descriptor's defaults.
+void Place(WND_CREATE& desc, HWND hParent, int x, int y, const wchar_t* text)
+{
+    desc.hParent = hParent;
+    desc.x = x;
+    desc.y = y;
+    desc.lpszText = text;
+}
+
+// A copy, since the text Load returns is only valid until its next call.
+CVyString LangText(UINT uTextId)
+{
+    return CVyString(g_Lang.Load(uTextId, L"String"));
+}
+
+void SetCheckState(HWND hWnd, WPARAM state)
+{
+    ::SendMessageW(hWnd, BM_SETCHECK, state, 0);
+}
+
+int HasCheck(HWND hWnd)
+{
+    return ::SendMessageW(hWnd, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
 int IconSizeOrDefault(int size)
 {
     return size < 1 ? kDefaultIconSize : size;
+}
+
+// A descriptor's icon size below 1 takes the stored one; the object then stores what is used.
+void SettleIconSize(int& nStored, int& nDesc)
+{
+    if (nDesc < 1)
+        nDesc = IconSizeOrDefault(nStored);
+    nStored = nDesc;
+}
+
+// The tooltip is owned by the top-level window and outlives a destroyed button: a button made
+// again must not leave its former tooltip bound to the same object.
+void RenewTooltip(CVyTooltip& tip, HWND hButton, UINT uCtrlId)
+{
+    if (tip.m_hWnd && ::IsWindow(tip.m_hWnd))
+        tip.Destroy();
+    TOOLTIP_CREATE tc;
+    tc.hParent = hButton;
+    if (!tip.Create(&tc))
+        return;
+    tip.AddTool();
+    if (uCtrlId)
+        tip.AddIS(uCtrlId, 0);
 }
 
 }
@@ -89,11 +150,8 @@ LRESULT CVyButton::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 HWND CVyButton::Create(int x, int y, int cx, const wchar_t* text, HWND hParent)
 {
     BUTTON_CREATE bc;
-    bc.hParent = hParent;
-    bc.x = x;
-    bc.y = y;
+    Place(bc, hParent, x, y, text);
     bc.cx = cx;
-    bc.lpszText = text;
     return Create(&bc);
 }
 
@@ -106,13 +164,7 @@ HWND CVyCheckBox::Create(void* desc)
         return NULL;
     WND_CREATE* pc = static_cast<WND_CREATE*>(desc);
     pc->dwStyle |= BS_AUTOCHECKBOX;
-    if (pc->cx == 0 || pc->cy == 0) {
-        ParentMetrics m = MeasureInParent(pc->hParent, pc->lpszText);
-        if (pc->cx == 0)
-            pc->cx = m.cxText + 2 * m.cyText;
-        if (pc->cy == 0)
-            pc->cy = m.cyLine + kTextButtonPadY;
-    }
+    SizeFromText(pc, &ParentMetrics::cyText, &ParentMetrics::cyLine);
     return CVyButton::Create(desc);
 }
 
@@ -124,10 +176,7 @@ LRESULT CVyCheckBox::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 HWND CVyCheckBox::Create(HWND hParent, int x, int y, const wchar_t* text, DWORD dwStyle)
 {
     CHECKBOX_CREATE cc;
-    cc.hParent = hParent;
-    cc.x = x;
-    cc.y = y;
-    cc.lpszText = text;
+    Place(cc, hParent, x, y, text);
     cc.dwStyle |= dwStyle;
     if (!text) {
         cc.cx = kBareCheckBoxSize;
@@ -136,20 +185,9 @@ HWND CVyCheckBox::Create(HWND hParent, int x, int y, const wchar_t* text, DWORD 
     return Create(&cc);
 }
 
-void CVyCheckBox::Check()
-{
-    SendMessageW(BM_SETCHECK, BST_CHECKED, 0);
-}
-
-void CVyCheckBox::Uncheck()
-{
-    SendMessageW(BM_SETCHECK, BST_UNCHECKED, 0);
-}
-
-int CVyCheckBox::IsChecked()
-{
-    return SendMessageW(BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
+void CVyCheckBox::Check() { SetCheckState(m_hWnd, BST_CHECKED); }
+void CVyCheckBox::Uncheck() { SetCheckState(m_hWnd, BST_UNCHECKED); }
+int CVyCheckBox::IsChecked() { return HasCheck(m_hWnd); }
 
 CVyRadioButton::CVyRadioButton() {}
 CVyRadioButton::~CVyRadioButton() {}
@@ -162,13 +200,7 @@ HWND CVyRadioButton::Create(void* desc)
     // Any style bits given mean the caller chose the button type.
     if (pc->dwStyle == 0)
         pc->dwStyle = BS_AUTORADIOBUTTON;
-    if (pc->cx == 0 || pc->cy == 0) {
-        ParentMetrics m = MeasureInParent(pc->hParent, pc->lpszText);
-        if (pc->cx == 0)
-            pc->cx = m.cxText + 2 * m.cyFont;
-        if (pc->cy == 0)
-            pc->cy = m.cyFont + kTextButtonPadY;
-    }
+    SizeFromText(pc, &ParentMetrics::cyFont, &ParentMetrics::cyFont);
     return CVyButton::Create(desc);
 }
 
@@ -180,34 +212,19 @@ LRESULT CVyRadioButton::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 HWND CVyRadioButton::Create(HWND hParent, int x, int y, const wchar_t* text, DWORD dwStyle)
 {
     RADIOBUTTON_CREATE rc;
-    rc.hParent = hParent;
-    rc.x = x;
-    rc.y = y;
-    rc.lpszText = text;
+    Place(rc, hParent, x, y, text);
     rc.dwStyle |= dwStyle;
     return Create(&rc);
 }
 
 HWND CVyRadioButton::Create(HWND hParent, int x, int y, UINT uTextId, DWORD dwStyle)
 {
-    CVyString text(g_Lang.Load(uTextId, L"String"));
-    return Create(hParent, x, y, static_cast<const wchar_t*>(text), dwStyle);
+    return Create(hParent, x, y, static_cast<const wchar_t*>(LangText(uTextId)), dwStyle);
 }
 
-void CVyRadioButton::Check()
-{
-    SendMessageW(BM_SETCHECK, BST_CHECKED, 0);
-}
-
-void CVyRadioButton::Uncheck()
-{
-    SendMessageW(BM_SETCHECK, BST_UNCHECKED, 0);
-}
-
-int CVyRadioButton::IsChecked()
-{
-    return SendMessageW(BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
+void CVyRadioButton::Check() { SetCheckState(m_hWnd, BST_CHECKED); }
+void CVyRadioButton::Uncheck() { SetCheckState(m_hWnd, BST_UNCHECKED); }
+int CVyRadioButton::IsChecked() { return HasCheck(m_hWnd); }
 
 CVyPushButton::CVyPushButton() {}
 CVyPushButton::~CVyPushButton() {}
@@ -232,18 +249,14 @@ LRESULT CVyPushButton::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 HWND CVyPushButton::Create(HWND hParent, int x, int y, int cx, const wchar_t* text)
 {
     PUSHBUTTON_CREATE pc;
-    pc.hParent = hParent;
-    pc.x = x;
-    pc.y = y;
+    Place(pc, hParent, x, y, text);
     pc.cx = cx;
-    pc.lpszText = text;
     return Create(&pc);
 }
 
 HWND CVyPushButton::Create(HWND hParent, int x, int y, int cx, UINT uTextId)
 {
-    CVyString text(g_Lang.Load(uTextId, L"String"));
-    return Create(hParent, x, y, cx, static_cast<const wchar_t*>(text));
+    return Create(hParent, x, y, cx, static_cast<const wchar_t*>(LangText(uTextId)));
 }
 
 int CVyPushButton::IsPushed()
@@ -270,19 +283,15 @@ LRESULT CVyGroupBox::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 HWND CVyGroupBox::Create(HWND hParent, int x, int y, int cx, int cy, const wchar_t* text)
 {
     GROUPBOX_CREATE gc;
-    gc.hParent = hParent;
-    gc.x = x;
-    gc.y = y;
+    Place(gc, hParent, x, y, text);
     gc.cx = cx;
     gc.cy = cy;
-    gc.lpszText = text;
     return Create(&gc);
 }
 
 HWND CVyGroupBox::Create(HWND hParent, int x, int y, int cx, int cy, UINT uTextId)
 {
-    CVyString text(g_Lang.Load(uTextId, L"String"));
-    return Create(hParent, x, y, cx, cy, static_cast<const wchar_t*>(text));
+    return Create(hParent, x, y, cx, cy, static_cast<const wchar_t*>(LangText(uTextId)));
 }
 
 CVyIconButton::CVyIconButton()
@@ -298,14 +307,8 @@ HWND CVyIconButton::Create(void* desc)
         return NULL;
     ICONBUTTON_CREATE* pc = static_cast<ICONBUTTON_CREATE*>(desc);
     pc->dwStyle |= BS_ICON;
-    m_cxIcon = IconSizeOrDefault(m_cxIcon);
-    m_cyIcon = IconSizeOrDefault(m_cyIcon);
-    if (pc->cxIcon < 1)
-        pc->cxIcon = m_cxIcon;
-    if (pc->cyIcon < 1)
-        pc->cyIcon = m_cyIcon;
-    m_cxIcon = pc->cxIcon;
-    m_cyIcon = pc->cyIcon;
+    SettleIconSize(m_cxIcon, pc->cxIcon);
+    SettleIconSize(m_cyIcon, pc->cyIcon);
     if (pc->cx == 0)
         pc->cx = pc->cxIcon + kIconButtonPad;
     if (pc->cy == 0)
@@ -321,9 +324,7 @@ LRESULT CVyIconButton::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 HWND CVyIconButton::Create(HWND hParent, int x, int y, UINT uIconId, UINT uCtrlId)
 {
     ICONBUTTON_CREATE ic;
-    ic.hParent = hParent;
-    ic.x = x;
-    ic.y = y;
+    Place(ic, hParent, x, y, NULL);
     ic.hMenu = reinterpret_cast<HMENU>(static_cast<UINT_PTR>(uCtrlId));
     ic.cxIcon = IconSizeOrDefault(m_cxIcon);
     ic.cyIcon = IconSizeOrDefault(m_cyIcon);
@@ -331,17 +332,7 @@ HWND CVyIconButton::Create(HWND hParent, int x, int y, UINT uIconId, UINT uCtrlI
     if (!hWnd)
         return NULL;
     SetImage(uIconId);
-    // The tooltip is owned by the top-level window and outlives a destroyed button: a button made
-    // again must not leave its former tooltip bound to the same object.
-    if (m_Tooltip.m_hWnd && ::IsWindow(m_Tooltip.m_hWnd))
-        m_Tooltip.Destroy();
-    TOOLTIP_CREATE tc;
-    tc.hParent = hWnd;
-    if (m_Tooltip.Create(&tc)) {
-        m_Tooltip.AddTool();
-        if (uCtrlId)
-            m_Tooltip.AddIS(uCtrlId, 0);
-    }
+    RenewTooltip(m_Tooltip, hWnd, uCtrlId);
     return hWnd;
 }
 
