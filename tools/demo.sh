@@ -6,6 +6,7 @@ cd "$(dirname "$0")/.."
 bash tools/setup.sh
 cmake --preset mingw
 cmake --build build -j"$(nproc)" --target vydemo
+export VY_CJK_FONT=1
 if [ -n "${DISPLAY:-}" ]; then
   VY_DISPLAY=$DISPLAY tools/winerun.sh build build/bin/vydemo.exe "$@"
   exit $?

@@ -46,6 +46,8 @@ configure_prefix() {
 }
 
 # Wine's dialog fonts have no Chinese or Japanese glyphs: link them to a CJK font that has Latin ones too.
+# Wine writes its own links again whenever the ANSI code page changes (as in the code-page test run), so a
+# program that shows such texts asks for the links again with VY_CJK_FONT=1.
 link_cjk_font() {
   local face
   for face in "Tahoma" "MS Shell Dlg" "Microsoft Sans Serif"; do
@@ -132,6 +134,10 @@ else
   start_xvfb || exit 1
   export DISPLAY=$(cat "$STATE/display")
   own_xvfb=1
+fi
+
+if [ "${VY_CJK_FONT:-}" = 1 ]; then
+  (cd "$STATE" && link_cjk_font) || echo "winerun: could not link the CJK font" >&2
 fi
 
 dos_path="V:${PROGRAM#"$BUILD"}"
