@@ -1,11 +1,15 @@
 // The button family: styles, auto-sizing in the parent's font, states, icons and click routing.
-#include "support/vytest.h"
+#include "support/formtest.h"
 #include "controls/button.h"
-#include "window/form.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using vytest::ClassOf;
+using vytest::HiddenDesc;
+using vytest::RecordingForm;
+using vytest::TextOf;
 
 const UINT kCopyId = 32015;     // "Copy" in the library's string table
 const UINT kLibIconId = 30001;  // one of the library's own icons
@@ -42,46 +46,11 @@ DWORD Style(HWND hWnd)
     return static_cast<DWORD>(::GetWindowLongW(hWnd, GWL_STYLE));
 }
 
-std::wstring TextOf(HWND hWnd)
-{
-    wchar_t text[256] = {};
-    ::GetWindowTextW(hWnd, text, 256);
-    return text;
-}
-
-std::wstring ClassOf(HWND hWnd)
-{
-    wchar_t name[64] = {};
-    ::GetClassNameW(hWnd, name, 64);
-    return name;
-}
-
-// A form that records the clicks that reach its object as commands; the focus notifications
-// the buttons also send are counted apart.
-class RecordingForm : public CVyForm {
-public:
-    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override
-    {
-        if (msg == WM_COMMAND && HIWORD(wParam) == BN_CLICKED)
-            m_ids.push_back(LOWORD(wParam));
-        else if (msg == WM_COMMAND && HIWORD(wParam) == BN_SETFOCUS)
-            ++m_nFocusNotes;
-        return CVyForm::WndProc(msg, wParam, lParam);
-    }
-    std::vector<UINT> m_ids;
-    int m_nFocusNotes = 0;
-};
-
 class ButtonTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        FORM_CREATE fc;
-        fc.hParent = m_owner;
-        fc.cx = 500;
-        fc.cy = 400;
-        fc.dwStyle = WS_OVERLAPPEDWINDOW;
-        fc.nCmdShow = SW_HIDE;
+        FORM_CREATE fc = HiddenDesc<FORM_CREATE>(m_owner, WS_OVERLAPPEDWINDOW, 500, 400);
         ASSERT_NE(m_form.Create(&fc), nullptr);
     }
 
@@ -263,11 +232,7 @@ TEST_F(ButtonTest, ClicksReachTheParentsObjectAsCommands)
 
 TEST_F(ButtonTest, ClicksClimbToEveryAncestorObject)
 {
-    FORM_CREATE fc;
-    fc.hParent = m_form;
-    fc.dwStyle = WS_CHILD;
-    fc.cx = 200;
-    fc.cy = 100;
+    FORM_CREATE fc = HiddenDesc<FORM_CREATE>(m_form, WS_CHILD, 200, 100);
     RecordingForm inner;
     ASSERT_NE(inner.Create(&fc), nullptr);
     CVyPushButton p;

@@ -1,32 +1,19 @@
 // Tooltips: creation as an owned pop-up, the parent tool, and texts looked up at each request.
-#include "support/vytest.h"
+#include "support/formtest.h"
 #include "controls/button.h"
 #include "controls/tooltip.h"
-#include "system/lang.h"
-#include "window/form.h"
 
 #include <gtest/gtest.h>
 
-
 namespace {
+
+using vytest::ClassOf;
+using vytest::GermanLang;
 
 const UINT kCopyId = 32015;     // "Copy"
 const UINT kOkId = 32002;       // "OK"
 const UINT kCancelId = 32001;   // "Cancel"
 const UINT kLibIconId = 30001;
-
-// German is current, from a language file of the given lines, until the object goes.
-class GermanLang {
-public:
-    explicit GermanLang(const char* lines)
-    {
-        std::wstring path = vytest::SandboxDir() + L"de.lng";
-        vytest::WriteAll(path, lines);
-        g_Lang.SetLangFile(path.c_str());
-        g_Lang.SetLang(L"German");
-    }
-    ~GermanLang() { g_Lang.SetLang(L"English"); }
-};
 
 std::wstring ToolText(HWND hTip, HWND hTool, UINT uId)
 {
@@ -57,12 +44,7 @@ class TooltipTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        FORM_CREATE fc;
-        fc.hParent = m_owner;
-        fc.cx = 300;
-        fc.cy = 200;
-        fc.dwStyle = WS_OVERLAPPEDWINDOW;
-        fc.nCmdShow = SW_HIDE;
+        FORM_CREATE fc = vytest::HiddenDesc<FORM_CREATE>(m_owner, WS_OVERLAPPEDWINDOW, 300, 200);
         ASSERT_NE(m_form.Create(&fc), nullptr);
         ASSERT_NE(m_button.Create(m_form, 10, 10, kLibIconId, kCopyId), nullptr);
     }
@@ -82,9 +64,7 @@ TEST_F(TooltipTest, IconButtonTooltipIsAHiddenPopupOwnedByTheTopLevelWindow)
 {
     HWND hTip = m_button.m_Tooltip.m_hWnd;
     ASSERT_NE(hTip, nullptr);
-    wchar_t cls[64] = {};
-    ::GetClassNameW(hTip, cls, 64);
-    EXPECT_STREQ(cls, L"vy_wc_tooltips");
+    EXPECT_EQ(ClassOf(hTip), L"vy_wc_tooltips");
     DWORD style = static_cast<DWORD>(::GetWindowLongW(hTip, GWL_STYLE));
     EXPECT_EQ(style & (TTS_ALWAYSTIP | TTS_NOPREFIX), static_cast<DWORD>(TTS_ALWAYSTIP | TTS_NOPREFIX));
     EXPECT_FALSE(style & WS_CHILD);
@@ -199,10 +179,6 @@ TEST_F(TooltipTest, CopyHasAnIdMapOfItsOwn)
     EXPECT_EQ(AskTip(tip, tip, 9), L"OK");
     copy.m_hWnd = nullptr;      // the copy is not bound: keep its destructor away from the map
 }
-
-}
-
-namespace {
 
 TEST_F(TooltipTest, ButtonMadeAgainReplacesItsTooltip)
 {

@@ -1,7 +1,5 @@
 // Dialogs: placement on the work area, modality, the standard buttons and their captions.
-#include "support/vytest.h"
-#include "system/lang.h"
-#include "window/form.h"
+#include "support/formtest.h"
 #include "window/taskbar_fixture.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +8,12 @@
 
 namespace {
 
-const int kTaskbarTop = 738;
+using vytest::BottomTaskbar;
+using vytest::ClassOf;
+using vytest::GermanLang;
+using vytest::HiddenDesc;
+using vytest::RecordingForm;
+using vytest::TextOf;
 
 int DesktopWidth()
 {
@@ -19,60 +22,8 @@ int DesktopWidth()
     return rc.right;
 }
 
-std::wstring TextOf(HWND hWnd)
-{
-    wchar_t text[256] = {};
-    ::GetWindowTextW(hWnd, text, 256);
-    return text;
-}
-
-std::wstring ClassOf(HWND hWnd)
-{
-    wchar_t name[64] = {};
-    ::GetClassNameW(hWnd, name, 64);
-    return name;
-}
-
-// A hidden taskbar 30 pixels high along the bottom, top edge at 738, found first.
-class BottomTaskbar : public vytest::StandInTaskbar {
-public:
-    BottomTaskbar() : StandInTaskbar(BarRect()) {}
-
-private:
-    static RECT BarRect()
-    {
-        RECT rc = {0, kTaskbarTop, DesktopWidth(), kTaskbarTop + 30};
-        return rc;
-    }
-};
-
-// German is current, from a language file of the given lines, until the object goes.
-class GermanLang {
-public:
-    explicit GermanLang(const char* lines)
-    {
-        std::wstring path = vytest::SandboxDir() + L"de.lng";
-        vytest::WriteAll(path, lines);
-        g_Lang.SetLangFile(path.c_str());
-        g_Lang.SetLang(L"German");
-    }
-    ~GermanLang() { g_Lang.SetLang(L"English"); }
-};
-
 const char kGerman[] =
     "[String]\r\nOK=Gut\r\nCancel=Abbrechen\r\nClose=Schlie\xC3\x9F" "en\r\nOptions=Optionen\r\nHelp=Hilfe\r\n";
-
-// A form that records the clicks reaching its object as commands.
-class RecordingForm : public CVyForm {
-public:
-    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override
-    {
-        if (msg == WM_COMMAND && HIWORD(wParam) == BN_CLICKED)
-            m_ids.push_back(LOWORD(wParam));
-        return CVyForm::WndProc(msg, wParam, lParam);
-    }
-    std::vector<UINT> m_ids;
-};
 
 // A dialog that notes whether its owner and the main window were enabled when it was destroyed.
 class WatchedDialog : public CVyDialog {
@@ -121,14 +72,9 @@ protected:
     {
         // Placing a dialog asks for the taskbar; without one it would say so in a message box.
         ASSERT_TRUE(vytest::WaitForSystemTaskbar());
-        FORM_CREATE fc;
-        fc.hParent = m_top;
-        fc.dwStyle = WS_POPUP;
-        fc.nCmdShow = SW_HIDE;
+        FORM_CREATE fc = HiddenDesc<FORM_CREATE>(m_top, WS_POPUP);
         ASSERT_NE(m_main.Create(&fc), nullptr);
-        fc.hParent = m_main;
-        fc.dwStyle = WS_POPUP;
-        fc.nCmdShow = SW_HIDE;
+        fc = HiddenDesc<FORM_CREATE>(m_main, WS_POPUP);
         ASSERT_NE(m_owner.Create(&fc), nullptr);
         ASSERT_EQ(m_owner.m_hMain, m_main.m_hWnd);
     }
@@ -141,14 +87,9 @@ protected:
 
     HWND MakeDialog(CVyDialog& dlg, int bModal, int x = 0, int y = 0, int cx = 400, int cy = 300)
     {
-        DIALOG_CREATE dc;
-        dc.hParent = m_owner;
+        DIALOG_CREATE dc = HiddenDesc<DIALOG_CREATE>(m_owner, WS_POPUP | WS_CAPTION, cx, cy);
         dc.x = x;
         dc.y = y;
-        dc.cx = cx;
-        dc.cy = cy;
-        dc.dwStyle = WS_POPUP | WS_CAPTION;
-        dc.nCmdShow = SW_HIDE;
         return dlg.Create(&dc, bModal);
     }
 
@@ -184,11 +125,8 @@ TEST_F(DialogTest, DialogHasItsOwnClassAndASystemMenuUnlessRefused)
     EXPECT_EQ(ClassOf(dlg), L"vy_wc_dialog");
     EXPECT_TRUE(::GetWindowLongW(dlg, GWL_STYLE) & WS_SYSMENU);
 
-    DIALOG_CREATE dc;
-    dc.hParent = m_owner;
+    DIALOG_CREATE dc = HiddenDesc<DIALOG_CREATE>(m_owner, WS_POPUP | WS_CAPTION);
     dc.bSysMenu = 0;
-    dc.dwStyle = WS_POPUP | WS_CAPTION;
-    dc.nCmdShow = SW_HIDE;
     CVyDialog bare;
     ASSERT_NE(bare.Create(&dc, 0), nullptr);
     EXPECT_FALSE(::GetWindowLongW(bare, GWL_STYLE) & WS_SYSMENU);
@@ -198,12 +136,7 @@ TEST_F(DialogTest, DialogHasItsOwnClassAndASystemMenuUnlessRefused)
 
 TEST_F(DialogTest, OneArgumentCreateMakesAPlainForm)
 {
-    DIALOG_CREATE dc;
-    dc.hParent = m_owner;
-    dc.cx = 400;
-    dc.cy = 300;
-    dc.dwStyle = WS_POPUP;
-    dc.nCmdShow = SW_HIDE;
+    DIALOG_CREATE dc = HiddenDesc<DIALOG_CREATE>(m_owner, WS_POPUP, 400, 300);
     CVyDialog dlg;
     ASSERT_NE(dlg.Create(&dc), nullptr);
     EXPECT_EQ(ClassOf(dlg), L"vy_wc_form");
@@ -338,11 +271,7 @@ TEST_F(DialogTest, CaptionsComeFromTheCurrentLanguageAndFollowItsChange)
 
 TEST_F(DialogTest, DialogWithoutParentIsTheMainWindowAndItsCloseEndsTheLoop)
 {
-    DIALOG_CREATE dc;
-    dc.cx = 300;
-    dc.cy = 200;
-    dc.dwStyle = WS_POPUP | WS_CAPTION;
-    dc.nCmdShow = SW_HIDE;
+    DIALOG_CREATE dc = HiddenDesc<DIALOG_CREATE>(nullptr, WS_POPUP | WS_CAPTION, 300, 200);
     CVyDialog dlg;
     ASSERT_NE(dlg.Create(&dc, 1), nullptr);
     EXPECT_EQ(dlg.m_hMain, dlg.m_hWnd);
@@ -363,10 +292,6 @@ TEST_F(DialogTest, SystemCloseOfAModalDialogGivesOwnerAndMainBack)
     EXPECT_TRUE(::IsWindowEnabled(m_main));
 }
 
-}
-
-namespace {
-
 TEST(DialogPlacementTest, DialogIsCentredOnA1024By768DesktopAboveItsBottomTaskbar)
 {
     RECT desk = {};
@@ -376,11 +301,7 @@ TEST(DialogPlacementTest, DialogIsCentredOnA1024By768DesktopAboveItsBottomTaskba
         ::GetClientRect(::GetDesktopWindow(), &desk);
         BottomTaskbar bar;
         bBarFirst = bar.IsFoundFirst();
-        DIALOG_CREATE dc;
-        dc.cx = 400;
-        dc.cy = 300;
-        dc.dwStyle = WS_POPUP | WS_CAPTION;
-        dc.nCmdShow = SW_HIDE;
+        DIALOG_CREATE dc = HiddenDesc<DIALOG_CREATE>(nullptr, WS_POPUP | WS_CAPTION, 400, 300);
         CVyDialog dlg;
         if (dlg.Create(&dc, 0)) {
             pos.x = dlg.OL();

@@ -1,12 +1,14 @@
 // Forms: main-window rule, class and descriptor, the work area beside a taskbar, tray icons.
-#include "support/vytest.h"
-#include "window/form.h"
+#include "support/formtest.h"
 #include "window/taskbar_fixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
+using vytest::BottomTaskbar;
+using vytest::ClassOf;
+using vytest::HiddenDesc;
 using vytest::StandInTaskbar;
 
 RECT Rect(int l, int t, int r, int b)
@@ -41,12 +43,7 @@ protected:
 
     HWND CreateOwned(int cx, int cy, DWORD style = WS_POPUP)
     {
-        FORM_CREATE fc;
-        fc.hParent = m_owner;
-        fc.cx = cx;
-        fc.cy = cy;
-        fc.dwStyle = style;
-        fc.nCmdShow = SW_HIDE;
+        FORM_CREATE fc = HiddenDesc<FORM_CREATE>(m_owner, style, cx, cy);
         return m_form.Create(&fc);
     }
 
@@ -56,8 +53,7 @@ protected:
 
 TEST_F(FormTest, FormWithoutParentOrMainIsTheMainWindowAndEndsTheLoop)
 {
-    FORM_CREATE fc;
-    fc.nCmdShow = SW_HIDE;
+    FORM_CREATE fc = HiddenDesc<FORM_CREATE>(nullptr, 0);
     HWND h = m_form.Create(&fc);
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(m_form.m_hMain, h);
@@ -70,9 +66,7 @@ TEST_F(FormTest, FormWithoutParentOrMainIsTheMainWindowAndEndsTheLoop)
 TEST_F(FormTest, FormWithParentSharesTheParentsMainWindow)
 {
     ASSERT_NE(CreateOwned(200, 100), nullptr);
-    FORM_CREATE fc;
-    fc.hParent = m_form;
-    fc.nCmdShow = SW_HIDE;
+    FORM_CREATE fc = HiddenDesc<FORM_CREATE>(m_form, 0);
     CVyForm child;
     ASSERT_NE(child.Create(&fc), nullptr);
     EXPECT_EQ(child.m_hMain, m_form.m_hWnd);
@@ -82,9 +76,7 @@ TEST_F(FormTest, FormWithParentSharesTheParentsMainWindow)
 TEST_F(FormTest, FormHasItsOwnClassWithAButtonFaceBackground)
 {
     ASSERT_NE(CreateOwned(200, 100), nullptr);
-    wchar_t cls[64] = {};
-    ::GetClassNameW(m_form, cls, 64);
-    EXPECT_STREQ(cls, L"vy_wc_form");
+    EXPECT_EQ(ClassOf(m_form), L"vy_wc_form");
     EXPECT_EQ(reinterpret_cast<HBRUSH>(::GetClassLongPtrW(m_form, GCLP_HBRBACKGROUND)),
               ::GetSysColorBrush(COLOR_BTNFACE));
     EXPECT_EQ(m_form.m_FormMenu.m_hWnd, m_form.m_hWnd);
@@ -92,13 +84,9 @@ TEST_F(FormTest, FormHasItsOwnClassWithAButtonFaceBackground)
 
 TEST_F(FormTest, CreateResetsTheDescriptorForReuse)
 {
-    FORM_CREATE fc;
-    fc.hParent = m_owner;
+    FORM_CREATE fc = HiddenDesc<FORM_CREATE>(m_owner, WS_POPUP, 100);
     fc.x = 7;
-    fc.cx = 100;
-    fc.dwStyle = WS_POPUP;
     fc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH));
-    fc.nCmdShow = SW_HIDE;
     ASSERT_NE(m_form.Create(&fc), nullptr);
     const WND_CREATE fresh;
     EXPECT_EQ(fc.hParent, nullptr);
@@ -200,7 +188,7 @@ TEST_F(FormTest, WithoutTaskbarTheWholeDesktopIsReportedWithAMessage)
 
 TEST_F(FormTest, CenterDesktopCentresInTheWorkArea)
 {
-    StandInTaskbar bar(Rect(0, 738, DesktopRect().right, 768));
+    BottomTaskbar bar;
     ASSERT_TRUE(bar.IsFoundFirst());
     ASSERT_NE(CreateOwned(400, 300), nullptr);
     m_form.CenterDesktop();
@@ -212,7 +200,7 @@ TEST_F(FormTest, CenterDesktopCentresInTheWorkArea)
 
 TEST_F(FormTest, CenterDesktopPutsAnOversizedFormAtTheWorkAreasCorner)
 {
-    StandInTaskbar bar(Rect(0, 738, DesktopRect().right, 768));
+    BottomTaskbar bar;
     ASSERT_TRUE(bar.IsFoundFirst());
     ASSERT_NE(CreateOwned(200, 800), nullptr);
     m_form.CenterDesktop();
@@ -222,7 +210,7 @@ TEST_F(FormTest, CenterDesktopPutsAnOversizedFormAtTheWorkAreasCorner)
 
 TEST_F(FormTest, JustFitCoversTheWorkAreaWithBothEdgesCounted)
 {
-    StandInTaskbar bar(Rect(0, 738, DesktopRect().right, 768));
+    BottomTaskbar bar;
     ASSERT_TRUE(bar.IsFoundFirst());
     ASSERT_NE(CreateOwned(100, 100), nullptr);
     ASSERT_TRUE(m_form.SetRectOutJustFitDesktop(0));

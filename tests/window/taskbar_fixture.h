@@ -43,6 +43,24 @@ private:
     HWND m_hWnd;
 };
 
+// A stand-in taskbar 30 pixels high along the bottom of this thread's desktop, top edge at 738.
+class BottomTaskbar : public StandInTaskbar {
+public:
+    static const int kTop = 738;
+
+    BottomTaskbar() : StandInTaskbar(BarRect()) {}
+
+private:
+    static RECT BarRect()
+    {
+        RECT rc;
+        ::GetClientRect(::GetDesktopWindow(), &rc);
+        rc.top = kTop;
+        rc.bottom = kTop + 30;
+        return rc;
+    }
+};
+
 // The shell makes its taskbar a moment after the desktop comes up: a test that relies on it
 // waits for it first. Returns whether it exists.
 inline bool WaitForSystemTaskbar()

@@ -1,0 +1,76 @@
+// Helpers of the tests of forms, dialogs and controls: hidden-window descriptors, window texts, a
+// form that records the commands reaching it, and German as the current language for a while.
+#ifndef VYCLASS_TESTS_SUPPORT_FORMTEST_H
+#define VYCLASS_TESTS_SUPPORT_FORMTEST_H
+
+#include "support/vytest.h"
+#include "system/lang.h"
+#include "window/form.h"
+
+#include <string>
+#include <vector>
+
+namespace vytest {
+
+// A descriptor of a window of the given parent, style and size that stays hidden.
+template <class TDesc>
+TDesc HiddenDesc(HWND hParent, DWORD dwStyle, int cx = 0, int cy = 0)
+{
+    TDesc desc;
+    desc.hParent = hParent;
+    desc.dwStyle = dwStyle;
+    desc.cx = cx;
+    desc.cy = cy;
+    desc.nCmdShow = SW_HIDE;
+    return desc;
+}
+
+inline std::wstring TextOf(HWND hWnd)
+{
+    wchar_t text[256] = {};
+    ::GetWindowTextW(hWnd, text, ARRAYSIZE(text));
+    return text;
+}
+
+inline std::wstring ClassOf(HWND hWnd)
+{
+    wchar_t name[64] = {};
+    ::GetClassNameW(hWnd, name, ARRAYSIZE(name));
+    return name;
+}
+
+// A form that records the clicks reaching its object as commands; the focus notifications the
+// buttons also send are counted apart.
+class RecordingForm : public CVyForm {
+public:
+    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override
+    {
+        if (msg == WM_COMMAND && HIWORD(wParam) == BN_CLICKED)
+            m_ids.push_back(LOWORD(wParam));
+        else if (msg == WM_COMMAND && HIWORD(wParam) == BN_SETFOCUS)
+            ++m_nFocusNotes;
+        return CVyForm::WndProc(msg, wParam, lParam);
+    }
+
+    std::vector<UINT> m_ids;
+    int m_nFocusNotes = 0;
+};
+
+// German is current, from a language file of the given lines, until the object goes.
+class GermanLang {
+public:
+    explicit GermanLang(const char* lines)
+    {
+        std::wstring path = SandboxDir() + L"de.lng";
+        WriteAll(path, lines);
+        g_Lang.SetLangFile(path.c_str());
+        g_Lang.SetLang(L"German");
+    }
+    ~GermanLang() { g_Lang.SetLang(L"English"); }
+    GermanLang(const GermanLang&) = delete;
+    GermanLang& operator=(const GermanLang&) = delete;
+};
+
+}
+
+#endif
