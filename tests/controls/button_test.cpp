@@ -60,6 +60,15 @@ protected:
             ::DestroyWindow(m_form.m_hWnd);
     }
 
+    HWND MakeIconButton(CVyIconButton& ib, int cxIcon, int cyIcon)
+    {
+        ICONBUTTON_CREATE ic;
+        ic.hParent = m_form;
+        ic.cxIcon = cxIcon;
+        ic.cyIcon = cyIcon;
+        return ib.Create(&ic);
+    }
+
     vytest::HiddenParent m_owner;
     RecordingForm m_form;
 };
@@ -282,14 +291,10 @@ TEST_F(ButtonTest, DescriptorIsResetAfterCreateForTheNextControl)
 
 TEST_F(ButtonTest, IconButtonOfIconSizeZeroIs24By24)
 {
-    ICONBUTTON_CREATE ic;
-    ic.hParent = m_form;
-    ic.cxIcon = 0;
-    ic.cyIcon = 0;
     CVyIconButton ib;
     EXPECT_EQ(ib.m_cxIcon, 0);
     EXPECT_EQ(ib.m_cyIcon, 0);
-    ASSERT_NE(ib.Create(&ic), nullptr);
+    ASSERT_NE(MakeIconButton(ib, 0, 0), nullptr);
     EXPECT_EQ(ib.OW(), 24);
     EXPECT_EQ(ib.OH(), 24);
     EXPECT_EQ(ib.m_cxIcon, 16);
@@ -299,12 +304,8 @@ TEST_F(ButtonTest, IconButtonOfIconSizeZeroIs24By24)
 
 TEST_F(ButtonTest, IconButtonTakesItsSizeFromTheDescriptorAndKeepsIt)
 {
-    ICONBUTTON_CREATE ic;
-    ic.hParent = m_form;
-    ic.cxIcon = 32;
-    ic.cyIcon = 24;
     CVyIconButton ib;
-    ASSERT_NE(ib.Create(&ic), nullptr);
+    ASSERT_NE(MakeIconButton(ib, 32, 24), nullptr);
     EXPECT_EQ(ib.OW(), 40);
     EXPECT_EQ(ib.OH(), 32);
     ib.Destroy();

@@ -186,26 +186,26 @@ TEST_F(FormTest, WithoutTaskbarTheWholeDesktopIsReportedWithAMessage)
     EXPECT_EQ(boxes[0].hOwner, nullptr);
 }
 
-TEST_F(FormTest, CenterDesktopCentresInTheWorkArea)
+TEST_F(FormTest, CenterDesktopCentresInTheWorkAreaAndStartsAnOversizedSpanAtItsEdge)
 {
     BottomTaskbar bar;
     ASSERT_TRUE(bar.IsFoundFirst());
-    ASSERT_NE(CreateOwned(400, 300), nullptr);
-    m_form.CenterDesktop();
-    EXPECT_EQ(m_form.OL(), (DesktopRect().right - 400) / 2);
-    EXPECT_EQ(m_form.OT(), 218);
-    EXPECT_EQ(m_form.OW(), 400);
-    EXPECT_EQ(m_form.OH(), 300);
-}
-
-TEST_F(FormTest, CenterDesktopPutsAnOversizedFormAtTheWorkAreasCorner)
-{
-    BottomTaskbar bar;
-    ASSERT_TRUE(bar.IsFoundFirst());
-    ASSERT_NE(CreateOwned(200, 800), nullptr);
-    m_form.CenterDesktop();
-    EXPECT_EQ(m_form.OL(), (DesktopRect().right - 200) / 2);
-    EXPECT_EQ(m_form.OT(), 0);
+    const int w = DesktopRect().right;
+    struct Row { int cx, cy, wantX, wantY; } rows[] = {
+        {400, 300, (w - 400) / 2, 218},
+        {200, 800, (w - 200) / 2, 0},
+    };
+    for (const Row& row : rows) {
+        FORM_CREATE fc = HiddenDesc<FORM_CREATE>(m_owner, WS_POPUP, row.cx, row.cy);
+        CVyForm form;
+        ASSERT_NE(form.Create(&fc), nullptr);
+        form.CenterDesktop();
+        EXPECT_EQ(form.OL(), row.wantX) << "cy " << row.cy;
+        EXPECT_EQ(form.OT(), row.wantY) << "cy " << row.cy;
+        EXPECT_EQ(form.OW(), row.cx);
+        EXPECT_EQ(form.OH(), row.cy);
+        form.Destroy();
+    }
 }
 
 TEST_F(FormTest, JustFitCoversTheWorkAreaWithBothEdgesCounted)
