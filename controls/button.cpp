@@ -101,6 +101,27 @@ void RenewTooltip(CVyTooltip& tip, HWND hButton, UINT uCtrlId)
         tip.AddIS(uCtrlId, 0);
 }
 
+// The icon a button loaded itself is kept with its window, so that it is destroyed when SetImage
+// replaces it or the window goes; an image a host set or took over stays the host's.
+const wchar_t kOwnIconProp[] = L"vy_iconbutton_icon";
+
+void ShowOwnIcon(HWND hWnd, HICON hIcon)
+{
+    HANDLE hOwn = ::RemovePropW(hWnd, kOwnIconProp);
+    LRESULT former = ::SendMessageW(hWnd, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(hIcon));
+    if (hOwn && reinterpret_cast<HANDLE>(former) == hOwn)
+        ::DestroyIcon(static_cast<HICON>(hOwn));
+    if (hIcon)
+        ::SetPropW(hWnd, kOwnIconProp, hIcon);
+}
+
+void ReleaseOwnIcon(HWND hWnd)
+{
+    HANDLE hOwn = ::RemovePropW(hWnd, kOwnIconProp);
+    if (hOwn && reinterpret_cast<HANDLE>(::SendMessageW(hWnd, BM_GETIMAGE, IMAGE_ICON, 0)) == hOwn)
+        ::DestroyIcon(static_cast<HICON>(hOwn));
+}
+
 }
 
 BUTTON_CREATE::BUTTON_CREATE() {}
@@ -318,6 +339,9 @@ HWND CVyIconButton::Create(void* desc)
 
 LRESULT CVyIconButton::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    // A button does not destroy its image: the icon it loaded goes with the window.
+    if (msg == WM_DESTROY)
+        ReleaseOwnIcon(m_hWnd);
     return CVyPushButton::WndProc(msg, wParam, lParam);
 }
 
@@ -340,7 +364,8 @@ int CVyIconButton::SetImage(UINT uIconId)
 {
     m_cxIcon = IconSizeOrDefault(m_cxIcon);
     m_cyIcon = IconSizeOrDefault(m_cyIcon);
-    void* hIcon = LoadImageW(uIconId, IMAGE_ICON, m_cxIcon, m_cyIcon, 0);
-    SendMessageW(BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(hIcon));
+    if (!m_hWnd)
+        return 1;
+    ShowOwnIcon(m_hWnd, static_cast<HICON>(LoadImageW(uIconId, IMAGE_ICON, m_cxIcon, m_cyIcon, 0)));
     return 1;
 }

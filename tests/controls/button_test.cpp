@@ -36,6 +36,22 @@ FontMeasure MeasureIn(HWND hWnd, const wchar_t* text)
     return m;
 }
 
+// Whether the handle still names an icon; GetIconInfo's bitmap copies are the caller's.
+bool IsIcon(HICON hIcon)
+{
+    ICONINFO ii = {};
+    if (!::GetIconInfo(hIcon, &ii))
+        return false;
+    ::DeleteObject(ii.hbmMask);
+    ::DeleteObject(ii.hbmColor);
+    return true;
+}
+
+HICON ImageOf(CVyWnd& button)
+{
+    return reinterpret_cast<HICON>(button.SendMessageW(BM_GETIMAGE, IMAGE_ICON, 0));
+}
+
 DWORD ButtonType(HWND hWnd)
 {
     return static_cast<DWORD>(::GetWindowLongW(hWnd, GWL_STYLE)) & BS_TYPEMASK;
@@ -325,6 +341,30 @@ TEST_F(ButtonTest, IconButtonShowsTheIconOfTheGivenId)
 
     EXPECT_EQ(ib.SetImage(12345), 1);   // no module has it: no image, still 1
     EXPECT_EQ(ib.SendMessageW(BM_GETIMAGE, IMAGE_ICON, 0), 0);
+}
+
+TEST_F(ButtonTest, IconButtonDestroysTheIconsItLoadedAndLeavesAHostsIcon)
+{
+    CVyIconButton ib;
+    ASSERT_NE(ib.Create(m_form, 0, 0, kLibIconId, 0), nullptr);
+    HICON hFirst = ImageOf(ib);
+    ASSERT_TRUE(IsIcon(hFirst));
+    ib.SetImage(kLibIconId);
+    HICON hSecond = ImageOf(ib);
+    EXPECT_FALSE(IsIcon(hFirst));
+    EXPECT_TRUE(IsIcon(hSecond));
+    ib.Destroy();
+    EXPECT_FALSE(IsIcon(hSecond));
+
+    HICON hHost = ::CopyIcon(::LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION)));
+    ASSERT_NE(ib.Create(m_form, 0, 0, kLibIconId, 0), nullptr);
+    HICON hLoaded = ImageOf(ib);
+    EXPECT_EQ(reinterpret_cast<HICON>(ib.SendMessageW(BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(hHost))), hLoaded);
+    ib.Destroy();
+    EXPECT_TRUE(IsIcon(hHost));     // set by the host: the host's to destroy
+    EXPECT_TRUE(IsIcon(hLoaded));   // handed to the host by BM_SETIMAGE
+    ::DestroyIcon(hHost);
+    ::DestroyIcon(hLoaded);
 }
 
 }
