@@ -97,7 +97,9 @@ void RenewTooltip(CVyTooltip& tip, HWND hButton, UINT uCtrlId)
     if (!tip.Create(&tc))
         return;
     tip.AddTool();
-    if (uCtrlId)
+    // The map outlives the window: a button made again finds its id there already.
+    TOOLTIP_IS key = {uCtrlId, 0};
+    if (uCtrlId && !tip.m_IdMap.Find(&key, 0, sizeof(key.uToolId)))
         tip.AddIS(uCtrlId, 0);
 }
 

@@ -189,6 +189,7 @@ TEST_F(TooltipTest, ButtonMadeAgainReplacesItsTooltip)
     EXPECT_FALSE(::IsWindow(hOldTip));
     EXPECT_EQ(CVyWnd::FromHandle(m_button.m_Tooltip.m_hWnd), &m_button.m_Tooltip);
     EXPECT_EQ(ToolText(m_button.m_Tooltip, m_button, kCopyId), L"Copy");
+    EXPECT_EQ(m_button.m_Tooltip.m_IdMap.Count(), 1);    // its id is mapped once, not once a make
 }
 
 }
