@@ -160,17 +160,13 @@ LRESULT CDemoForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
     case WM_COMMAND:
-        // Menus, accelerators and clicks; the buttons' focus notices are left alone.
-        if (HIWORD(wParam) == BN_CLICKED || HIWORD(wParam) == 1)
-            OnCommand(LOWORD(wParam));
+        OnCommand(wParam, lParam);
         break;
     case WM_PAINT:
         PaintStatus();
         return 0;
     case WM_TIMER:
-        if (wParam == kShotTimer)
-            OnShotTimer();
-        return 0;
+        return OnTimer(wParam, lParam);
     case VY_WM_TRAYICON:
         if (lParam == WM_LBUTTONDBLCLK) {
             Show(SW_RESTORE);
@@ -240,7 +236,7 @@ void CDemoForm::BuildMenu()
         ::DestroyMenu(hOld);
 }
 
-void CDemoForm::OnCommand(UINT uId)
+void CDemoForm::RunCommand(UINT uId)
 {
     if (uId >= ID_DEMO_LANG_FIRST && uId < ID_DEMO_LANG_FIRST + kLanguageCount) {
         SelectLanguage(static_cast<int>(uId - ID_DEMO_LANG_FIRST));
@@ -262,8 +258,20 @@ void CDemoForm::OnCommand(UINT uId)
     InvalidateRect(nullptr, TRUE);
 }
 
-void CDemoForm::OnShotTimer()
+LRESULT CDemoForm::OnCommand(WPARAM wParam, LPARAM lParam)
 {
+    (void)lParam;
+    // Menus, accelerators and clicks; the buttons' focus notices are left alone.
+    if (HIWORD(wParam) == BN_CLICKED || HIWORD(wParam) == 1)
+        RunCommand(LOWORD(wParam));
+    return 0;
+}
+
+LRESULT CDemoForm::OnTimer(WPARAM wParam, LPARAM lParam)
+{
+    (void)lParam;
+    if (wParam != kShotTimer)
+        return 0;
     ::KillTimer(m_hWnd, kShotTimer);
     if (m_nShotStep++ == 0 && (m_bShotDialog || m_bShotTip || m_nShotSwitchLang >= 0)) {
         if (m_bShotDialog)
@@ -275,11 +283,12 @@ void CDemoForm::OnShotTimer()
             ::SetCursorPos((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
         }
         ::SetTimer(m_hWnd, kShotTimer, m_bShotTip ? kShotTipDelayMs : kShotDialogDelayMs, nullptr);
-        return;
+        return 0;
     }
     if (m_pszShotFile)
         SaveWindowBitmap(m_dialog.m_hWnd ? m_dialog.m_hWnd : m_hWnd, m_pszShotFile);
     Destroy();
+    return 0;
 }
 
 void CDemoForm::PaintStatus()

@@ -58,8 +58,9 @@ public:
 
 private:
     void BuildMenu();
-    void OnCommand(UINT uId);
-    void OnShotTimer();
+    void RunCommand(UINT uId);
+    LRESULT OnCommand(WPARAM wParam, LPARAM lParam);
+    LRESULT OnTimer(WPARAM wParam, LPARAM lParam);
     void PaintStatus();
 
     CVyGroupBox m_group;
