@@ -17,6 +17,15 @@ int CenterIn(int lo, int hi, int size)
     return size < hi - lo ? (lo - size + hi) / 2 : lo;
 }
 
+// Gives back the windows a modal dialog disabled.
+void EnableOwners(HWND hMain, HWND hParent)
+{
+    if (hMain)
+        ::EnableWindow(hMain, TRUE);
+    if (hParent)
+        ::EnableWindow(hParent, TRUE);
+}
+
 void ResetFormDesc(WND_CREATE* pc)
 {
     pc->WND_CREATE::Clear();
@@ -169,6 +178,9 @@ LRESULT CVyDialog::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == WM_CLOSE)
         return OnClose(wParam, lParam);
+    // Destroyed without a close (by the host, or with its owner), it must not leave them disabled.
+    if (msg == WM_DESTROY && m_bModal)
+        EnableOwners(m_hMain, m_hParent);
     if (msg == WM_COMMAND && HIWORD(wParam) == 0 && lParam) {
         HWND hFrom = reinterpret_cast<HWND>(lParam);
         if (hFrom == m_btnOk.m_hWnd)
@@ -184,12 +196,8 @@ LRESULT CVyDialog::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 LRESULT CVyDialog::OnClose(WPARAM wParam, LPARAM lParam)
 {
     // Re-enable before the window goes, or the system activates some other program's window.
-    if (m_bModal) {
-        if (m_hMain)
-            ::EnableWindow(m_hMain, TRUE);
-        if (m_hParent)
-            ::EnableWindow(m_hParent, TRUE);
-    }
+    if (m_bModal)
+        EnableOwners(m_hMain, m_hParent);
     if (!m_hParent && m_hMain)
         ::SetFocus(m_hMain);
     if (m_hParent) {

@@ -292,6 +292,16 @@ TEST_F(DialogTest, SystemCloseOfAModalDialogGivesOwnerAndMainBack)
     EXPECT_TRUE(::IsWindowEnabled(m_main));
 }
 
+TEST_F(DialogTest, ModalDialogDestroyedWithoutClosingGivesOwnerAndMainBack)
+{
+    CVyDialog dlg;
+    ASSERT_NE(MakeDialog(dlg, 1), nullptr);
+    ASSERT_FALSE(::IsWindowEnabled(m_owner));
+    dlg.Destroy();
+    EXPECT_TRUE(::IsWindowEnabled(m_owner));
+    EXPECT_TRUE(::IsWindowEnabled(m_main));
+}
+
 TEST(DialogPlacementTest, DialogIsCentredOnA1024By768DesktopAboveItsBottomTaskbar)
 {
     RECT desk = {};
