@@ -282,24 +282,21 @@ TEST_F(DialogTest, DialogWithoutParentIsTheMainWindowAndItsCloseEndsTheLoop)
     EXPECT_TRUE(::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
 }
 
-TEST_F(DialogTest, SystemCloseOfAModalDialogGivesOwnerAndMainBack)
+TEST_F(DialogTest, ModalDialogGivesOwnerAndMainBackWhenClosedByTheSystemOrDestroyed)
 {
-    CVyDialog dlg;
-    ASSERT_NE(MakeDialog(dlg, 1), nullptr);
-    ::SendMessageW(dlg, WM_CLOSE, 0, 0);
-    EXPECT_FALSE(::IsWindow(dlg.m_hWnd));
-    EXPECT_TRUE(::IsWindowEnabled(m_owner));
-    EXPECT_TRUE(::IsWindowEnabled(m_main));
-}
-
-TEST_F(DialogTest, ModalDialogDestroyedWithoutClosingGivesOwnerAndMainBack)
-{
-    CVyDialog dlg;
-    ASSERT_NE(MakeDialog(dlg, 1), nullptr);
-    ASSERT_FALSE(::IsWindowEnabled(m_owner));
-    dlg.Destroy();
-    EXPECT_TRUE(::IsWindowEnabled(m_owner));
-    EXPECT_TRUE(::IsWindowEnabled(m_main));
+    struct Row { const char* how; std::function<void(CVyDialog&)> end; } rows[] = {
+        {"system close", [](CVyDialog& dlg) { ::SendMessageW(dlg, WM_CLOSE, 0, 0); }},
+        {"destroyed without a close", [](CVyDialog& dlg) { dlg.Destroy(); }},
+    };
+    for (const Row& row : rows) {
+        CVyDialog dlg;
+        ASSERT_NE(MakeDialog(dlg, 1), nullptr);
+        ASSERT_FALSE(::IsWindowEnabled(m_owner));
+        row.end(dlg);
+        EXPECT_FALSE(::IsWindow(dlg.m_hWnd)) << row.how;
+        EXPECT_TRUE(::IsWindowEnabled(m_owner)) << row.how;
+        EXPECT_TRUE(::IsWindowEnabled(m_main)) << row.how;
+    }
 }
 
 TEST(DialogPlacementTest, DialogIsCentredOnA1024By768DesktopAboveItsBottomTaskbar)
