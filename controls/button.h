@@ -141,7 +141,7 @@ public:
     // Positional creation: parent, x, y, icon id, control id (also the tooltip's text id)
     HWND Create(HWND hParent, int x, int y, UINT uIconId, UINT uCtrlId);
 
-    // Image
+    // Image: the icon loaded here is the button's, destroyed when replaced or with the window
     int SetImage(UINT uIconId);
 
     CVyTooltip m_Tooltip;   // shows the text of the button's control id
