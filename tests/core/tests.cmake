@@ -1,7 +1,9 @@
 if(TARGET test_core)
   # The string conversions under a double-byte ANSI code page (Wine takes 932 from the ja_JP locale);
   # VY_EXPECT_ACP makes the run fail, rather than skip, when the code page did not change.
+  # Run alone: a process with another locale makes Wine rewrite locale-dependent settings of the
+  # prefix that the other tests share.
   add_test(NAME core_cp932 COMMAND test_core --gtest_filter=WideString.*:NarrowString.*)
-  set_tests_properties(core_cp932 PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300
+  set_tests_properties(core_cp932 PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300 RUN_SERIAL TRUE
                        ENVIRONMENT "LANG=ja_JP.UTF-8;LC_ALL=ja_JP.UTF-8;VY_EXPECT_ACP=932")
 endif()
