@@ -39,4 +39,9 @@
 #include "controls/tooltip.h"
 #include "controls/button.h"
 
+// shell
+#include "shell/pidl.h"
+#include "shell/filesys.h"
+#include "shell/clipboard.h"
+
 #endif
