@@ -38,5 +38,7 @@
 #include "controls/wincontrol.h"
 #include "controls/tooltip.h"
 #include "controls/button.h"
+#include "controls/listview.h"
+#include "controls/treeview.h"
 
 #endif
