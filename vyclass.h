@@ -40,5 +40,6 @@
 #include "controls/button.h"
 #include "controls/listview.h"
 #include "controls/treeview.h"
+#include "controls/datalistview.h"
 
 #endif
