@@ -38,5 +38,8 @@
 #include "controls/wincontrol.h"
 #include "controls/tooltip.h"
 #include "controls/button.h"
+#include "controls/listview.h"
+#include "controls/treeview.h"
+#include "controls/datalistview.h"
 
 #endif
