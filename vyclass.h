@@ -38,5 +38,7 @@
 #include "controls/wincontrol.h"
 #include "controls/tooltip.h"
 #include "controls/button.h"
+#include "controls/panel.h"
+#include "controls/splitter.h"
 
 #endif
