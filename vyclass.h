@@ -40,5 +40,7 @@
 #include "controls/button.h"
 #include "controls/panel.h"
 #include "controls/splitter.h"
+#include "controls/toolbar.h"
+#include "controls/commonctl.h"
 
 #endif

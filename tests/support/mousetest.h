@@ -3,7 +3,7 @@
 #ifndef VYCLASS_TESTS_SUPPORT_MOUSETEST_H
 #define VYCLASS_TESTS_SUPPORT_MOUSETEST_H
 
-#include "support/vytest.h"
+#include "support/formtest.h"
 
 namespace vytest {
 
@@ -79,6 +79,21 @@ public:
 private:
     HWND m_hWnd;
 };
+
+// A form shown as a pop-up of the owner at a fixed place on the screen, for input to land on.
+template <class TForm>
+HWND ShowFormAt(TForm& form, HWND hOwner, int x, int y, int cx, int cy)
+{
+    FORM_CREATE fc;
+    fc.hParent = hOwner;
+    fc.dwStyle = WS_POPUP | WS_CLIPCHILDREN;
+    fc.x = x;
+    fc.y = y;
+    fc.cx = cx;
+    fc.cy = cy;
+    fc.nCmdShow = SW_SHOWNOACTIVATE;
+    return form.Create(&fc);
+}
 
 }
 
