@@ -63,7 +63,8 @@ private:
         const CWPRETSTRUCT* msg = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
         if (code == HC_ACTION && msg->message == WM_INITDIALOG && s_pTop) {
             ++s_pTop->m_nDialogs;
-            ::PostMessageW(msg->hwnd, WM_COMMAND, s_pTop->m_answer, 0);
+            // Ended before its modal loop starts, it is never shown and never takes the focus.
+            ::EndDialog(msg->hwnd, s_pTop->m_answer);
         }
         return ::CallNextHookEx(NULL, code, wParam, lParam);
     }
