@@ -50,5 +50,7 @@
 #include "shell/pidl.h"
 #include "shell/filesys.h"
 #include "shell/clipboard.h"
+#include "shell/filetreeview.h"
+#include "shell/filelistview.h"
 
 #endif

@@ -1,0 +1,644 @@
+#include "shell/filelistview.h"
+
+#include "shell/filetreeview.h"
+
+#include <string.h>
+#include <wchar.h>
+
+#include <string>
+
+namespace {
+
+const DWORD kEnumFlags = SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN;
+const DWORD kFindFallbackBits = SFGAO_FILESYSTEM | SFGAO_CAPABILITYMASK;
+const int kShareOverlay = 1;
+const int kLinkOverlay = 2;
+const int kSortColumnLimit = 99;
+const int kSizeChars = 32;
+const int kTimeChars = 130;
+const int kTypeChars = 80;
+const ULONGLONG kKilo = 1024;
+
+int Sign(int value)
+{
+    return (value > 0) - (value < 0);
+}
+
+std::wstring WithoutBackslash(const CVyString& path)
+{
+    std::wstring text(static_cast<const wchar_t*>(path));
+    if (!text.empty() && text.back() == L'\\')
+        text.pop_back();
+    return text;
+}
+
+}
+
+FLDATA::FLDATA()
+{
+    Clear();
+}
+
+void FLDATA::Clear()
+{
+    pFolder = NULL;
+    pidlAbs = NULL;
+}
+
+FLITEMDATA::FLITEMDATA()
+{
+    Clear();
+}
+
+void FLITEMDATA::Clear()
+{
+    pFolderData = NULL;
+    pidlRel = NULL;
+    dwAttributes = 0;
+}
+
+CVyFileListView::CVyFileListView()
+    : m_hFolderItem(NULL), m_pFileTreeView(NULL), m_nNameCol(-1), m_nTypeCol(-1), m_nSizeCol(-1),
+      m_nDateCol(-1), m_pMalloc(NULL)
+{
+    // Declared before m_idl, so taken from it only once it exists.
+    m_pMalloc = m_idl.m_pMalloc;
+}
+
+CVyFileListView::~CVyFileListView()
+{
+    m_fileSys.SHChangeNotifyDeregister();
+    EndWorker();
+    ShowFolder(NULL, NULL, NULL);
+}
+
+HWND CVyFileListView::Create(void* desc)
+{
+    if (!desc)
+        return NULL;
+    static_cast<LISTVIEW_CREATE*>(desc)->dwExStyle |= WS_EX_ACCEPTFILES;
+    return CVyListView::Create(desc);
+}
+
+void CVyFileListView::Build()
+{
+    CVyListView::Build();
+    GetSysIL();
+    SetImageList();
+    m_fileSys.SHChangeNotifyRegister(m_hWnd, SHCNE_ALLEVENTS);
+}
+
+LRESULT CVyFileListView::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_NOTIFY && lParam) {
+        const NMHDR* note = reinterpret_cast<const NMHDR*>(lParam);
+        if (note->code == TVN_SELCHANGEDW)
+            return OnSelChanged(wParam, reinterpret_cast<NMTREEVIEWW*>(lParam));
+        if (note->hwndFrom == m_hWnd && note->code == static_cast<UINT>(NM_DBLCLK))
+            return OnDblClick(wParam, lParam);
+    } else if (msg == WM_VY_SHNOTIFY) {
+        return OnSHNotify(wParam, lParam);
+    } else if (msg == WM_DESTROY) {
+        m_fileSys.SHChangeNotifyDeregister();
+        EndWorker();
+        FreeAllParams();
+    }
+    return CVyListView::WndProc(msg, wParam, lParam);
+}
+
+void CVyFileListView::RefreshItem(int item, void* data)
+{
+    FLITEMDATA* record = data ? static_cast<FLITEMDATA*>(data) : GetItemData(item);
+    if (item < 0 || !record)
+        return;
+    SetSysImage(item, record);
+    SetNameText(item, record);
+    SetTypeText(item, record);
+    SetSizeText(item, record);
+    SetModifiedText(item, record);
+}
+
+int CVyFileListView::DeleteItem(int item)
+{
+    FreeItemData(item);
+    return CVyListView::DeleteItem(item);
+}
+
+int CVyFileListView::CompareFunc(LPARAM data1, LPARAM data2, LPARAM sortParam)
+{
+    const LV_SORT_PARAM* sort = reinterpret_cast<const LV_SORT_PARAM*>(sortParam);
+    FLITEMDATA* a = reinterpret_cast<FLITEMDATA*>(data1);
+    FLITEMDATA* b = reinterpret_cast<FLITEMDATA*>(data2);
+    if (!sort || !a || !b || sort->nColumn > kSortColumnLimit)
+        return 0;
+    // Folders first, whichever the direction.
+    if (IsFolder(a) != IsFolder(b))
+        return IsFolder(a) ? -1 : 1;
+    int order = 0;
+    WIN32_FIND_DATAW fa, fb;
+    if (sort->nColumn == m_nSizeCol) {
+        if (GetWFDFromIDList(m_folderData.pFolder, a->pidlRel, a->dwAttributes, &fa) &&
+            GetWFDFromIDList(m_folderData.pFolder, b->pidlRel, b->dwAttributes, &fb)) {
+            ULONGLONG sa = (static_cast<ULONGLONG>(fa.nFileSizeHigh) << 32) | fa.nFileSizeLow;
+            ULONGLONG sb = (static_cast<ULONGLONG>(fb.nFileSizeHigh) << 32) | fb.nFileSizeLow;
+            order = (sa > sb) - (sa < sb);
+        }
+    } else if (sort->nColumn == m_nTypeCol) {
+        wchar_t ta[kTypeChars], tb[kTypeChars];
+        GetTypeName(a, ta);
+        GetTypeName(b, tb);
+        order = Sign(::lstrcmpW(ta, tb));
+    } else if (sort->nColumn == m_nDateCol) {
+        if (GetWFDFromIDList(m_folderData.pFolder, a->pidlRel, a->dwAttributes, &fa) &&
+            GetWFDFromIDList(m_folderData.pFolder, b->pidlRel, b->dwAttributes, &fb))
+            order = ::CompareFileTime(&fb.ftLastWriteTime, &fa.ftLastWriteTime);
+    }
+    if (!order)
+        order = Sign(CVyPidl::CompareIDs(m_folderData.pFolder, a->pidlRel, b->pidlRel));
+    return sort->bDescending ? -order : order;
+}
+
+void CVyFileListView::AsyncMarkFiles()
+{
+}
+
+int CVyFileListView::GetSysIL()
+{
+    m_ilSmall.DestroyIL();
+    int got = m_ilSmall.GetSaveSysSmall() ? 1 : 0;
+    if (m_bBigImageList) {
+        m_ilBig.DestroyIL();
+        got = (m_ilBig.GetSaveSysBig() && got) ? 1 : 0;
+    }
+    return got;
+}
+
+LRESULT CVyFileListView::OnSelChanged(WPARAM, NMTREEVIEWW* pNote)
+{
+    EndWorker();
+    FTITEMDATA* record = pNote ? reinterpret_cast<FTITEMDATA*>(pNote->itemNew.lParam) : NULL;
+    if (!record)
+        return 0;
+    FreeAllParams();
+    DeleteAllItems();
+    ShowFolder(pNote->itemNew.hItem, record->pFolder, record->pidlAbs);
+    m_sortParam.nColumn = 0;
+    m_sortParam.bDescending = 0;
+    if (m_folderData.pFolder && m_folderData.pidlAbs)
+        FillFiles();
+    return 0;
+}
+
+void CVyFileListView::ShowFolder(HTREEITEM hItem, IShellFolder* folder, ITEMIDLIST* abs)
+{
+    ITEMIDLIST* copy = m_idl.Copy(abs);
+    if (folder)
+        folder->AddRef();
+    if (m_folderData.pFolder)
+        m_folderData.pFolder->Release();
+    m_idl.Delete(m_folderData.pidlAbs);
+    m_folderData.pFolder = folder;
+    m_folderData.pidlAbs = copy;
+    m_hFolderItem = hItem;
+}
+
+int CVyFileListView::FillFiles()
+{
+    EndWorker();
+    FreeAllParams();
+    DeleteAllItems();
+    IEnumIDList* items = NULL;
+    if (!m_folderData.pFolder || FAILED(m_folderData.pFolder->EnumObjects(m_hMain, kEnumFlags, &items)) ||
+        !items)
+        return 0;
+    ITEMIDLIST* rel = NULL;
+    ULONG fetched = 0;
+    while (items->Next(1, &rel, &fetched) == S_OK && fetched)
+        AddFile(rel, 0);
+    items->Release();
+    SortItems(-1, 0);
+    AsyncWriteAllItems();
+    return 1;
+}
+
+int CVyFileListView::AddFile(ITEMIDLIST* rel, int refresh)
+{
+    FLITEMDATA* record = m_pMalloc ? static_cast<FLITEMDATA*>(m_pMalloc->Alloc(sizeof(FLITEMDATA))) : NULL;
+    if (!record) {
+        m_idl.Delete(rel);
+        return -2;
+    }
+    record->Clear();
+    record->pFolderData = &m_folderData;
+    record->dwAttributes = CVyPidl::GetAttributes(m_folderData.pFolder, rel, VY_FL_ATTRIBUTES);
+    record->pidlRel = m_idl.CopyItemID(rel);
+    m_idl.Delete(rel);
+    LVITEMW item = {};
+    item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
+    item.iItem = -1;
+    item.iImage = -1;
+    item.lParam = reinterpret_cast<LPARAM>(record);
+    int row = InsertItem(&item);
+    if (row < 0) {
+        m_idl.Delete(record->pidlRel);
+        m_pMalloc->Free(record);
+        return -1;
+    }
+    if (refresh)
+        RefreshItem(row, record);
+    return row;
+}
+
+int CVyFileListView::AddFile(const wchar_t* path, int refresh)
+{
+    if (!path || FindFullFile(path) >= 0)
+        return -1;
+    ITEMIDLIST* rel = m_idl.GetIDL(m_fileSys.GetFile(path), m_folderData.pFolder);
+    if (!rel)
+        return -3;
+    return AddFile(rel, refresh);
+}
+
+void CVyFileListView::WriteAllItems()
+{
+    const int onWorker = m_thread.IsMe();
+    for (int row = 0; row < GetItemCount(); ++row) {
+        if (onWorker && m_thread.IsStopRequested())
+            return;
+        RefreshItem(row, NULL);
+    }
+}
+
+DWORD WINAPI CVyFileListView::WriteAllItemsBus(void* view)
+{
+    HRESULT com = ::CoInitializeEx(NULL, COINIT_APARTMENTTHREADED);
+    static_cast<CVyFileListView*>(view)->WriteAllItems();
+    if (SUCCEEDED(com))
+        ::CoUninitialize();
+    return 0;
+}
+
+void CVyFileListView::AsyncWriteAllItems()
+{
+    EndWorker();
+    m_thread.Create(WriteAllItemsBus, this);
+}
+
+void CVyFileListView::EndWorker()
+{
+    if (!m_thread.m_hThread)
+        return;
+    m_thread.RequestStop();
+    // The worker may be inside a SendMessage to this thread: its messages are served while waiting,
+    // so it reaches its next stop check instead of both threads waiting on each other.
+    HANDLE hThread = m_thread.m_hThread;
+    while (::MsgWaitForMultipleObjects(1, &hThread, FALSE, INFINITE, QS_SENDMESSAGE) != WAIT_OBJECT_0) {
+        MSG msg;
+        ::PeekMessageW(&msg, NULL, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+    m_thread.Close();
+}
+
+void CVyFileListView::SetSysImage(int row, FLITEMDATA* data)
+{
+    if (!data)
+        return;
+    LVITEMW item = {};
+    item.mask = LVIF_IMAGE | LVIF_STATE;
+    item.iItem = row;
+    item.iImage = static_cast<int>(m_idl.GetIcon(m_folderData.pidlAbs, data->pidlRel,
+                                                 SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
+    item.stateMask = LVIS_OVERLAYMASK | LVIS_CUT;
+    if (data->dwAttributes & SFGAO_LINK)
+        item.state = INDEXTOOVERLAYMASK(kLinkOverlay);
+    else if (data->dwAttributes & SFGAO_SHARE)
+        item.state = INDEXTOOVERLAYMASK(kShareOverlay);
+    if (data->dwAttributes & SFGAO_GHOSTED)
+        item.state |= LVIS_CUT;
+    SetItem(&item);
+}
+
+void CVyFileListView::SetNameText(int row, FLITEMDATA* data)
+{
+    if (data && m_nNameCol >= 0)
+        SetItemText(row, m_nNameCol, m_idl.GetFriendlyName(m_folderData.pFolder, data->pidlRel, SHGDN_NORMAL));
+}
+
+void CVyFileListView::SetTypeText(int row, FLITEMDATA* data)
+{
+    wchar_t type[kTypeChars];
+    if (data && m_nTypeCol >= 0 && GetTypeName(data, type))
+        SetItemText(row, m_nTypeCol, type);
+}
+
+void CVyFileListView::SetSizeText(int row, FLITEMDATA* data)
+{
+    ULONGLONG size = GetFileSize(row, data);
+    if (!size || m_nSizeCol < 0)
+        return;
+    wchar_t text[kSizeChars];
+    SizeToString(size, text);
+    SetItemText(row, m_nSizeCol, text);
+}
+
+void CVyFileListView::SetModifiedText(int row, FLITEMDATA* data)
+{
+    WIN32_FIND_DATAW entry;
+    if (!data || m_nDateCol < 0 ||
+        !GetWFDFromIDList(m_folderData.pFolder, data->pidlRel, data->dwAttributes, &entry))
+        return;
+    wchar_t text[kTimeChars];
+    TimeToString(&entry.ftLastWriteTime, text);
+    SetItemText(row, m_nDateCol, text);
+}
+
+ULONGLONG CVyFileListView::GetFileSize(int, FLITEMDATA* data)
+{
+    WIN32_FIND_DATAW entry;
+    if (!data || IsFolder(data) ||
+        !GetWFDFromIDList(m_folderData.pFolder, data->pidlRel, data->dwAttributes, &entry))
+        return 0;
+    return (static_cast<ULONGLONG>(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
+}
+
+void CVyFileListView::SizeToString(ULONGLONG size, wchar_t* out)
+{
+    if (!out)
+        return;
+    // Whole kilobytes rounded up, unsigned over the full 64 bits: a signed 32-bit format went
+    // negative from 2 TiB.
+    ULONGLONG kb = size / kKilo + (size % kKilo ? 1 : 0);
+    wchar_t digits[kSizeChars];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<wchar_t>(L'0' + kb % 10);
+        kb /= 10;
+    } while (kb);
+    int at = 0;
+    while (n)
+        out[at++] = digits[--n];
+    wcscpy(out + at, L" KB");
+}
+
+void CVyFileListView::SizeToString(DWORD high, DWORD low, wchar_t* out)
+{
+    SizeToString((static_cast<ULONGLONG>(high) << 32) | low, out);
+}
+
+void CVyFileListView::TimeToString(FILETIME* time, wchar_t* out)
+{
+    if (!out)
+        return;
+    ::lstrcpynW(out, CVyFileSys::FormatFileTime(time), kTimeChars);
+}
+
+int CVyFileListView::GetWFDFromIDList(IShellFolder* folder, ITEMIDLIST* rel, DWORD attributes,
+                                      WIN32_FIND_DATAW* out)
+{
+    if (!folder || !rel || !out)
+        return 0;
+    if (SUCCEEDED(::SHGetDataFromIDListW(folder, rel, SHGDFIL_FINDDATA, out, sizeof(*out))))
+        return 1;
+    if ((attributes & kFindFallbackBits) != kFindFallbackBits)
+        return 0;
+    CVyPidl idl;
+    HANDLE h = ::FindFirstFileW(idl.GetFullFile(folder, rel), out);
+    if (h == INVALID_HANDLE_VALUE)
+        return 0;
+    ::FindClose(h);
+    return 1;
+}
+
+int CVyFileListView::GetTypeName(FLITEMDATA* data, wchar_t* out)
+{
+    if (!out)
+        return 0;
+    out[0] = 0;
+    if (IsFileSystem(data))
+        m_idl.GetTypeName(m_folderData.pidlAbs, data->pidlRel, out);
+    return 1;
+}
+
+FLITEMDATA* CVyFileListView::GetItemData(int row)
+{
+    return row >= 0 ? reinterpret_cast<FLITEMDATA*>(GetItemParam(row)) : NULL;
+}
+
+int CVyFileListView::SetItemData(int row, FLITEMDATA* data)
+{
+    return SetItemParam(row, reinterpret_cast<LPARAM>(data));
+}
+
+int CVyFileListView::IsFolder(int row)
+{
+    return IsFolder(GetItemData(row));
+}
+
+int CVyFileListView::IsFolder(FLITEMDATA* data)
+{
+    return (data && (data->dwAttributes & SFGAO_FOLDER)) ? 1 : 0;
+}
+
+int CVyFileListView::IsFileSystem(int row)
+{
+    return IsFileSystem(GetItemData(row));
+}
+
+int CVyFileListView::IsFileSystem(FLITEMDATA* data)
+{
+    return (data && (data->dwAttributes & SFGAO_FILESYSTEM)) ? 1 : 0;
+}
+
+int CVyFileListView::CanCopy(int row)
+{
+    FLITEMDATA* data = GetItemData(row);
+    return (data && (data->dwAttributes & SFGAO_CANCOPY)) ? 1 : 0;
+}
+
+int CVyFileListView::CanMove(int row)
+{
+    FLITEMDATA* data = GetItemData(row);
+    return (data && (data->dwAttributes & SFGAO_CANMOVE)) ? 1 : 0;
+}
+
+int CVyFileListView::CanRename(int row)
+{
+    FLITEMDATA* data = GetItemData(row);
+    return (data && (data->dwAttributes & SFGAO_CANRENAME)) ? 1 : 0;
+}
+
+int CVyFileListView::CanDelete(int row)
+{
+    FLITEMDATA* data = GetItemData(row);
+    return (data && (data->dwAttributes & SFGAO_CANDELETE)) ? 1 : 0;
+}
+
+CVyString CVyFileListView::GetFullFile(int row)
+{
+    FLITEMDATA* data = GetItemData(row);
+    return data ? m_idl.GetFullFile(m_folderData.pFolder, data->pidlRel) : CVyString();
+}
+
+CVyString CVyFileListView::GetFile(int row)
+{
+    return m_fileSys.GetFile(GetFullFile(row));
+}
+
+CVyString CVyFileListView::GetFileName(int row)
+{
+    return m_fileSys.GetFileName(GetFullFile(row));
+}
+
+CVyString CVyFileListView::GetPreFolder()
+{
+    // The view's own copy of the folder's list: the tree item may already be gone.
+    CVyString path = m_idl.GetText(m_folderData.pidlAbs);
+    int length = path.GetLength();
+    if (length > 1 && path.GetAt(length - 1) == L'\\')
+        path.SetAt(length - 1, 0);
+    return path;
+}
+
+void CVyFileListView::GetAllSelectedFiles(CVyString& out)
+{
+    out.Empty();
+    int added = 0;
+    for (int row = GetNextItem(-1, LVNI_SELECTED); row >= 0; row = GetNextItem(row, LVNI_SELECTED)) {
+        CVyString path = GetFullFile(row);
+        if (added++)
+            out.Add(path);
+        else
+            out = path;
+    }
+    if (added)
+        out.AddNull();
+}
+
+int CVyFileListView::FindIDLRela(ITEMIDLIST* rel)
+{
+    for (int row = 0; row < GetItemCount(); ++row) {
+        FLITEMDATA* data = GetItemData(row);
+        int failed = 0;
+        if (data && CVyPidl::CompareIDs(m_folderData.pFolder, data->pidlRel, rel, &failed) == 0 && !failed)
+            return row;
+    }
+    return -1;
+}
+
+int CVyFileListView::FindFullFile(const wchar_t* path)
+{
+    for (int row = 0; path && row < GetItemCount(); ++row)
+        if (GetFullFile(row).CompareNoCase(path))
+            return row;
+    return -1;
+}
+
+int CVyFileListView::SetItemIDL(int row, const wchar_t* name)
+{
+    FLITEMDATA* data = GetItemData(row);
+    ITEMIDLIST* rel = data ? m_idl.GetIDL(name, m_folderData.pFolder) : NULL;
+    ITEMIDLIST* first = rel ? m_idl.CopyItemID(rel) : NULL;
+    m_idl.Delete(rel);
+    if (!first)
+        return 0;
+    m_idl.Delete(data->pidlRel);
+    data->pidlRel = first;
+    return 1;
+}
+
+int CVyFileListView::DeleteItem(ITEMIDLIST* abs)
+{
+    CVyString path = m_idl.GetText(abs);
+    if (path.IsEmpty() || !IsInFolderShown(path))
+        return 0;
+    int row = FindFullFile(path);
+    return row >= 0 ? DeleteItem(row) : 1;
+}
+
+void CVyFileListView::FreeAllParams()
+{
+    for (int row = 0; row < GetItemCount(); ++row)
+        FreeItemData(row);
+}
+
+LRESULT CVyFileListView::OnDblClick(WPARAM wParam, LPARAM nmhdr)
+{
+    if (!m_pFileTreeView)
+        return 0;
+    return m_pFileTreeView->WndProc(WM_NOTIFY, wParam, nmhdr);
+}
+
+LRESULT CVyFileListView::OnSHNotify(WPARAM wParam, LPARAM lParam)
+{
+    SHNOTIFYSTRUCT items;
+    LONG event = 0;
+    HANDLE lock = CVyFileSys::LockNotify(wParam, lParam, &items, &event);
+    if (!lock)
+        return 0;
+    // A row's record goes only after the worker has stopped; it then fills what is left.
+    switch (event) {
+    case SHCNE_CREATE:
+    case SHCNE_MKDIR:
+        OnSHCreate(items.pidlItem);
+        break;
+    case SHCNE_DELETE:
+    case SHCNE_RMDIR:
+        EndWorker();
+        DeleteItem(items.pidlItem);
+        AsyncWriteAllItems();
+        break;
+    case SHCNE_RENAMEITEM:
+    case SHCNE_RENAMEFOLDER:
+        EndWorker();
+        OnSHRename(items.pidlItem, items.pidlNewItem);
+        AsyncWriteAllItems();
+        break;
+    }
+    CVyFileSys::UnlockNotify(lock);
+    return 0;
+}
+
+int CVyFileListView::IsInFolderShown(const wchar_t* path)
+{
+    if (!m_folderData.pidlAbs)
+        return 0;
+    std::wstring folder = WithoutBackslash(m_fileSys.GetFolder(path));
+    std::wstring shown = WithoutBackslash(GetPreFolder());
+    return (!shown.empty() && ::lstrcmpiW(folder.c_str(), shown.c_str()) == 0) ? 1 : 0;
+}
+
+void CVyFileListView::OnSHCreate(ITEMIDLIST* abs)
+{
+    CVyString path = m_idl.GetText(abs);
+    if (!path.IsEmpty() && IsInFolderShown(path) && FindFullFile(path) < 0)
+        AddFile(path, 1);
+}
+
+void CVyFileListView::OnSHRename(ITEMIDLIST* oldAbs, ITEMIDLIST* newAbs)
+{
+    CVyString oldPath = m_idl.GetText(oldAbs);
+    CVyString newPath = m_idl.GetText(newAbs);
+    int oldShown = !oldPath.IsEmpty() && IsInFolderShown(oldPath);
+    int newShown = !newPath.IsEmpty() && IsInFolderShown(newPath);
+    int row = oldShown ? FindFullFile(oldPath) : -1;
+    if (row >= 0 && newShown) {
+        if (SetItemIDL(row, m_fileSys.GetFile(newPath)))
+            RefreshItem(row, NULL);
+        return;
+    }
+    if (row >= 0)
+        DeleteItem(row);
+    // Wine reports a move between folders as a rename: the new item may have come in.
+    if (newShown && FindFullFile(newPath) < 0)
+        AddFile(newPath, 1);
+}
+
+void CVyFileListView::FreeItemData(int row)
+{
+    FLITEMDATA* data = GetItemData(row);
+    if (!data)
+        return;
+    SetItemData(row, NULL);
+    m_idl.Delete(data->pidlRel);
+    m_pMalloc->Free(data);
+}

@@ -1,0 +1,608 @@
+#include "shell/filetreeview.h"
+
+#include "shell/filelistview.h"
+
+#include <string.h>
+
+namespace {
+
+const DWORD kEnumFlags = SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN;
+const int kShareOverlay = 1;
+
+const NMTREEVIEWW* TreeNote(LPARAM nmhdr)
+{
+    return reinterpret_cast<const NMTREEVIEWW*>(nmhdr);
+}
+
+// Capture and the wait cursor for as long as a folder is read.
+class WaitCursor {
+public:
+    explicit WaitCursor(HWND hMain)
+    {
+        if (hMain)
+            ::SetCapture(hMain);
+        ::SetCursor(::LoadCursorW(NULL, reinterpret_cast<LPCWSTR>(IDC_WAIT)));
+    }
+    ~WaitCursor()
+    {
+        ::ReleaseCapture();
+        ::SetCursor(::LoadCursorW(NULL, reinterpret_cast<LPCWSTR>(IDC_ARROW)));
+    }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+}
+
+void FTITEMDATA::Clear()
+{
+    pFolder = NULL;
+    pidlAbs = NULL;
+    pidlRel = NULL;
+    dwAttributes = 0;
+}
+
+CVyFileTreeView::CVyFileTreeView()
+    : m_hCurFolder(NULL), m_pFileListView(NULL), m_hDesktop(NULL), m_pMalloc(m_idl.m_pMalloc)
+{
+}
+
+CVyFileTreeView::~CVyFileTreeView()
+{
+    m_fileSys.SHChangeNotifyDeregister();
+}
+
+void CVyFileTreeView::Build()
+{
+    CVyTreeView::Build();
+    m_il.DestroyIL();
+    m_il.GetSaveSysSmall();
+    SetImageList();
+    InsertDesktop();
+    m_fileSys.SHChangeNotifyRegister(m_hWnd, SHCNE_ALLEVENTS);
+}
+
+LRESULT CVyFileTreeView::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_NOTIFY && lParam) {
+        const NMHDR* note = reinterpret_cast<const NMHDR*>(lParam);
+        if (note->hwndFrom == m_hWnd && note->code == TVN_ITEMEXPANDINGW)
+            return OnItemExpanding(wParam, lParam);
+        if (note->hwndFrom == m_hWnd && note->code == TVN_SELCHANGEDW)
+            return OnSelChanged(wParam, lParam);
+        if (note->code == static_cast<UINT>(NM_DBLCLK))
+            return OnDblClick(wParam, lParam);
+    } else if (msg == WM_VY_SHNOTIFY) {
+        OnSHNotify(wParam, lParam);
+        return 0;
+    } else if (msg == WM_DESTROY) {
+        m_fileSys.SHChangeNotifyDeregister();
+        DeleteItem(m_hDesktop);
+        m_hDesktop = NULL;
+        m_hCurFolder = NULL;
+    }
+    return CVyTreeView::WndProc(msg, wParam, lParam);
+}
+
+int CVyFileTreeView::DeleteItem(HTREEITEM hItem)
+{
+    if (!hItem)
+        return 0;
+    // Records first, depth first, so that no removed item's record is ever read again.
+    for (HTREEITEM hChild = GetChild(hItem); hChild; hChild = GetChild(hItem)) {
+        if (GetChild(hChild)) {
+            DeleteItem(hChild);
+            continue;
+        }
+        FreeItemData(hChild);
+        CVyTreeView::DeleteItem(hChild);
+    }
+    if (hItem == m_hCurFolder)
+        m_hCurFolder = NULL;
+    if (hItem == m_hDesktop)
+        m_hDesktop = NULL;
+    FreeItemData(hItem);
+    return CVyTreeView::DeleteItem(hItem);
+}
+
+int CVyFileTreeView::CompareProc(LPARAM data1, LPARAM data2, LPARAM sortParam)
+{
+    const TV_SORT_PARAM* sort = reinterpret_cast<const TV_SORT_PARAM*>(sortParam);
+    FTITEMDATA* parent = sort ? GetItemData(sort->hParentItem) : NULL;
+    FTITEMDATA* a = reinterpret_cast<FTITEMDATA*>(data1);
+    FTITEMDATA* b = reinterpret_cast<FTITEMDATA*>(data2);
+    if (!parent || !a || !b)
+        return 0;
+    return CVyPidl::CompareIDs(parent->pFolder, a->pidlRel, b->pidlRel);
+}
+
+LRESULT CVyFileTreeView::OnSHMediaInserted(WPARAM pidls, LPARAM)
+{
+    const SHNOTIFYSTRUCT* items = reinterpret_cast<const SHNOTIFYSTRUCT*>(pidls);
+    if (!items || !items->pidlItem)
+        return 0;
+    HTREEITEM hDrive = FindChild(GetMyComputer(), m_idl.GetLastItem(items->pidlItem), 1);
+    if (!hDrive)
+        return 0;
+    RefreshItem(hDrive);
+    if (m_pFileListView && m_pFileListView->m_hFolderItem == hDrive) {
+        m_pFileListView->FillFiles();
+        m_pFileListView->AsyncMarkFiles();
+    }
+    return 0;
+}
+
+HTREEITEM CVyFileTreeView::InsertDesktop()
+{
+    ITEMIDLIST* desktop = m_idl.GetSpecialFolder(m_hMain, CSIDL_DESKTOP);
+    if (!desktop)
+        return NULL;
+    m_hDesktop = InsertFolder(TVI_ROOT, NULL, NULL, desktop);
+    m_idl.Delete(desktop);
+    return m_hDesktop;
+}
+
+HTREEITEM CVyFileTreeView::InsertFolder(HTREEITEM hParent, ITEMIDLIST* parentAbs, IShellFolder* parentFolder,
+                                        ITEMIDLIST* rel)
+{
+    if (!rel || !m_pMalloc)
+        return NULL;
+    IShellFolder* desktop = NULL;
+    if (!parentFolder && FAILED(::SHGetDesktopFolder(&desktop)))
+        return NULL;
+    IShellFolder* folder = parentFolder ? parentFolder : desktop;
+    // The desktop item is the empty list: it has no attributes of its own to ask for.
+    DWORD attributes = m_idl.GetCount(rel) ? CVyPidl::GetAttributes(folder, rel, VY_FT_ATTRIBUTES)
+                                           : (SFGAO_FOLDER | SFGAO_HASSUBFOLDER);
+    CVyString name = m_idl.GetFriendlyName(folder, rel, SHGDN_NORMAL);
+    IShellFolder* own = desktop;
+    if (!own && FAILED(folder->BindToObject(rel, NULL, IID_IShellFolder, reinterpret_cast<void**>(&own))))
+        own = NULL;
+    FTITEMDATA* data = (attributes & SFGAO_FOLDER) && !name.IsEmpty() && own
+                           ? static_cast<FTITEMDATA*>(m_pMalloc->Alloc(sizeof(FTITEMDATA)))
+                           : NULL;
+    if (!data) {
+        if (own)
+            own->Release();
+        return NULL;
+    }
+    data->Clear();
+    data->pFolder = own;
+    data->dwAttributes = attributes;
+    data->pidlAbs = m_idl.Concat(parentAbs, rel);
+    data->pidlRel = m_idl.CopyItemID(rel);
+
+    TVINSERTSTRUCTW insert = {};
+    insert.hParent = hParent;
+    insert.hInsertAfter = TVI_LAST;
+    TVITEMW& item = insert.item;
+    item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_PARAM | TVIF_SELECTEDIMAGE;
+    if (attributes & SFGAO_HASSUBFOLDER) {
+        item.mask |= TVIF_CHILDREN;
+        item.cChildren = 1;
+    }
+    if (attributes & SFGAO_SHARE) {
+        item.mask |= TVIF_STATE;
+        item.state = INDEXTOOVERLAYMASK(kShareOverlay);
+        item.stateMask = TVIS_OVERLAYMASK;
+    }
+    item.pszText = name.GetBuffer();
+    item.lParam = reinterpret_cast<LPARAM>(data);
+    GetNormalAndSelectedIcons(data->pidlAbs, &item);
+    HTREEITEM hItem = InsertItem(&insert);
+    if (!hItem) {
+        data->pFolder->Release();
+        m_idl.Delete(data->pidlAbs);
+        m_idl.Delete(data->pidlRel);
+        m_pMalloc->Free(data);
+    }
+    return hItem;
+}
+
+HTREEITEM CVyFileTreeView::InsertFolder(HTREEITEM hParent, ITEMIDLIST* rel)
+{
+    FTITEMDATA* parent = GetItemData(hParent);
+    if (!parent)
+        return NULL;
+    return InsertFolder(hParent, parent->pidlAbs, parent->pFolder, rel);
+}
+
+HTREEITEM CVyFileTreeView::InsertFolder(HTREEITEM hParent, const wchar_t* name)
+{
+    FTITEMDATA* parent = GetItemData(hParent);
+    if (!parent)
+        return NULL;
+    ITEMIDLIST* rel = m_idl.GetIDL(name, parent->pFolder);
+    HTREEITEM hItem = rel ? InsertFolder(hParent, rel) : NULL;
+    m_idl.Delete(rel);
+    return hItem;
+}
+
+int CVyFileTreeView::PloughAndInsertChildren(HTREEITEM hItem, ITEMIDLIST* abs, IShellFolder* folder)
+{
+    if (!hItem || GetChild(hItem))
+        return 0;
+    if (!folder)
+        return 1;
+    WaitCursor wait(m_hMain);
+    IEnumIDList* items = NULL;
+    int inserted = 0;
+    if (SUCCEEDED(folder->EnumObjects(m_hMain, kEnumFlags, &items)) && items) {
+        ITEMIDLIST* rel = NULL;
+        ULONG fetched = 0;
+        while (items->Next(1, &rel, &fetched) == S_OK && fetched) {
+            if (InsertFolder(hItem, abs, folder, rel))
+                ++inserted;
+            m_idl.Delete(rel);
+        }
+        items->Release();
+    }
+    if (!inserted) {
+        TVITEMW item = {};
+        item.mask = TVIF_CHILDREN;
+        item.hItem = hItem;
+        item.cChildren = 0;
+        SetItem(&item);
+    }
+    SortChildrenCB(hItem);
+    return 1;
+}
+
+int CVyFileTreeView::PloughAndInsertChildren(HTREEITEM hItem)
+{
+    FTITEMDATA* data = GetItemData(hItem);
+    if (!data)
+        return 0;
+    return PloughAndInsertChildren(hItem, data->pidlAbs, data->pFolder);
+}
+
+void CVyFileTreeView::GetNormalAndSelectedIcons(ITEMIDLIST* abs, TVITEMW* pItem)
+{
+    if (!pItem)
+        return;
+    const UINT kFlags = SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_SMALLICON;
+    pItem->iImage = static_cast<int>(m_idl.GetIcon(abs, NULL, kFlags));
+    pItem->iSelectedImage = static_cast<int>(m_idl.GetIcon(abs, NULL, kFlags | SHGFI_OPENICON));
+}
+
+HTREEITEM CVyFileTreeView::FindChild(HTREEITEM hParent, ITEMIDLIST* rel, int noPlough)
+{
+    FTITEMDATA* parent = GetItemData(hParent);
+    if (!parent || !rel)
+        return NULL;
+    if (!noPlough)
+        PloughAndInsertChildren(hParent);
+    for (HTREEITEM hChild = GetChild(hParent); hChild; hChild = GetNextSib(hChild)) {
+        FTITEMDATA* child = GetItemData(hChild);
+        int failed = 0;
+        if (child && CVyPidl::CompareIDs(parent->pFolder, child->pidlRel, rel, &failed) == 0 && !failed)
+            return hChild;
+    }
+    return NULL;
+}
+
+HTREEITEM CVyFileTreeView::FindChild(HTREEITEM hParent, const wchar_t* name, int noPlough)
+{
+    FTITEMDATA* parent = GetItemData(hParent);
+    ITEMIDLIST* rel = parent ? m_idl.GetIDL(name, parent->pFolder) : NULL;
+    HTREEITEM hChild = rel ? FindChild(hParent, rel, noPlough) : NULL;
+    m_idl.Delete(rel);
+    return hChild;
+}
+
+HTREEITEM CVyFileTreeView::FindFolder(HTREEITEM hStart, ITEMIDLIST* list, int noPlough)
+{
+    HTREEITEM hItem = (hStart == TVI_ROOT) ? GetRoot() : hStart;
+    for (ITEMIDLIST* level = list; hItem && level && m_idl.GetCount(level); level = m_idl.GetNext(level)) {
+        ITEMIDLIST* rel = m_idl.CopyItemID(level);
+        hItem = FindChild(hItem, rel, noPlough);
+        m_idl.Delete(rel);
+    }
+    return hItem;
+}
+
+HTREEITEM CVyFileTreeView::GetMyComputer()
+{
+    ITEMIDLIST* computer = m_idl.GetSpecialFolder(m_hMain, CSIDL_DRIVES);
+    HTREEITEM hItem = computer ? FindChild(m_hDesktop, computer, 0) : NULL;
+    m_idl.Delete(computer);
+    return hItem;
+}
+
+int CVyFileTreeView::SelectFolder(const wchar_t* path)
+{
+    ITEMIDLIST* list = m_idl.GetIDL(path, NULL);
+    if (!list)
+        return 0;
+    HTREEITEM hItem = FindFolder(TVI_ROOT, list, 0);
+    m_idl.Delete(list);
+    return hItem ? Select(hItem) : 0;
+}
+
+int CVyFileTreeView::IsAftchildOfDesktop(HTREEITEM hItem)
+{
+    return IsAftchild(m_hDesktop, hItem);
+}
+
+FTITEMDATA* CVyFileTreeView::GetItemData(HTREEITEM hItem)
+{
+    return hItem ? reinterpret_cast<FTITEMDATA*>(GetItemParam(hItem)) : NULL;
+}
+
+int CVyFileTreeView::SetItemData(HTREEITEM hItem, FTITEMDATA* data)
+{
+    return SetItemParam(hItem, reinterpret_cast<LPARAM>(data));
+}
+
+IShellFolder* CVyFileTreeView::GetSHFolder(HTREEITEM hItem)
+{
+    if (!hItem) {
+        IShellFolder* desktop = NULL;
+        return SUCCEEDED(::SHGetDesktopFolder(&desktop)) ? desktop : NULL;
+    }
+    FTITEMDATA* data = GetItemData(hItem);
+    return data ? data->pFolder : NULL;
+}
+
+IShellFolder* CVyFileTreeView::GetParentSHFolder(HTREEITEM hItem)
+{
+    return GetSHFolder(GetParent(hItem));
+}
+
+CVyString CVyFileTreeView::GetFullFile(HTREEITEM hItem)
+{
+    FTITEMDATA* data = GetItemData(hItem);
+    if (!data)
+        return CVyString();
+    // The parent's folder object, or for the desktop item its own path.
+    FTITEMDATA* parent = GetItemData(GetParent(hItem));
+    if (!parent)
+        return m_idl.GetFullFile(data->pidlAbs, NULL);
+    return m_idl.GetFullFile(parent->pFolder, data->pidlRel);
+}
+
+CVyString CVyFileTreeView::GetPreFolder(HTREEITEM hItem)
+{
+    return GetFullFile(GetParent(hItem));
+}
+
+int CVyFileTreeView::CanCopy(HTREEITEM hItem)
+{
+    FTITEMDATA* data = GetItemData(hItem);
+    return (data && (data->dwAttributes & SFGAO_CANCOPY)) ? 1 : 0;
+}
+
+int CVyFileTreeView::CanMove(HTREEITEM hItem)
+{
+    FTITEMDATA* data = GetItemData(hItem);
+    return (data && (data->dwAttributes & SFGAO_CANMOVE)) ? 1 : 0;
+}
+
+int CVyFileTreeView::CanRename(HTREEITEM hItem)
+{
+    FTITEMDATA* data = GetItemData(hItem);
+    return (data && (data->dwAttributes & SFGAO_CANRENAME)) ? 1 : 0;
+}
+
+int CVyFileTreeView::CanDelete(HTREEITEM hItem)
+{
+    FTITEMDATA* data = GetItemData(hItem);
+    return (data && (data->dwAttributes & SFGAO_CANDELETE)) ? 1 : 0;
+}
+
+int CVyFileTreeView::SetItemIDL(HTREEITEM hItem, ITEMIDLIST* rel)
+{
+    FTITEMDATA* data = GetItemData(hItem);
+    FTITEMDATA* parent = GetItemData(GetParent(hItem));
+    if (!data || !parent || !rel)
+        return 0;
+    IShellFolder* folder = NULL;
+    if (FAILED(parent->pFolder->BindToObject(rel, NULL, IID_IShellFolder, reinterpret_cast<void**>(&folder))))
+        return 0;
+    ITEMIDLIST* abs = m_idl.Concat(parent->pidlAbs, rel);
+    ITEMIDLIST* first = m_idl.CopyItemID(rel);
+    if (!abs || !first) {
+        m_idl.Delete(abs);
+        m_idl.Delete(first);
+        folder->Release();
+        return 0;
+    }
+    m_idl.Delete(data->pidlAbs);
+    m_idl.Delete(data->pidlRel);
+    data->pFolder->Release();
+    data->pidlAbs = abs;
+    data->pidlRel = first;
+    data->pFolder = folder;
+    return 1;
+}
+
+int CVyFileTreeView::SetItemIDL(HTREEITEM hItem, const wchar_t* name)
+{
+    FTITEMDATA* parent = GetItemData(GetParent(hItem));
+    ITEMIDLIST* rel = parent ? m_idl.GetIDL(name, parent->pFolder) : NULL;
+    int changed = rel ? SetItemIDL(hItem, rel) : 0;
+    m_idl.Delete(rel);
+    return changed;
+}
+
+void CVyFileTreeView::RefreshItem(HTREEITEM hItem)
+{
+    FTITEMDATA* data = GetItemData(hItem);
+    FTITEMDATA* parent = GetItemData(GetParent(hItem));
+    if (!data || !parent)
+        return;
+    CVyString name = m_idl.GetFriendlyName(parent->pFolder, data->pidlRel, SHGDN_NORMAL);
+    SetItemText(hItem, name);
+    if (hItem == m_hCurFolder && m_pFileListView)
+        m_pFileListView->ShowFolder(hItem, data->pFolder, data->pidlAbs);
+}
+
+void CVyFileTreeView::FreeItemData(HTREEITEM hItem)
+{
+    FTITEMDATA* data = GetItemData(hItem);
+    if (!data)
+        return;
+    SetItemData(hItem, NULL);
+    // The folder object holds a reference of its own: without this release every item leaked it.
+    if (data->pFolder)
+        data->pFolder->Release();
+    m_idl.Delete(data->pidlAbs);
+    m_idl.Delete(data->pidlRel);
+    m_pMalloc->Free(data);
+}
+
+int CVyFileTreeView::DeleteItem(HTREEITEM hParent, ITEMIDLIST* rel)
+{
+    HTREEITEM hChild = FindChild(hParent, rel, 1);
+    return hChild ? DeleteItem(hChild) : 0;
+}
+
+LRESULT CVyFileTreeView::OnItemExpanding(WPARAM, LPARAM nmhdr)
+{
+    HTREEITEM hItem = TreeNote(nmhdr)->itemNew.hItem;
+    if (!GetChild(hItem))
+        PloughAndInsertChildren(hItem);
+    return 0;
+}
+
+LRESULT CVyFileTreeView::OnSelChanged(WPARAM wParam, LPARAM nmhdr)
+{
+    HTREEITEM hItem = TreeNote(nmhdr)->itemNew.hItem;
+    // An item on its way out carries no record any more: nothing to show.
+    if (!GetItemData(hItem))
+        return 0;
+    m_hCurFolder = hItem;
+    if (!GetChild(hItem))
+        PloughAndInsertChildren(hItem);
+    if (!m_pFileListView)
+        return 0;
+    return m_pFileListView->WndProc(WM_NOTIFY, wParam, nmhdr);
+}
+
+LRESULT CVyFileTreeView::OnDblClick(WPARAM wParam, LPARAM nmhdr)
+{
+    if (!m_pFileListView || reinterpret_cast<const NMHDR*>(nmhdr)->hwndFrom != m_pFileListView->m_hWnd)
+        return CVyTreeView::WndProc(WM_NOTIFY, wParam, nmhdr);
+    return OnDblClickFromListView(wParam, nmhdr);
+}
+
+LRESULT CVyFileTreeView::OnDblClickFromListView(WPARAM, LPARAM)
+{
+    LVHITTESTINFO hit = {};
+    ::GetCursorPos(&hit.pt);
+    ::ScreenToClient(m_pFileListView->m_hWnd, &hit.pt);
+    int row = m_pFileListView->HitTest(&hit);
+    if (row >= 0 && (hit.flags & LVHT_ONITEM))
+        OpenListRow(row);
+    return 0;
+}
+
+int CVyFileTreeView::OpenListRow(int row)
+{
+    FLITEMDATA* data = m_pFileListView ? m_pFileListView->GetItemData(row) : NULL;
+    if (!data)
+        return 0;
+    if (data->dwAttributes & SFGAO_FOLDER) {
+        HTREEITEM hFolder = FindFolder(m_hCurFolder, data->pidlRel, 0);
+        return hFolder ? Select(hFolder) : 0;
+    }
+    return m_idl.Executeidl(m_hMain, m_pFileListView->m_folderData.pidlAbs, data->pidlRel, m_hInst) == 1;
+}
+
+LRESULT CVyFileTreeView::OnSHNotify(WPARAM wParam, LPARAM lParam)
+{
+    SHNOTIFYSTRUCT items;
+    LONG event = 0;
+    HANDLE lock = CVyFileSys::LockNotify(wParam, lParam, &items, &event);
+    if (!lock)
+        return 0;
+    switch (event) {
+    case SHCNE_RENAMEITEM:
+    case SHCNE_RENAMEFOLDER:
+        OnSHRename(items.pidlItem, items.pidlNewItem);
+        break;
+    case SHCNE_CREATE:
+    case SHCNE_MKDIR:
+        OnSHCreate(items.pidlItem);
+        break;
+    case SHCNE_DELETE:
+    case SHCNE_RMDIR:
+        OnSHDelete(items.pidlItem);
+        break;
+    case SHCNE_MEDIAINSERTED:
+        OnSHMediaInserted(reinterpret_cast<WPARAM>(&items), event);
+        break;
+    }
+    CVyFileSys::UnlockNotify(lock);
+    return 0;
+}
+
+int CVyFileTreeView::HasLoadedChildren(HTREEITEM hItem)
+{
+    return (hItem && (GetChild(hItem) || hItem == m_hCurFolder)) ? 1 : 0;
+}
+
+// Notifications name items by lists that Wine builds from paths, which need not match the tree's
+// own item by item: items are found again by their paths.
+HTREEITEM CVyFileTreeView::FindFolderByPath(const wchar_t* path)
+{
+    ITEMIDLIST* list = m_idl.GetIDL(path, NULL);
+    HTREEITEM hItem = list ? FindFolder(TVI_ROOT, list, 1) : NULL;
+    m_idl.Delete(list);
+    return hItem;
+}
+
+HTREEITEM CVyFileTreeView::FindChildByPath(HTREEITEM hParent, const wchar_t* path)
+{
+    for (HTREEITEM hChild = GetChild(hParent); hChild; hChild = GetNextSib(hChild))
+        if (GetFullFile(hChild).CompareNoCase(path))
+            return hChild;
+    return NULL;
+}
+
+HTREEITEM CVyFileTreeView::FindParentByPath(const wchar_t* path)
+{
+    CVyString parent = m_fileSys.GetFolder(path);
+    // C:\dir names its parent C:\, whose backslash stays: C: alone is the drive's current folder.
+    int length = parent.GetLength();
+    if (length > 3 && parent.GetAt(length - 1) == L'\\')
+        parent.SetAt(length - 1, 0);
+    return parent.IsEmpty() ? NULL : FindFolderByPath(parent);
+}
+
+void CVyFileTreeView::OnSHCreate(ITEMIDLIST* abs)
+{
+    CVyString path = m_idl.GetText(abs);
+    if (path.IsEmpty())
+        return;
+    HTREEITEM hParent = FindParentByPath(path);
+    if (HasLoadedChildren(hParent) && !FindChildByPath(hParent, path))
+        InsertFolder(hParent, static_cast<const wchar_t*>(m_fileSys.GetFile(path)));
+}
+
+void CVyFileTreeView::OnSHDelete(ITEMIDLIST* abs)
+{
+    CVyString path = m_idl.GetText(abs);
+    HTREEITEM hItem = path.IsEmpty() ? NULL : FindChildByPath(FindParentByPath(path), path);
+    if (hItem && hItem != m_hDesktop)
+        DeleteItem(hItem);
+}
+
+void CVyFileTreeView::OnSHRename(ITEMIDLIST* oldAbs, ITEMIDLIST* newAbs)
+{
+    CVyString oldPath = m_idl.GetText(oldAbs);
+    CVyString newPath = m_idl.GetText(newAbs);
+    HTREEITEM hOldParent = oldPath.IsEmpty() ? NULL : FindParentByPath(oldPath);
+    HTREEITEM hNewParent = newPath.IsEmpty() ? NULL : FindParentByPath(newPath);
+    HTREEITEM hOld = hOldParent ? FindChildByPath(hOldParent, oldPath) : NULL;
+    CVyString newName = m_fileSys.GetFile(newPath);
+    if (hOld && hOldParent == hNewParent) {
+        if (SetItemIDL(hOld, static_cast<const wchar_t*>(newName)))
+            RefreshItem(hOld);
+        return;
+    }
+    if (hOld)
+        DeleteItem(hOld);
+    if (HasLoadedChildren(hNewParent) && !FindChildByPath(hNewParent, newPath))
+        InsertFolder(hNewParent, static_cast<const wchar_t*>(newName));
+}

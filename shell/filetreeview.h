@@ -1,0 +1,102 @@
+// Folder tree over the shell namespace, rooted at the desktop: filled lazily, kept current from the
+// shell's change notifications, and the partner of one file list view.
+#ifndef VYCLASS_SHELL_FILETREEVIEW_H
+#define VYCLASS_SHELL_FILETREEVIEW_H
+
+#include "core/vydefs.h"
+#include "controls/treeview.h"
+#include "shell/filesys.h"
+#include "shell/pidl.h"
+
+class CVyFileListView;
+
+// The record of every tree item, from the shell allocator, owned by the item: its folder object
+// (one reference), absolute list and one-item list relative to its parent.
+struct VYCLASS_API FTITEMDATA {
+    void Clear();
+
+    IShellFolder* pFolder;
+    ITEMIDLIST* pidlAbs;
+    ITEMIDLIST* pidlRel;
+    DWORD dwAttributes;
+};
+
+// The shell attributes asked for every tree item.
+const DWORD VY_FT_ATTRIBUTES = SFGAO_HASSUBFOLDER | SFGAO_FILESYSTEM | SFGAO_FOLDER | SFGAO_SHARE |
+                               SFGAO_CAPABILITYMASK;
+
+// The tree fills its children on first expansion or selection; selecting a folder makes the partner
+// list show it. Set m_pFileListView before Build.
+class VYCLASS_API CVyFileTreeView : public CVyTreeView {
+public:
+    CVyFileTreeView();
+    virtual ~CVyFileTreeView();
+
+    // Overridable: CVyTreeView's, then this class's own in slot order (hosts derive: never reorder).
+    virtual void Build();
+    virtual LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
+    virtual int DeleteItem(HTREEITEM hItem);
+    virtual int CompareProc(LPARAM data1, LPARAM data2, LPARAM sortParam);
+    virtual LRESULT OnSHMediaInserted(WPARAM pidls, LPARAM event);
+
+    // Building the tree: the new item, or null
+    HTREEITEM InsertDesktop();
+    HTREEITEM InsertFolder(HTREEITEM hParent, ITEMIDLIST* parentAbs, IShellFolder* parentFolder,
+                           ITEMIDLIST* rel);
+    HTREEITEM InsertFolder(HTREEITEM hParent, ITEMIDLIST* rel);
+    HTREEITEM InsertFolder(HTREEITEM hParent, const wchar_t* name);
+    int PloughAndInsertChildren(HTREEITEM hItem, ITEMIDLIST* abs, IShellFolder* folder);  // 0: had some
+    int PloughAndInsertChildren(HTREEITEM hItem);
+    void GetNormalAndSelectedIcons(ITEMIDLIST* abs, TVITEMW* pItem);
+
+    // Finding items: null when missing; noPlough set: children never read to look
+    HTREEITEM FindChild(HTREEITEM hParent, ITEMIDLIST* rel, int noPlough);
+    HTREEITEM FindChild(HTREEITEM hParent, const wchar_t* name, int noPlough);
+    HTREEITEM FindFolder(HTREEITEM hStart, ITEMIDLIST* list, int noPlough);  // TVI_ROOT: the root item
+    HTREEITEM GetMyComputer();
+    int SelectFolder(const wchar_t* path);
+    int IsAftchildOfDesktop(HTREEITEM hItem);
+
+    // Item data and names
+    FTITEMDATA* GetItemData(HTREEITEM hItem);
+    int SetItemData(HTREEITEM hItem, FTITEMDATA* data);
+    IShellFolder* GetSHFolder(HTREEITEM hItem);         // borrowed; null item: the desktop's (AddRef'd)
+    IShellFolder* GetParentSHFolder(HTREEITEM hItem);
+    CVyString GetFullFile(HTREEITEM hItem);             // the parsing name: the path of a folder
+    CVyString GetPreFolder(HTREEITEM hItem);
+    int CanCopy(HTREEITEM hItem);
+    int CanMove(HTREEITEM hItem);
+    int CanRename(HTREEITEM hItem);
+    int CanDelete(HTREEITEM hItem);
+    int SetItemIDL(HTREEITEM hItem, ITEMIDLIST* rel);
+    int SetItemIDL(HTREEITEM hItem, const wchar_t* name);
+    void RefreshItem(HTREEITEM hItem);
+    void FreeItemData(HTREEITEM hItem);
+    int DeleteItem(HTREEITEM hParent, ITEMIDLIST* rel);
+
+    // Notification handlers
+    LRESULT OnItemExpanding(WPARAM wParam, LPARAM nmhdr);
+    LRESULT OnSelChanged(WPARAM wParam, LPARAM nmhdr);
+    LRESULT OnDblClick(WPARAM wParam, LPARAM nmhdr);
+    LRESULT OnDblClickFromListView(WPARAM wParam, LPARAM nmhdr);
+    int OpenListRow(int row);                           // selects a folder row, opens anything else
+    LRESULT OnSHNotify(WPARAM wParam, LPARAM lParam);
+
+    HTREEITEM m_hCurFolder;         // the item the list shows
+    CVyFileListView* m_pFileListView;
+    HTREEITEM m_hDesktop;
+    CVyFileSys m_fileSys;
+    CVyPidl m_idl;
+    IMalloc* m_pMalloc;
+
+private:
+    int HasLoadedChildren(HTREEITEM hItem);
+    void OnSHCreate(ITEMIDLIST* abs);
+    void OnSHDelete(ITEMIDLIST* abs);
+    void OnSHRename(ITEMIDLIST* oldAbs, ITEMIDLIST* newAbs);
+    HTREEITEM FindFolderByPath(const wchar_t* path);
+    HTREEITEM FindChildByPath(HTREEITEM hParent, const wchar_t* path);
+    HTREEITEM FindParentByPath(const wchar_t* path);
+};
+
+#endif

@@ -1,0 +1,301 @@
+#include "shell/filelistview.h"
+#include "shell/filetreeview.h"
+
+#include "support/formtest.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using vytest::HiddenDesc;
+
+std::wstring Str(const CVyString& s)
+{
+    return static_cast<const wchar_t*>(s);
+}
+
+// A form holding a file tree and a file list that follow each other, over a sandbox of folders
+// and files: sub1 holds only files, sub2 a folder, .hid is hidden.
+class FileViews : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = vytest::SandboxDir();
+        MakeDir(L"sub1");
+        MakeDir(L"sub2");
+        MakeDir(L"sub2\\deep");
+        MakeDir(L".hid");
+        ::SetFileAttributesW((m_dir + L".hid").c_str(), FILE_ATTRIBUTE_HIDDEN);
+        vytest::WriteAll(m_dir + L"sub1\\only.txt", "x");
+        vytest::WriteAll(m_dir + L"a.txt", "1");
+        vytest::WriteAll(m_dir + L"b.bin", std::string(1025, 'b'));
+        vytest::WriteAll(m_dir + L"c.txt", "");
+
+        FORM_CREATE fc = HiddenDesc<FORM_CREATE>(m_owner, WS_OVERLAPPEDWINDOW, 600, 400);
+        ASSERT_NE(m_form.Create(&fc), nullptr);
+        TREEVIEW_CREATE tc = HiddenDesc<TREEVIEW_CREATE>(m_form, 0, 200, 380);
+        tc.nCmdShow = SW_SHOW;
+        LISTVIEW_CREATE lc = HiddenDesc<LISTVIEW_CREATE>(m_form, 0, 380, 380);
+        lc.x = 210;
+        lc.nCmdShow = SW_SHOW;
+        m_tree.m_pFileListView = &m_list;
+        m_list.m_pFileTreeView = &m_tree;
+        ASSERT_NE(m_tree.Create(&tc), nullptr);
+        ASSERT_NE(m_list.Create(&lc), nullptr);
+        m_list.m_nNameCol = m_list.InsertColumn(32025U, 150, LVCFMT_LEFT);
+        m_list.m_nTypeCol = m_list.InsertColumn(32030U, 80, LVCFMT_LEFT);
+        m_list.m_nSizeCol = m_list.InsertColumn(32028U, 60, LVCFMT_RIGHT);
+        m_list.m_nDateCol = m_list.InsertColumn(32029U, 90, LVCFMT_LEFT);
+        m_tree.Build();
+        m_list.Build();
+    }
+
+    void TearDown() override
+    {
+        if (m_form.m_hWnd)
+            ::DestroyWindow(m_form.m_hWnd);
+    }
+
+    void MakeDir(const wchar_t* name) { ::CreateDirectoryW((m_dir + name).c_str(), NULL); }
+
+    // Selects a sandbox folder in the tree and waits until the worker has named every row.
+    void Show(const std::wstring& path)
+    {
+        ASSERT_EQ(m_tree.SelectFolder(path.c_str()), 1);
+        ASSERT_TRUE(vytest::PumpUntil([&] { return DetailsDone(); }, 5000));
+    }
+
+    bool DetailsDone()
+    {
+        for (int row = 0; row < m_list.GetItemCount(); ++row)
+            if (m_list.GetItemText(row, m_list.m_nNameCol).IsEmpty())
+                return false;
+        return true;
+    }
+
+    std::vector<std::wstring> Column(int column)
+    {
+        std::vector<std::wstring> texts;
+        for (int row = 0; row < m_list.GetItemCount(); ++row)
+            texts.push_back(Str(m_list.GetItemText(row, column)));
+        return texts;
+    }
+
+    std::wstring Row(const std::wstring& name, int column)
+    {
+        int row = m_list.FindFullFile((m_dir + name).c_str());
+        return row < 0 ? L"(none)" : Str(m_list.GetItemText(row, column));
+    }
+
+    std::vector<std::wstring> Children(HTREEITEM hItem)
+    {
+        std::vector<std::wstring> names;
+        for (HTREEITEM h = m_tree.GetChild(hItem); h; h = m_tree.GetNextSib(h))
+            names.push_back(Str(m_tree.GetItemText(h)));
+        return names;
+    }
+
+    HTREEITEM Item(const std::wstring& path)
+    {
+        CVyPidl idl;
+        ITEMIDLIST* list = idl.GetIDL(path.c_str(), NULL);
+        HTREEITEM hItem = list ? m_tree.FindFolder(TVI_ROOT, list, 1) : NULL;
+        idl.Delete(list);
+        return hItem;
+    }
+
+    int ChildCount(HTREEITEM hItem)
+    {
+        TVITEMW item = {};
+        item.mask = TVIF_CHILDREN;
+        item.hItem = hItem;
+        m_tree.GetItem(&item);
+        return item.cChildren;
+    }
+
+    vytest::HiddenParent m_owner;
+    CVyForm m_form;
+    CVyFileTreeView m_tree;
+    CVyFileListView m_list;
+    CVyFileSys m_fs;
+    std::wstring m_dir;
+};
+
+}
+
+TEST_F(FileViews, SelectingAFolderListsItFoldersFirst)
+{
+    Show(m_dir);
+    EXPECT_EQ(Str(m_tree.GetFullFile(m_tree.GetSelection())) + L"\\", m_dir);
+    EXPECT_EQ(Column(m_list.m_nNameCol),
+              (std::vector<std::wstring>{L".hid", L"sub1", L"sub2", L"a.txt", L"b.bin", L"c.txt"}));
+    EXPECT_EQ(Str(m_list.GetPreFolder()) + L"\\", m_dir);
+    EXPECT_EQ(m_list.IsFolder(0), 1);
+    EXPECT_EQ(m_list.IsFolder(3), 0);
+    EXPECT_EQ(m_list.IsFolder(-1), 0);
+    EXPECT_EQ(Str(m_list.GetFullFile(3)), m_dir + L"a.txt");
+    EXPECT_EQ(Str(m_list.GetFileName(3)), L"a");
+    EXPECT_FALSE(Row(L"a.txt", m_list.m_nDateCol).empty());
+}
+
+TEST_F(FileViews, TreeListsFoldersOnlyAndDropsTheButtonOfAFolderOfFiles)
+{
+    Show(m_dir);
+    HTREEITEM hDir = m_tree.GetSelection();
+    EXPECT_EQ(Children(hDir), (std::vector<std::wstring>{L".hid", L"sub1", L"sub2"}));
+    HTREEITEM hSub1 = m_tree.FindChild(hDir, L"sub1", 1);
+    ASSERT_NE(hSub1, (HTREEITEM)NULL);
+    EXPECT_EQ(m_tree.GetChild(hSub1), (HTREEITEM)NULL);
+    m_tree.Expand(hSub1, TVE_EXPAND);
+    EXPECT_EQ(m_tree.GetChild(hSub1), (HTREEITEM)NULL);
+    EXPECT_EQ(ChildCount(hSub1), 0);
+    HTREEITEM hSub2 = m_tree.FindChild(hDir, L"sub2", 1);
+    EXPECT_EQ(ChildCount(hSub2), 1);
+    m_tree.Expand(hSub2, TVE_EXPAND);
+    EXPECT_EQ(Children(hSub2), (std::vector<std::wstring>{L"deep"}));
+    EXPECT_EQ(m_tree.SelectFolder((m_dir + L"missing").c_str()), 0);
+    EXPECT_EQ(m_tree.GetSelection(), hDir);
+}
+
+TEST_F(FileViews, SizesInWholeKilobytesRoundedUp)
+{
+    Show(m_dir);
+    EXPECT_EQ(Row(L"a.txt", m_list.m_nSizeCol), L"1 KB");
+    EXPECT_EQ(Row(L"b.bin", m_list.m_nSizeCol), L"2 KB");
+    EXPECT_EQ(Row(L"c.txt", m_list.m_nSizeCol), L"");
+    EXPECT_EQ(Row(L"sub1", m_list.m_nSizeCol), L"");
+    struct Case {
+        ULONGLONG size;
+        const wchar_t* text;
+    } cases[] = {
+        {0, L"0 KB"}, {1, L"1 KB"}, {1024, L"1 KB"}, {1025, L"2 KB"}, {5ULL << 30, L"5242880 KB"},
+        {(2ULL << 40) + 1, L"2147483649 KB"}, {~0ULL, L"18014398509481984 KB"},
+    };
+    for (const Case& c : cases) {
+        wchar_t text[32];
+        CVyFileListView::SizeToString(c.size, text);
+        EXPECT_STREQ(text, c.text);
+        CVyFileListView::SizeToString(static_cast<DWORD>(c.size >> 32), static_cast<DWORD>(c.size), text);
+        EXPECT_STREQ(text, c.text);
+    }
+}
+
+TEST_F(FileViews, SortsKeepFoldersFirst)
+{
+    FILETIME old = {0x10000000, 0x01D00000};
+    HANDLE h = ::CreateFileW((m_dir + L"b.bin").c_str(), FILE_WRITE_ATTRIBUTES, 0, NULL, OPEN_EXISTING, 0, NULL);
+    ::SetFileTime(h, NULL, NULL, &old);
+    ::CloseHandle(h);
+    Show(m_dir);
+    struct Case {
+        int column;
+        int descending;
+        std::vector<std::wstring> names;
+    } cases[] = {
+        {m_list.m_nSizeCol, 1, {L"sub2", L"sub1", L".hid", L"b.bin", L"a.txt", L"c.txt"}},
+        {m_list.m_nSizeCol, 0, {L".hid", L"sub1", L"sub2", L"c.txt", L"a.txt", L"b.bin"}},
+        {m_list.m_nNameCol, 1, {L"sub2", L"sub1", L".hid", L"c.txt", L"b.bin", L"a.txt"}},
+    };
+    for (const Case& c : cases) {
+        m_list.SortItems(c.column, c.descending);
+        EXPECT_EQ(Column(m_list.m_nNameCol), c.names);
+    }
+    m_list.SortItems(m_list.m_nDateCol, 0);
+    std::vector<std::wstring> byDate = Column(m_list.m_nNameCol);
+    EXPECT_EQ(byDate.back(), L"b.bin");
+    Show(m_dir + L"sub2");
+    EXPECT_EQ(m_list.m_sortParam.nColumn, 0);
+    EXPECT_EQ(m_list.m_sortParam.bDescending, 0);
+}
+
+TEST_F(FileViews, CreatedItemsAppearOnceInLoadedFoldersOnly)
+{
+    Show(m_dir);
+    HTREEITEM hDir = m_tree.GetSelection();
+    ASSERT_EQ(m_fs.CreateFolder((m_dir + L"made").c_str()), 1);
+    vytest::WriteAll(m_dir + L"new.txt", "new");
+    ::SHChangeNotify(SHCNE_CREATE, SHCNF_PATHW, (m_dir + L"new.txt").c_str(), NULL);
+    ::SHChangeNotify(SHCNE_CREATE, SHCNF_PATHW, (m_dir + L"new.txt").c_str(), NULL);
+    vytest::Pump();
+    EXPECT_EQ(Row(L"made", m_list.m_nNameCol), L"made");
+    EXPECT_EQ(Row(L"new.txt", m_list.m_nSizeCol), L"1 KB");
+    EXPECT_EQ(m_list.GetItemCount(), 8);
+    std::vector<std::wstring> children = Children(hDir);
+    EXPECT_EQ(std::count(children.begin(), children.end(), L"made"), 1);
+    EXPECT_EQ(std::count(children.begin(), children.end(), L"new.txt"), 0);
+
+    // sub2 was never expanded: nothing is added until it is.
+    HTREEITEM hSub2 = m_tree.FindChild(hDir, L"sub2", 1);
+    ASSERT_EQ(m_fs.CreateFolder((m_dir + L"sub2\\later").c_str()), 1);
+    vytest::Pump();
+    EXPECT_EQ(m_tree.GetChild(hSub2), (HTREEITEM)NULL);
+    EXPECT_EQ(m_list.GetItemCount(), 8);
+    m_tree.Expand(hSub2, TVE_EXPAND);
+    EXPECT_EQ(Children(hSub2), (std::vector<std::wstring>{L"deep", L"later"}));
+}
+
+TEST_F(FileViews, RenameKeepsTheRowAndAMoveAwayRemovesIt)
+{
+    Show(m_dir);
+    ASSERT_EQ(m_fs.Rename((m_dir + L"a.txt").c_str(), (m_dir + L"z.txt").c_str(), FOF_NOCONFIRMATION), 1);
+    vytest::Pump();
+    EXPECT_EQ(Row(L"a.txt", m_list.m_nNameCol), L"(none)");
+    EXPECT_EQ(Row(L"z.txt", m_list.m_nNameCol), L"z.txt");
+    EXPECT_EQ(m_list.GetItemCount(), 6);
+
+    std::wstring list = m_dir + L"z.txt" + L'\0';
+    ASSERT_EQ(m_fs.Move(list.c_str(), (m_dir + L"sub1").c_str()), 1);
+    vytest::Pump();
+    EXPECT_EQ(Row(L"z.txt", m_list.m_nNameCol), L"(none)");
+    EXPECT_EQ(m_list.GetItemCount(), 5);
+
+    HTREEITEM hDir = m_tree.GetSelection();
+    ASSERT_EQ(m_fs.Rename((m_dir + L"sub1").c_str(), (m_dir + L"sub9").c_str(), FOF_NOCONFIRMATION), 1);
+    vytest::Pump();
+    HTREEITEM hRenamed = m_tree.FindChild(hDir, L"sub9", 1);
+    ASSERT_NE(hRenamed, (HTREEITEM)NULL);
+    EXPECT_EQ(Str(m_tree.GetFullFile(hRenamed)), m_dir + L"sub9");
+    EXPECT_EQ(m_tree.FindChild(hDir, L"sub1", 1), (HTREEITEM)NULL);
+}
+
+TEST_F(FileViews, RemovingTheFolderShownLeavesTheListSound)
+{
+    Show(m_dir + L"sub2");
+    EXPECT_EQ(Column(m_list.m_nNameCol), (std::vector<std::wstring>{L"deep"}));
+    std::wstring gone = m_dir + L"sub2" + L'\0';
+    ASSERT_EQ(m_fs.DeleteFileW(gone.c_str(), FOF_NOCONFIRMATION), 1);
+    vytest::Pump();
+    EXPECT_EQ(Item(m_dir + L"sub2"), (HTREEITEM)NULL);
+    // The tree selected the parent, which the list now shows; nothing of sub2 is read again.
+    ASSERT_TRUE(vytest::PumpUntil([&] { return DetailsDone(); }));
+    EXPECT_EQ(Str(m_list.GetPreFolder()) + L"\\", m_dir);
+    EXPECT_EQ(Column(m_list.m_nNameCol), (std::vector<std::wstring>{L".hid", L"sub1", L"a.txt", L"b.bin", L"c.txt"}));
+}
+
+TEST_F(FileViews, OpeningAFolderRowSelectsItInTheTree)
+{
+    Show(m_dir);
+    int row = m_list.FindFullFile((m_dir + L"sub2").c_str());
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(m_tree.OpenListRow(row), 1);
+    ASSERT_TRUE(vytest::PumpUntil([&] { return DetailsDone() && m_list.GetItemCount() == 1; }));
+    EXPECT_EQ(Str(m_tree.GetFullFile(m_tree.GetSelection())), m_dir + L"sub2");
+    EXPECT_EQ(Column(m_list.m_nNameCol), (std::vector<std::wstring>{L"deep"}));
+    EXPECT_EQ(m_tree.OpenListRow(5), 0);
+}
+
+TEST_F(FileViews, NewFolderWhileTheWorkerRunsEndsItWithoutWaitingOnEachOther)
+{
+    MakeDir(L"many");
+    for (int i = 0; i < 300; ++i)
+        vytest::WriteAll(m_dir + L"many\\f" + std::to_wstring(i) + L".txt", "m");
+    ASSERT_EQ(m_tree.SelectFolder((m_dir + L"many").c_str()), 1);
+    EXPECT_EQ(m_list.GetItemCount(), 300);
+    // At once, while the worker is filling the 300 rows.
+    Show(m_dir);
+    EXPECT_EQ(m_list.GetItemCount(), 7);
+    EXPECT_EQ(Row(L"b.bin", m_list.m_nSizeCol), L"2 KB");
+}
