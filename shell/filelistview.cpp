@@ -1,11 +1,13 @@
 #include "shell/filelistview.h"
 
+#include "shell/filecommands.h"
 #include "shell/filetreeview.h"
 
 #include <string.h>
 #include <wchar.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -96,6 +98,16 @@ LRESULT CVyFileListView::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
             return OnSelChanged(wParam, reinterpret_cast<NMTREEVIEWW*>(lParam));
         if (note->hwndFrom == m_hWnd && note->code == static_cast<UINT>(NM_DBLCLK))
             return OnDblClick(wParam, lParam);
+    } else if (msg == WM_COMMAND) {
+        switch (LOWORD(wParam)) {
+        case vyshell::kCmdCopy:
+        case vyshell::kCmdCut:
+            return OnCutCopyClick(LOWORD(wParam));
+        case vyshell::kCmdPaste:
+            return OnPasteClick();
+        case vyshell::kCmdDelete:
+            return OnDeleteClick();
+        }
     } else if (msg == WM_VY_SHNOTIFY) {
         return OnSHNotify(wParam, lParam);
     } else if (msg == WM_DESTROY) {
@@ -120,8 +132,14 @@ void CVyFileListView::RefreshItem(int item, void* data)
 
 int CVyFileListView::DeleteItem(int item)
 {
+    // The worker may be reading the record: it stops first, and fills the rows again afterwards.
+    int restart = IsWorkerRunning();
+    EndWorker();
     FreeItemData(item);
-    return CVyListView::DeleteItem(item);
+    int deleted = CVyListView::DeleteItem(item);
+    if (restart)
+        AsyncWriteAllItems();
+    return deleted;
 }
 
 int CVyFileListView::CompareFunc(LPARAM data1, LPARAM data2, LPARAM sortParam)
@@ -561,6 +579,63 @@ void CVyFileListView::FreeAllParams()
         FreeItemData(row);
 }
 
+LRESULT CVyFileListView::OnCutCopyClick(UINT command)
+{
+    for (int row = GetNextItem(-1, LVNI_SELECTED); row >= 0; row = GetNextItem(row, LVNI_SELECTED)) {
+        FLITEMDATA* data = GetItemData(row);
+        if (!data || !vyshell::CanOperate(data->dwAttributes, vyshell::NeedFor(command), GetFullFile(row)))
+            return 0;
+    }
+    CVyString files;
+    GetAllSelectedFiles(files);
+    return files.IsEmpty() ? 0 : vyshell::PutFiles(files, command, m_hWnd);
+}
+
+LRESULT CVyFileListView::OnPasteClick()
+{
+    // The folder's own path: a drive root keeps its backslash (C: alone is the drive's current folder).
+    CVyString shown = m_idl.GetText(m_folderData.pidlAbs);
+    int focused = GetFocusedItem();
+    CVyString dest = (focused >= 0 && IsFolder(focused)) ? GetFullFile(focused) : shown;
+    CVyString pasted;
+    if (dest.IsEmpty() || !vyshell::PasteInto(m_fileSys, dest, m_hWnd, pasted))
+        return 0;
+    if (::lstrcmpiW(WithoutBackslash(dest).c_str(), WithoutBackslash(shown).c_str()))
+        return 1;
+    // Rows are looked up by their new paths: Wine may have announced them during the operation.
+    std::wstring base = WithoutBackslash(shown) + L"\\";
+    for (const wchar_t* name = pasted.GetNext(NULL); name && *name; name = pasted.GetNext(name))
+        AddFile((base + static_cast<const wchar_t*>(m_fileSys.GetFile(name))).c_str(), 1);
+    return 1;
+}
+
+LRESULT CVyFileListView::OnDeleteClick()
+{
+    // The paths first: rows and their records go while the shell works and announces it.
+    std::vector<std::wstring> paths;
+    std::wstring block;
+    for (int row = GetNextItem(-1, LVNI_SELECTED); row >= 0; row = GetNextItem(row, LVNI_SELECTED)) {
+        FLITEMDATA* data = GetItemData(row);
+        CVyString path = GetFullFile(row);
+        if (!data || !vyshell::CanOperate(data->dwAttributes, SFGAO_CANDELETE, path))
+            return 0;
+        paths.push_back(static_cast<const wchar_t*>(path));
+        block += paths.back() + L'\0';
+    }
+    if (paths.empty() || !m_fileSys.DeleteFileW((block + L'\0').c_str(), CVyFileSys::GetDeleteFlags()))
+        return 0;
+    for (const std::wstring& path : paths) {
+        HTREEITEM hGone = (m_pFileTreeView && m_hFolderItem) ? m_pFileTreeView->FindChildByPath(m_hFolderItem, path.c_str())
+                                                          : NULL;
+        if (hGone)
+            m_pFileTreeView->DeleteItem(hGone);
+        int row = FindFullFile(path.c_str());
+        if (row >= 0)
+            DeleteItem(row);
+    }
+    return 1;
+}
+
 LRESULT CVyFileListView::OnDblClick(WPARAM wParam, LPARAM nmhdr)
 {
     if (!m_pFileTreeView)
@@ -575,7 +650,6 @@ LRESULT CVyFileListView::OnSHNotify(WPARAM wParam, LPARAM lParam)
     HANDLE lock = CVyFileSys::LockNotify(wParam, lParam, &items, &event);
     if (!lock)
         return 0;
-    // A row's record goes only after the worker has stopped; it then fills what is left.
     switch (event) {
     case SHCNE_CREATE:
     case SHCNE_MKDIR:
@@ -583,16 +657,18 @@ LRESULT CVyFileListView::OnSHNotify(WPARAM wParam, LPARAM lParam)
         break;
     case SHCNE_DELETE:
     case SHCNE_RMDIR:
-        EndWorker();
         DeleteItem(items.pidlItem);
-        AsyncWriteAllItems();
         break;
     case SHCNE_RENAMEITEM:
-    case SHCNE_RENAMEFOLDER:
+    case SHCNE_RENAMEFOLDER: {
+        // A rename replaces a row's list, which the worker may be reading.
+        int restart = IsWorkerRunning();
         EndWorker();
         OnSHRename(items.pidlItem, items.pidlNewItem);
-        AsyncWriteAllItems();
+        if (restart)
+            AsyncWriteAllItems();
         break;
+    }
     }
     CVyFileSys::UnlockNotify(lock);
     return 0;
@@ -631,6 +707,11 @@ void CVyFileListView::OnSHRename(ITEMIDLIST* oldAbs, ITEMIDLIST* newAbs)
     // Wine reports a move between folders as a rename: the new item may have come in.
     if (newShown && FindFullFile(newPath) < 0)
         AddFile(newPath, 1);
+}
+
+int CVyFileListView::IsWorkerRunning()
+{
+    return (m_thread.m_hThread && ::WaitForSingleObject(m_thread.m_hThread, 0) == WAIT_TIMEOUT) ? 1 : 0;
 }
 
 void CVyFileListView::FreeItemData(int row)

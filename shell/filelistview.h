@@ -101,6 +101,11 @@ public:
     int DeleteItem(ITEMIDLIST* abs);
     void FreeAllParams();
 
+    // Commands on the selected rows: 1 when done, 0 when refused or failed
+    LRESULT OnCutCopyClick(UINT command);
+    LRESULT OnPasteClick();                         // into the focused folder row, else the folder shown
+    LRESULT OnDeleteClick();
+
     // Notification handlers
     LRESULT OnDblClick(WPARAM wParam, LPARAM nmhdr);
     LRESULT OnSHNotify(WPARAM wParam, LPARAM lParam);
@@ -122,6 +127,7 @@ private:
     void OnSHCreate(ITEMIDLIST* abs);
     void OnSHRename(ITEMIDLIST* oldAbs, ITEMIDLIST* newAbs);
     void FreeItemData(int row);
+    int IsWorkerRunning();
 };
 
 #endif

@@ -514,6 +514,13 @@ int CVyFileSys::DeleteFileW(const wchar_t* paths, WORD flags)
     return ShellOperation(FO_DELETE, paths, NULL, flags);
 }
 
+WORD CVyFileSys::GetDeleteFlags()
+{
+    // Only the high bit says the key is down: the low one is its toggle state.
+    const SHORT kDown = static_cast<SHORT>(0x8000);
+    return (::GetKeyState(VK_SHIFT) & kDown) ? 0 : FOF_ALLOWUNDO;
+}
+
 CVyString CVyFileSys::BrowseForFolder(HWND hOwner, const wchar_t* initialFolder)
 {
     wchar_t displayName[MAX_PATH] = {};

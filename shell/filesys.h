@@ -68,6 +68,8 @@ public:
     int Copy(const wchar_t* from, const wchar_t* to);
     int Move(const wchar_t* from, const wchar_t* to);
     int DeleteFileW(const wchar_t* paths, WORD flags);  // paths end in two terminators
+    // The flags of a delete command: FOF_ALLOWUNDO (to the recycle bin) unless Shift is held down.
+    static WORD GetDeleteFlags();
 
     // Folder dialog: the chosen folder without a trailing backslash, empty when cancelled
     CVyString BrowseForFolder(HWND hOwner, const wchar_t* initialFolder);

@@ -1,6 +1,9 @@
 #include "shell/filetreeview.h"
 
+#include "shell/filecommands.h"
 #include "shell/filelistview.h"
+
+#include <string>
 
 #include <string.h>
 
@@ -72,6 +75,18 @@ LRESULT CVyFileTreeView::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
             return OnSelChanged(wParam, lParam);
         if (note->code == static_cast<UINT>(NM_DBLCLK))
             return OnDblClick(wParam, lParam);
+        if (note->hwndFrom == m_hWnd && note->code == static_cast<UINT>(NM_RCLICK))
+            return OnRClick(wParam, lParam);
+    } else if (msg == WM_COMMAND) {
+        switch (LOWORD(wParam)) {
+        case vyshell::kCmdCopy:
+        case vyshell::kCmdCut:
+            return OnCutCopyClick(LOWORD(wParam));
+        case vyshell::kCmdPaste:
+            return OnPasteClick();
+        case vyshell::kCmdDelete:
+            return OnDeleteClick();
+        }
     } else if (msg == WM_VY_SHNOTIFY) {
         OnSHNotify(wParam, lParam);
         return 0;
@@ -99,6 +114,8 @@ int CVyFileTreeView::DeleteItem(HTREEITEM hItem)
     }
     if (hItem == m_hCurFolder)
         m_hCurFolder = NULL;
+    if (m_pFileListView && m_pFileListView->m_hFolderItem == hItem)
+        m_pFileListView->m_hFolderItem = NULL;
     if (hItem == m_hDesktop)
         m_hDesktop = NULL;
     FreeItemData(hItem);
@@ -507,6 +524,80 @@ int CVyFileTreeView::OpenListRow(int row)
         return hFolder ? Select(hFolder) : 0;
     }
     return m_idl.Executeidl(m_hMain, m_pFileListView->m_folderData.pidlAbs, data->pidlRel, m_hInst) == 1;
+}
+
+LRESULT CVyFileTreeView::OnRClick(WPARAM wParam, LPARAM nmhdr)
+{
+    // Wine marks nothing while the popup is up: the item under the cursor is marked here, so that
+    // the commands act on it and the user sees which.
+    TVHITTESTINFO hit = {};
+    ::GetCursorPos(&hit.pt);
+    ::ScreenToClient(m_hWnd, &hit.pt);
+    LPARAM hItem = SendMessageW(TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+    if (hItem)
+        SendMessageW(TVM_SELECTITEM, TVGN_DROPHILITE, hItem);
+    LRESULT chosen = CVyTreeView::OnRClick(wParam, nmhdr);
+    SendMessageW(TVM_SELECTITEM, TVGN_DROPHILITE, 0);
+    return chosen;
+}
+
+LRESULT CVyFileTreeView::OnCutCopyClick(UINT command)
+{
+    HTREEITEM hTarget = GetDropHilight();
+    FTITEMDATA* data = GetItemData(hTarget);
+    CVyString path = GetFullFile(hTarget);
+    if (!data || hTarget == m_hDesktop || !vyshell::CanOperate(data->dwAttributes, vyshell::NeedFor(command), path))
+        return 0;
+    path.AddNull();
+    return vyshell::PutFiles(path, command, m_hWnd);
+}
+
+LRESULT CVyFileTreeView::OnPasteClick()
+{
+    HTREEITEM hTarget = GetDropHilight();
+    FTITEMDATA* data = GetItemData(hTarget);
+    CVyString folder = GetFullFile(hTarget);
+    CVyString pasted;
+    if (!data || !(data->dwAttributes & SFGAO_FILESYSTEM) ||
+        !vyshell::PasteInto(m_fileSys, folder, m_hWnd, pasted))
+        return 0;
+    if (!HasLoadedChildren(hTarget))
+        return 1;
+    // Wine may have announced the new folders already, during the operation.
+    wchar_t base[MAX_PATH] = {};
+    ::lstrcpynW(base, folder, MAX_PATH);
+    m_fileSys.AddBackslash(base);
+    for (const wchar_t* name = pasted.GetNext(NULL); name && *name; name = pasted.GetNext(name)) {
+        CVyString file = m_fileSys.GetFile(name);
+        std::wstring dest = std::wstring(base) + static_cast<const wchar_t*>(file);
+        if (!FindChildByPath(hTarget, dest.c_str()))
+            InsertFolder(hTarget, static_cast<const wchar_t*>(file));
+    }
+    return 1;
+}
+
+LRESULT CVyFileTreeView::OnDeleteClick()
+{
+    HTREEITEM hTarget = GetDropHilight();
+    FTITEMDATA* data = GetItemData(hTarget);
+    CVyString path = GetFullFile(hTarget);
+    // Never the desktop, a drive, a virtual folder or an item the shell says cannot go.
+    if (!data || hTarget == m_hDesktop || !vyshell::CanOperate(data->dwAttributes, SFGAO_CANDELETE, path))
+        return 0;
+    std::wstring block = std::wstring(path) + L'\0';
+    ITEMIDLIST* abs = m_idl.Copy(data->pidlAbs);
+    if (!m_fileSys.DeleteFileW(block.c_str(), CVyFileSys::GetDeleteFlags())) {
+        m_idl.Delete(abs);
+        return 0;
+    }
+    // The shell's own notice may have removed the item meanwhile: it is found again by its path.
+    if (m_pFileListView)
+        m_pFileListView->DeleteItem(abs);
+    m_idl.Delete(abs);
+    HTREEITEM hGone = FindChildByPath(FindParentByPath(path), path);
+    if (hGone)
+        DeleteItem(hGone);
+    return 1;
 }
 
 LRESULT CVyFileTreeView::OnSHNotify(WPARAM wParam, LPARAM lParam)

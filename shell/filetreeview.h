@@ -80,7 +80,18 @@ public:
     LRESULT OnDblClick(WPARAM wParam, LPARAM nmhdr);
     LRESULT OnDblClickFromListView(WPARAM wParam, LPARAM nmhdr);
     int OpenListRow(int row);                           // selects a folder row, opens anything else
+    LRESULT OnRClick(WPARAM wParam, LPARAM nmhdr);      // the popup's item stays drop-marked
     LRESULT OnSHNotify(WPARAM wParam, LPARAM lParam);
+
+    // Commands on the drop-marked or selected item: 1 when done, 0 when refused or failed
+    LRESULT OnCutCopyClick(UINT command);
+    LRESULT OnPasteClick();
+    LRESULT OnDeleteClick();
+
+    // Items by file-system path, never reading children to look
+    HTREEITEM FindFolderByPath(const wchar_t* path);
+    HTREEITEM FindChildByPath(HTREEITEM hParent, const wchar_t* path);
+    HTREEITEM FindParentByPath(const wchar_t* path);
 
     HTREEITEM m_hCurFolder;         // the item the list shows
     CVyFileListView* m_pFileListView;
@@ -94,9 +105,6 @@ private:
     void OnSHCreate(ITEMIDLIST* abs);
     void OnSHDelete(ITEMIDLIST* abs);
     void OnSHRename(ITEMIDLIST* oldAbs, ITEMIDLIST* newAbs);
-    HTREEITEM FindFolderByPath(const wchar_t* path);
-    HTREEITEM FindChildByPath(HTREEITEM hParent, const wchar_t* path);
-    HTREEITEM FindParentByPath(const wchar_t* path);
 };
 
 #endif

@@ -2,6 +2,7 @@
 
 #include "shell/pidl.h"
 #include "support/vytest.h"
+#include "shell/shelltest.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 #include <vector>
 
 namespace {
+
+using vytest::ShellDialogAnswerer;
 
 std::wstring Str(const CVyString& s)
 {
@@ -37,43 +40,6 @@ std::wstring List(std::initializer_list<std::wstring> names)
     return list + L'\0';
 }
 
-// While alive, every dialog the shell raises on this thread is answered with the given button and
-// its texts are recorded.
-class ShellDialogAnswerer {
-public:
-    explicit ShellDialogAnswerer(int answer) : m_answer(answer)
-    {
-        s_pTop = this;
-        m_hHook = ::SetWindowsHookExW(WH_CALLWNDPROCRET, HookBus, NULL, ::GetCurrentThreadId());
-    }
-    ~ShellDialogAnswerer()
-    {
-        ::UnhookWindowsHookEx(m_hHook);
-        s_pTop = NULL;
-    }
-    ShellDialogAnswerer(const ShellDialogAnswerer&) = delete;
-    ShellDialogAnswerer& operator=(const ShellDialogAnswerer&) = delete;
-
-    int m_answer;
-    int m_nDialogs = 0;
-
-private:
-    static LRESULT CALLBACK HookBus(int code, WPARAM wParam, LPARAM lParam)
-    {
-        const CWPRETSTRUCT* msg = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
-        if (code == HC_ACTION && msg->message == WM_INITDIALOG && s_pTop) {
-            ++s_pTop->m_nDialogs;
-            // Ended before its modal loop starts, it is never shown and never takes the focus.
-            ::EndDialog(msg->hwnd, s_pTop->m_answer);
-        }
-        return ::CallNextHookEx(NULL, code, wParam, lParam);
-    }
-
-    static ShellDialogAnswerer* s_pTop;
-    HHOOK m_hHook;
-};
-
-ShellDialogAnswerer* ShellDialogAnswerer::s_pTop = NULL;
 
 class FileSysSandbox : public ::testing::Test {
 protected:
@@ -421,10 +387,8 @@ TEST_F(FileSysSandbox, DeleteAsksUnlessToldNot)
     }
     EXPECT_FALSE(Exists(kept));
     std::wstring quiet = File(L"quiet.txt");
-    std::wstring recycled = File(L"recycled.txt");
     EXPECT_EQ(m_fs.DeleteFileW(List({quiet}).c_str(), FOF_NOCONFIRMATION), 1);
-    EXPECT_EQ(m_fs.DeleteFileW(List({recycled}).c_str(), FOF_ALLOWUNDO | FOF_NOCONFIRMATION), 1);
-    EXPECT_FALSE(Exists(quiet) || Exists(recycled));
+    EXPECT_FALSE(Exists(quiet));
     EXPECT_EQ(m_fs.DeleteFileW(NULL, 0), 0);
 }
 

@@ -1,10 +1,13 @@
 #include "shell/filelistview.h"
 #include "shell/filetreeview.h"
 
+#include "shell/clipboard.h"
+#include "shell/shelltest.h"
 #include "support/formtest.h"
 
 #include <gtest/gtest.h>
 
+#include <string.h>
 #include <string>
 #include <vector>
 
@@ -12,9 +15,17 @@ namespace {
 
 using vytest::HiddenDesc;
 
+const UINT kCmdCopy = 32015;
+const UINT kCmdCut = 32016;
+
 std::wstring Str(const CVyString& s)
 {
     return static_cast<const wchar_t*>(s);
+}
+
+bool Exists(const std::wstring& path)
+{
+    return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 // A form holding a file tree and a file list that follow each other, over a sandbox of folders
@@ -298,4 +309,174 @@ TEST_F(FileViews, NewFolderWhileTheWorkerRunsEndsItWithoutWaitingOnEachOther)
     Show(m_dir);
     EXPECT_EQ(m_list.GetItemCount(), 7);
     EXPECT_EQ(Row(L"b.bin", m_list.m_nSizeCol), L"2 KB");
+}
+
+namespace {
+
+// Shift held down (or only toggled) for as long as the object lives.
+class ShiftState {
+public:
+    explicit ShiftState(BYTE state)
+    {
+        ::GetKeyboardState(m_saved);
+        BYTE keys[256];
+        memcpy(keys, m_saved, sizeof(keys));
+        keys[VK_SHIFT] = state;
+        ::SetKeyboardState(keys);
+    }
+    ~ShiftState() { ::SetKeyboardState(m_saved); }
+    ShiftState(const ShiftState&) = delete;
+    ShiftState& operator=(const ShiftState&) = delete;
+
+private:
+    BYTE m_saved[256];
+};
+
+CVyString ListOf(const std::vector<std::wstring>& paths)
+{
+    CVyString list;
+    for (size_t i = 0; i < paths.size(); ++i) {
+        if (i)
+            list.Add(paths[i].c_str());
+        else
+            list = paths[i].c_str();
+    }
+    list.AddNull();
+    return list;
+}
+
+bool ClipboardHoldsFiles(HWND hOwner)
+{
+    CVyClipboard clipboard;
+    CVyString files;
+    DWORD effect = 0;
+    return clipboard.GetFileTransfer(files, &effect, hOwner) != 0;
+}
+
+void SelectRows(CVyFileListView& list, const std::vector<std::wstring>& paths)
+{
+    list.SetItemState(-1, 0, LVIS_SELECTED);
+    for (const std::wstring& path : paths)
+        list.SelectItem(list.FindFullFile(path.c_str()));
+}
+
+}
+
+TEST(VyFileSysKeys, OnlyAHeldShiftDeletesForGood)
+{
+    struct Case {
+        BYTE state;
+        WORD flags;
+    } cases[] = {{0x80, 0}, {0x81, 0}, {0x01, FOF_ALLOWUNDO}, {0x00, FOF_ALLOWUNDO}};
+    for (const Case& c : cases) {
+        ShiftState shift(c.state);
+        EXPECT_EQ(CVyFileSys::GetDeleteFlags(), c.flags);
+    }
+}
+
+TEST_F(FileViews, DesktopDrivesAndVirtualFoldersAreNeverDeletedOrCut)
+{
+    vytest::ShellDialogAnswerer answer(IDNO);
+    ShiftState shift(0x80);
+    ASSERT_EQ(m_tree.SelectFolder(L"C:\\"), 1);
+    std::vector<HTREEITEM> targets = {m_tree.m_hDesktop, m_tree.GetMyComputer(), m_tree.GetSelection()};
+    for (HTREEITEM hItem : targets) {
+        ASSERT_NE(hItem, (HTREEITEM)NULL);
+        m_tree.Select(hItem);
+        EXPECT_EQ(m_tree.OnDeleteClick(), 0);
+        EXPECT_EQ(m_tree.OnCutCopyClick(kCmdCut), 0);
+        EXPECT_EQ(m_tree.OnCutCopyClick(kCmdCopy), 0);
+    }
+    EXPECT_EQ(answer.m_nDialogs, 0);
+    EXPECT_TRUE(::GetFileAttributesW(L"C:\\windows") != INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(FileViews, TreeCutThenPasteMovesTheFolderOnce)
+{
+    Show(m_dir + L"sub2");
+    ASSERT_EQ(m_tree.OnCutCopyClick(kCmdCut), 1);
+    Show(m_dir + L"sub1");
+    HTREEITEM hSub1 = m_tree.GetSelection();
+    ASSERT_EQ(m_tree.OnPasteClick(), 1);
+    vytest::Pump();
+    EXPECT_TRUE(Exists(m_dir + L"sub1\\sub2\\deep"));
+    EXPECT_FALSE(Exists(m_dir + L"sub2"));
+    EXPECT_FALSE(ClipboardHoldsFiles(m_owner));
+    EXPECT_EQ(Children(hSub1), (std::vector<std::wstring>{L"sub2"}));
+    EXPECT_EQ(m_tree.FindChild(m_tree.GetParent(hSub1), L"sub2", 1), (HTREEITEM)NULL);
+    // A row announced later is appended, not sorted in.
+    EXPECT_EQ(Column(m_list.m_nNameCol), (std::vector<std::wstring>{L"only.txt", L"sub2"}));
+}
+
+TEST_F(FileViews, ListCopyPastesIntoTheFocusedFolderOrTheFolderShown)
+{
+    Show(m_dir);
+    SelectRows(m_list, {m_dir + L"a.txt", m_dir + L"b.bin"});
+    ASSERT_EQ(m_list.OnCutCopyClick(kCmdCopy), 1);
+    m_list.SetItemFocused(m_list.FindFullFile((m_dir + L"sub1").c_str()));
+    ASSERT_EQ(m_list.OnPasteClick(), 1);
+    EXPECT_EQ(vytest::ReadAll(m_dir + L"sub1\\a.txt"), "1");
+    EXPECT_EQ(vytest::ReadAll(m_dir + L"sub1\\b.bin").size(), 1025u);
+    EXPECT_EQ(vytest::ReadAll(m_dir + L"a.txt"), "1");
+    EXPECT_EQ(m_list.GetItemCount(), 6);
+    EXPECT_FALSE(ClipboardHoldsFiles(m_owner));
+
+    // Copy and move at once: a copy, the source stays.
+    CVyClipboard clipboard;
+    ASSERT_EQ(clipboard.SetFileTransfer(ListOf({m_dir + L"sub1\\only.txt"}), DROPEFFECT_COPY | DROPEFFECT_MOVE,
+                                        m_owner), 1);
+    m_list.SetItemFocused(m_list.FindFullFile((m_dir + L"a.txt").c_str()));
+    ASSERT_EQ(m_list.OnPasteClick(), 1);
+    vytest::Pump();
+    EXPECT_TRUE(Exists(m_dir + L"sub1\\only.txt"));
+    EXPECT_EQ(vytest::ReadAll(m_dir + L"only.txt"), "x");
+    EXPECT_EQ(m_list.GetItemCount(), 7);
+    EXPECT_EQ(Row(L"only.txt", m_list.m_nSizeCol), L"1 KB");
+    EXPECT_EQ(m_list.OnPasteClick(), 0);
+}
+
+TEST_F(FileViews, ListCutThenPasteMovesTheFiles)
+{
+    Show(m_dir);
+    SelectRows(m_list, {m_dir + L"a.txt", m_dir + L"c.txt"});
+    ASSERT_EQ(m_list.OnCutCopyClick(kCmdCut), 1);
+    m_list.SetItemFocused(m_list.FindFullFile((m_dir + L"sub1").c_str()));
+    ASSERT_EQ(m_list.OnPasteClick(), 1);
+    vytest::Pump();
+    EXPECT_TRUE(Exists(m_dir + L"sub1\\a.txt") && Exists(m_dir + L"sub1\\c.txt"));
+    EXPECT_FALSE(Exists(m_dir + L"a.txt") || Exists(m_dir + L"c.txt"));
+    EXPECT_EQ(Column(m_list.m_nNameCol), (std::vector<std::wstring>{L".hid", L"sub1", L"sub2", L"b.bin"}));
+}
+
+TEST_F(FileViews, ListDeleteRemovesRowsAndTreeItems)
+{
+    Show(m_dir);
+    HTREEITEM hDir = m_tree.GetSelection();
+    SelectRows(m_list, {m_dir + L"sub2", m_dir + L"c.txt"});
+    {
+        ShiftState shift(0x80);
+        vytest::ShellDialogAnswerer answer(IDYES);
+        ASSERT_EQ(m_list.OnDeleteClick(), 1);
+    }
+    vytest::Pump();
+    EXPECT_FALSE(Exists(m_dir + L"sub2") || Exists(m_dir + L"c.txt"));
+    EXPECT_EQ(Column(m_list.m_nNameCol), (std::vector<std::wstring>{L".hid", L"sub1", L"a.txt", L"b.bin"}));
+    EXPECT_EQ(Children(hDir), (std::vector<std::wstring>{L".hid", L"sub1"}));
+}
+
+TEST_F(FileViews, PasteWithoutAnEffectOrIntoAFolderGoneDoesNothing)
+{
+    MakeDir(L"empty");
+    Show(m_dir + L"empty");
+    CVyClipboard clipboard;
+    ASSERT_EQ(clipboard.SetFileTransfer(ListOf({m_dir + L"b.bin"}), 0, m_owner), 1);
+    EXPECT_EQ(m_list.OnPasteClick(), 0);
+    EXPECT_TRUE(ClipboardHoldsFiles(m_owner));
+    // Gone behind the shell's back: a copy would now make a file of the folder's name.
+    ASSERT_TRUE(::RemoveDirectoryW((m_dir + L"empty").c_str()));
+    ASSERT_EQ(clipboard.SetFileTransfer(ListOf({m_dir + L"b.bin"}), DROPEFFECT_COPY, m_owner), 1);
+    EXPECT_EQ(m_list.OnPasteClick(), 0);
+    EXPECT_EQ(m_tree.OnPasteClick(), 0);
+    EXPECT_FALSE(Exists(m_dir + L"empty"));
+    clipboard.EmptyTransfer(m_owner);
 }

@@ -1,0 +1,32 @@
+// Inside the library only: the cut, copy, paste and delete steps the file tree and list share.
+#ifndef VYCLASS_SHELL_FILECOMMANDS_H
+#define VYCLASS_SHELL_FILECOMMANDS_H
+
+#include "core/vystring.h"
+#include "shell/filesys.h"
+
+namespace vyshell {
+
+const UINT kCmdDelete = 32003;
+const UINT kCmdCopy = 32015;
+const UINT kCmdCut = 32016;
+const UINT kCmdPaste = 32017;
+
+// Whether an item may take part: a file-system item with every bit of need, and neither a drive
+// root nor the desktop's folder (an empty path).
+int CanOperate(DWORD attributes, DWORD need, const wchar_t* path);
+
+// The shell attribute a cut or copy command needs of its items.
+DWORD NeedFor(UINT command);
+
+// The list on the clipboard with the effect of the command (cut: move, copy: copy).
+int PutFiles(const CVyString& files, UINT command, HWND hOwner);
+
+// Pastes the clipboard's files into an existing folder: a pure move moves, anything else with the
+// copy bit copies. The clipboard is emptied when it held files. 1 when the operation succeeded;
+// pasted receives the names pasted.
+int PasteInto(CVyFileSys& fs, const wchar_t* folder, HWND hOwner, CVyString& pasted);
+
+}
+
+#endif

@@ -1,0 +1,52 @@
+// Helpers of the shell tests: the shell's own dialogs answered without being shown.
+#ifndef VYCLASS_TESTS_SHELL_SHELLTEST_H
+#define VYCLASS_TESTS_SHELL_SHELLTEST_H
+
+#include "core/vydefs.h"
+
+namespace vytest {
+
+// While alive, every dialog the shell raises on this thread is counted and answered with the given
+// button.
+class ShellDialogAnswerer {
+public:
+    explicit ShellDialogAnswerer(int answer) : m_answer(answer)
+    {
+        Top() = this;
+        m_hHook = ::SetWindowsHookExW(WH_CALLWNDPROCRET, HookBus, NULL, ::GetCurrentThreadId());
+    }
+    ~ShellDialogAnswerer()
+    {
+        ::UnhookWindowsHookEx(m_hHook);
+        Top() = NULL;
+    }
+    ShellDialogAnswerer(const ShellDialogAnswerer&) = delete;
+    ShellDialogAnswerer& operator=(const ShellDialogAnswerer&) = delete;
+
+    int m_answer;
+    int m_nDialogs = 0;
+
+private:
+    static LRESULT CALLBACK HookBus(int code, WPARAM wParam, LPARAM lParam)
+    {
+        const CWPRETSTRUCT* msg = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+        if (code == HC_ACTION && msg->message == WM_INITDIALOG && Top()) {
+            ++Top()->m_nDialogs;
+            // Ended before its modal loop starts, it is never shown and never takes the focus.
+            ::EndDialog(msg->hwnd, Top()->m_answer);
+        }
+        return ::CallNextHookEx(NULL, code, wParam, lParam);
+    }
+
+    static ShellDialogAnswerer*& Top()
+    {
+        static ShellDialogAnswerer* s_pTop = NULL;
+        return s_pTop;
+    }
+
+    HHOOK m_hHook;
+};
+
+}
+
+#endif
