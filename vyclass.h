@@ -39,4 +39,7 @@
 #include "controls/tooltip.h"
 #include "controls/button.h"
 
+// com
+#include "com/comobj.h"
+
 #endif
