@@ -63,7 +63,7 @@ public:
     HWND Detach();
     static CVyWnd* FromHandle(HWND hWnd);
     operator HWND() const;
-    int SetSuperWndProc();
+    LONG_PTR SetSuperWndProc();      // the former window procedure
     WNDPROC GetWndProc();
     static LRESULT CALLBACK SuperWndProcBus(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
@@ -93,7 +93,7 @@ public:
     HINSTANCE GetInst(HWND hWnd);
     HFONT GetFont(HWND hWnd);
     HMENU SetMenu(const wchar_t* pszMenuName);
-    DWORD SetClassBrush(HBRUSH hBrush);
+    ULONG_PTR SetClassBrush(HBRUSH hBrush);  // the former class brush
 
     // Icons, images and cursors found through the module registry
     void* LoadImageW(UINT nId, UINT nType, int cx, int cy, UINT fuLoad);

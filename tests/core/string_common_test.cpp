@@ -91,11 +91,17 @@ TYPED_TEST(StringCommon, EveryBlockHasExactlyTheSizeItsTextNeeds)
     EXPECT_EQ(1, s.GetSize());
 }
 
-// The out-of-memory exception is left uncaught, so it ends the process.
+// The library leaves the out-of-memory exception uncaught. On i686 its unwinder cannot hand it across the
+// DLL boundary, so the process ends; on x86_64 it reaches the caller.
 TYPED_TEST(StringCommon, FailedAllocationRaisesOutOfMemory)
 {
     TypeParam s = Make<TypeParam>("abc");
+#ifdef _WIN64
+    EXPECT_THROW(s.New(2147483647), std::bad_alloc);
+    EXPECT_EQ(T<TypeParam>(""), TextOf(s));  // the former block went first, so nothing dangles
+#else
     EXPECT_DEATH(s.New(2147483647), "bad_alloc");
+#endif
 }
 
 TYPED_TEST(StringCommon, GetLengthOfTwoTextsGivesSixteenForEqualNonEmptyTexts)
