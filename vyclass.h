@@ -41,5 +41,6 @@
 
 // com
 #include "com/comobj.h"
+#include "com/contextmenu.h"
 
 #endif
