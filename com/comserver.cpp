@@ -31,25 +31,11 @@ bool DeleteTree(const wchar_t* pszKey)
     return rc == ERROR_SUCCESS || rc == ERROR_FILE_NOT_FOUND;
 }
 
-// Removes a key that holds nothing; keys with values or subkeys, or of others, stay.
-void DeleteIfEmpty(const wchar_t* pszKey)
-{
-    HKEY hKey = nullptr;
-    if (::RegOpenKeyExW(HKEY_CLASSES_ROOT, pszKey, 0, KEY_QUERY_VALUE, &hKey) != ERROR_SUCCESS) return;
-    DWORD cSubKeys = 1, cValues = 1;
-    LONG rc = ::RegQueryInfoKeyW(hKey, nullptr, nullptr, nullptr, &cSubKeys, nullptr, nullptr, &cValues,
-                                 nullptr, nullptr, nullptr, nullptr);
-    ::RegCloseKey(hKey);
-    if (rc == ERROR_SUCCESS && cSubKeys == 0 && cValues == 0) ::RegDeleteKeyW(HKEY_CLASSES_ROOT, pszKey);
-}
-
 // The keys of one class; false when a name does not fit.
 struct CLASS_KEYS {
     wchar_t szClsid[kGuidChars];
     wchar_t szClass[kKeyChars];         // CLSID\{...}
     wchar_t szServer[kKeyChars];        // CLSID\{...}\InprocServer32
-    wchar_t szHandlers[kKeyChars];      // TYPE\shellex\ContextMenuHandlers
-    wchar_t szShellEx[kKeyChars];       // TYPE\shellex
     wchar_t szHandler[kKeyChars];       // TYPE\shellex\ContextMenuHandlers\{...}
 };
 
@@ -65,21 +51,17 @@ bool MakeKeys(const VY_COM_CLASS& cls, CLASS_KEYS& keys)
         !Fits(std::swprintf(keys.szServer, kKeyChars, L"%ls\\InprocServer32", keys.szClass)))
         return false;
     if (!cls.pszMenuFileType) return true;
-    return Fits(std::swprintf(keys.szShellEx, kKeyChars, L"%ls\\shellex", cls.pszMenuFileType)) &&
-           Fits(std::swprintf(keys.szHandlers, kKeyChars, L"%ls\\ContextMenuHandlers", keys.szShellEx)) &&
-           Fits(std::swprintf(keys.szHandler, kKeyChars, L"%ls\\%ls", keys.szHandlers, keys.szClsid));
+    return Fits(std::swprintf(keys.szHandler, kKeyChars, L"%ls\\shellex\\ContextMenuHandlers\\%ls",
+                              cls.pszMenuFileType, keys.szClsid));
 }
 
 bool UnregisterOne(const VY_COM_CLASS& cls)
 {
     CLASS_KEYS keys = {};
     if (!MakeKeys(cls, keys)) return false;
+    // The handler's parent keys belong to the system's file types and stay.
     bool bDone = DeleteTree(keys.szClass);
-    if (cls.pszMenuFileType) {
-        bDone = DeleteTree(keys.szHandler) && bDone;
-        DeleteIfEmpty(keys.szHandlers);
-        DeleteIfEmpty(keys.szShellEx);
-    }
+    if (cls.pszMenuFileType) bDone = DeleteTree(keys.szHandler) && bDone;
     return bDone;
 }
 
