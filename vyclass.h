@@ -42,5 +42,6 @@
 // com
 #include "com/comobj.h"
 #include "com/contextmenu.h"
+#include "com/browsersite.h"
 
 #endif
