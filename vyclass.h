@@ -50,5 +50,6 @@
 #include "com/comobj.h"
 #include "com/contextmenu.h"
 #include "com/browsersite.h"
+#include "com/webbrowser.h"
 
 #endif
