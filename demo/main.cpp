@@ -1,9 +1,10 @@
 // vyclass demo host: a form with a menu, a group of buttons and a modal dialog, whose texts follow
 // the language chosen from the Language menu.
-//   vydemo.exe [--lang NAME] [--dialog] [--tip] [--switch NAME] [--screenshot FILE]
+//   vydemo.exe [--lang NAME] [--dialog] [--tip] [--about] [--switch NAME] [--screenshot FILE]
 //     --lang NAME        starts in that language: English, German or Chinese(Simplified) (en, de, chs)
 //     --dialog           opens the settings dialog once the form is shown
 //     --tip              with --screenshot: points at the icon button so that its tooltip shows
+//     --about            with --screenshot: opens the About window (the embedded browser's page)
 //     --switch NAME      with --screenshot: picks that language from the Language menu once shown
 //     --screenshot FILE  once shown, saves the main window (the dialog when open) as a BMP and exits
 #include "demoform.h"
@@ -31,6 +32,8 @@ int WINAPI wWinMain(HINSTANCE hInst, HINSTANCE, PWSTR, int nShow)
             form.m_bShotDialog = true;
         else if (wcscmp(argv[i], L"--tip") == 0)
             form.m_bShotTip = true;
+        else if (wcscmp(argv[i], L"--about") == 0)
+            form.m_bShotAbout = true;
     }
 
     if (!form.CreateMain(nShow))
