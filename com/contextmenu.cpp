@@ -85,6 +85,17 @@ HRESULT SuccessCount(UINT uCount)
     return MAKE_HRESULT(SEVERITY_SUCCESS, FACILITY_NULL, uCount);
 }
 
+// The window the shell names for the command's dialogs, else the foreground window when it is one of
+// this process: a dialog owned by another program's window may not come up at all.
+HWND OwnerFor(LPCMINVOKECOMMANDINFO pici)
+{
+    if (pici->hwnd && ::IsWindow(pici->hwnd)) return pici->hwnd;
+    HWND hForeground = ::GetForegroundWindow();
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(hForeground, &pid);
+    return pid == ::GetCurrentProcessId() ? hForeground : nullptr;
+}
+
 // Position after pos, where the "append" position stays the same.
 UINT NextPosition(UINT pos)
 {
@@ -167,7 +178,7 @@ STDMETHODIMP CVyContextMenu::InvokeCommand(LPCMINVOKECOMMANDINFO pici)
     UINT uOffset = LOWORD(reinterpret_cast<UINT_PTR>(pici->lpVerb));
     if (!IsCommand(uOffset) || !m_pszFiles) return E_FAIL;
     HRESULT hrInit = ::CoInitialize(nullptr);
-    HRESULT hr = RunFileOperation(uOffset);
+    HRESULT hr = RunFileOperation(uOffset, OwnerFor(pici));
     if (SUCCEEDED(hrInit)) ::CoUninitialize();
     return hr;
 }
@@ -241,13 +252,13 @@ bool CVyContextMenu::ReadDropFiles(const BYTE* pBlock, SIZE_T cbBlock)
     return m_pszFiles != nullptr;
 }
 
-HRESULT CVyContextMenu::RunFileOperation(UINT uOffset)
+HRESULT CVyContextMenu::RunFileOperation(UINT uOffset, HWND hOwner)
 {
     IMalloc* pMalloc = nullptr;
     if (FAILED(::SHGetMalloc(&pMalloc)) || !pMalloc) return E_FAIL;
     wchar_t szDisplayName[MAX_PATH] = {};
     BROWSEINFOW bi = {};
-    bi.hwndOwner = ::GetForegroundWindow();
+    bi.hwndOwner = hOwner;
     bi.pszDisplayName = szDisplayName;
     bi.lpszTitle = L"Please select the Destination";
     bi.ulFlags = BIF_RETURNONLYFSDIRS;
@@ -257,7 +268,7 @@ HRESULT CVyContextMenu::RunFileOperation(UINT uOffset)
     wchar_t szDest[kDestUnits] = {};
     if (pidl && ::SHGetPathFromIDListW(pidl, szDest)) {
         SHFILEOPSTRUCTW op = {};
-        op.hwnd = ::GetForegroundWindow();
+        op.hwnd = hOwner;
         op.wFunc = kCommands[uOffset].wFunc;
         op.pFrom = m_pszFiles;
         op.pTo = szDest;
@@ -265,14 +276,14 @@ HRESULT CVyContextMenu::RunFileOperation(UINT uOffset)
         op.lpszProgressTitle = kCommands[uOffset].pszProgress;
         int rc = ::SHFileOperationW(&op);
         // An operation the user aborted is no error to report.
-        if (rc != 0 && !op.fAnyOperationsAborted) ErrMessage(static_cast<DWORD>(rc));
+        if (rc != 0 && !op.fAnyOperationsAborted) ErrMessage(static_cast<DWORD>(rc), hOwner);
     }
     if (pidl) pMalloc->Free(pidl);
     pMalloc->Release();
     return S_OK;
 }
 
-void CVyContextMenu::ErrMessage(DWORD code)
+void CVyContextMenu::ErrMessage(DWORD code, HWND hOwner)
 {
     const int kTextUnits = 260;
     wchar_t szText[kTextUnits] = {};
@@ -286,5 +297,5 @@ void CVyContextMenu::ErrMessage(DWORD code)
     else
         std::swprintf(szText, kTextUnits, L"Error %lu", static_cast<unsigned long>(code));
     if (pszSystem) ::LocalFree(pszSystem);
-    ::MessageBoxW(::GetForegroundWindow(), szText, L"Oops! Error", MB_ICONERROR);
+    ::MessageBoxW(hOwner, szText, L"Oops! Error", MB_ICONERROR);
 }

@@ -35,8 +35,8 @@ public:
 private:
     void SetFiles(wchar_t* pszFiles);
     bool ReadDropFiles(const BYTE* pBlock, SIZE_T cbBlock);
-    HRESULT RunFileOperation(UINT uOffset);
-    void ErrMessage(DWORD code);
+    HRESULT RunFileOperation(UINT uOffset, HWND hOwner);
+    void ErrMessage(DWORD code, HWND hOwner);
 };
 
 #endif

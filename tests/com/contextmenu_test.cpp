@@ -29,10 +29,12 @@ bool IsSeparator(HMENU hMenu, UINT pos)
     return (::GetMenuState(hMenu, pos, MF_BYPOSITION) & MF_SEPARATOR) != 0;
 }
 
-HRESULT Invoke(CVyContextMenu& menu, LPCSTR lpVerb)
+// The command as the shell invokes it, for a menu of the given window.
+HRESULT Invoke(CVyContextMenu& menu, LPCSTR lpVerb, HWND hOwner)
 {
     CMINVOKECOMMANDINFO ici = {};
     ici.cbSize = sizeof(ici);
+    ici.hwnd = hOwner;
     ici.lpVerb = lpVerb;
     ici.nShow = SW_SHOWNORMAL;
     return menu.InvokeCommand(&ici);
@@ -57,6 +59,7 @@ bool Exists(const std::wstring& path)
 class ContextMenu : public ::testing::Test {
 protected:
     comtest::Apartment m_apartment;
+    vytest::HiddenParent m_owner;
     CVyContextMenu m_menu;
 };
 
@@ -246,12 +249,12 @@ TEST_F(ContextMenu, CopiesOwnTheirOwnList)
 TEST_F(ContextMenu, InvokeRefusesOtherVerbsAndAnEmptySelection)
 {
     comtest::FolderDialogAnswer cancel(L"");
-    EXPECT_EQ(E_FAIL, Invoke(m_menu, Verb(1)));
+    EXPECT_EQ(E_FAIL, Invoke(m_menu, Verb(1), m_owner));
     comtest::HDropData data(comtest::DropBlock({L"C:\\a"}, true));
     m_menu.Initialize(nullptr, &data, nullptr);
     static const char kNamedVerb[] = "copy";
     for (LPCSTR lpVerb : {Verb(0), Verb(3), kNamedVerb})
-        EXPECT_EQ(E_FAIL, Invoke(m_menu, lpVerb));
+        EXPECT_EQ(E_FAIL, Invoke(m_menu, lpVerb, m_owner));
     EXPECT_EQ(E_INVALIDARG, m_menu.InvokeCommand(nullptr));
     EXPECT_EQ(0, cancel.m_nShown);
 }
@@ -260,7 +263,7 @@ TEST_F(ContextMenuFiles, CopyPutsTheFilesIntoTheChosenFolder)
 {
     Select({L"a.txt", L"b.txt"});
     comtest::FolderDialogAnswer answer(WithoutSlash(m_dest));
-    EXPECT_EQ(S_OK, Invoke(m_menu, Verb(1)));
+    EXPECT_EQ(S_OK, Invoke(m_menu, Verb(1), m_owner));
     EXPECT_EQ(1, answer.m_nShown);
     EXPECT_NE(std::wstring::npos, answer.m_title.find(L"Please select the Destination"));
     EXPECT_EQ("alpha", vytest::ReadAll(m_dest + L"a.txt"));
@@ -275,7 +278,7 @@ TEST_F(ContextMenuFiles, MoveTakesTheItemsAway)
 {
     Select({L"a.txt", L"sub"});
     comtest::FolderDialogAnswer answer(WithoutSlash(m_dest));
-    EXPECT_EQ(S_OK, Invoke(m_menu, Verb(2)));
+    EXPECT_EQ(S_OK, Invoke(m_menu, Verb(2), m_owner));
     EXPECT_EQ(1, answer.m_nShown);
     EXPECT_EQ("alpha", vytest::ReadAll(m_dest + L"a.txt"));
     EXPECT_EQ("gamma", vytest::ReadAll(m_dest + L"sub\\c.txt"));
@@ -288,7 +291,7 @@ TEST_F(ContextMenuFiles, CancelledChoiceRunsNoOperation)
 {
     Select({L"a.txt"});
     comtest::FolderDialogAnswer cancel(L"");
-    EXPECT_EQ(S_OK, Invoke(m_menu, Verb(2)));
+    EXPECT_EQ(S_OK, Invoke(m_menu, Verb(2), m_owner));
     EXPECT_EQ(1, cancel.m_nShown);
     EXPECT_TRUE(Exists(m_src + L"a.txt"));
     EXPECT_FALSE(Exists(m_dest + L"a.txt"));
@@ -300,8 +303,9 @@ TEST_F(ContextMenuFiles, FailedOperationShowsTheSystemText)
     m_menu.Initialize(nullptr, &missing, nullptr);
     vytest::MsgBoxCatcher boxes;
     comtest::FolderDialogAnswer answer(WithoutSlash(m_dest));
-    EXPECT_EQ(S_OK, Invoke(m_menu, Verb(1)));
+    EXPECT_EQ(S_OK, Invoke(m_menu, Verb(1), m_owner));
     ASSERT_EQ(1u, boxes.Count());
     EXPECT_EQ(L"Oops! Error", boxes.Last().caption);
+    EXPECT_EQ(m_owner.hwnd(), boxes.Last().hOwner);
     EXPECT_FALSE(boxes.Last().text.empty());
 }
