@@ -128,6 +128,21 @@ TEST_F(ContextMenu, InsertsSeparatorCommandsSeparatorAtThePosition)
     ::DestroyMenu(hMenu);
 }
 
+// Position -1 appends; the items after the first must not wrap around to the top.
+TEST_F(ContextMenu, AppendPositionPutsEverythingAtTheEnd)
+{
+    HMENU hMenu = ::CreatePopupMenu();
+    ::AppendMenuW(hMenu, MF_STRING, 10, L"host item");
+    m_menu.QueryContextMenu(hMenu, static_cast<UINT>(-1), 100, 200, CMF_NORMAL);
+    ASSERT_EQ(5, ::GetMenuItemCount(hMenu));
+    EXPECT_EQ(10u, ::GetMenuItemID(hMenu, 0));
+    EXPECT_TRUE(IsSeparator(hMenu, 1));
+    EXPECT_EQ(101u, ::GetMenuItemID(hMenu, 2));
+    EXPECT_EQ(102u, ::GetMenuItemID(hMenu, 3));
+    EXPECT_TRUE(IsSeparator(hMenu, 4));
+    ::DestroyMenu(hMenu);
+}
+
 // Nothing beyond idCmdLast, nothing for a default-only menu.
 TEST_F(ContextMenu, AddsOnlyWhatTheRangeAndFlagsAllow)
 {
