@@ -38,5 +38,9 @@
 #include "controls/wincontrol.h"
 #include "controls/tooltip.h"
 #include "controls/button.h"
+#include "controls/edit.h"
+#include "controls/static.h"
+#include "controls/combobox.h"
+#include "controls/richedit.h"
 
 #endif
