@@ -2,7 +2,6 @@
 // combo box's notifications reaching the parent once.
 #include "support/formtest.h"
 #include "controls/combobox.h"
-#include "window/app.h"
 
 #include <gtest/gtest.h>
 
@@ -34,9 +33,9 @@ class ComboBoxTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        // The extended combo box class is registered by the application's start-up.
-        CVyWinApp app;
-        app.InitInst(::GetModuleHandleW(nullptr));
+        // What the application's start-up registers for it (the rich-edit library stays unloaded).
+        INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_USEREX_CLASSES};
+        ::InitCommonControlsEx(&icc);
     }
 
     void SetUp() override
