@@ -9,6 +9,21 @@
 
 namespace {
 
+// Records and classes hosts derive from keep the 32-bit layout; on x86_64 only pointer-sized
+// fields and their alignment widen.
+constexpr size_t ForThisArch(size_t i686, size_t x86_64)
+{
+#ifdef _WIN64
+    return x86_64;
+#else
+    return i686;
+#endif
+}
+
+static_assert(sizeof(COMBOBOX_CREATE) == sizeof(WND_CREATE), "the window descriptor alone");
+static_assert(sizeof(CVyComboBox) == sizeof(CVyWnd) + 2 * sizeof(HWND), "inner combo box and edit");
+static_assert(sizeof(CVyListBox) == sizeof(CVyWnd), "no members of its own");
+
 using vytest::HiddenDesc;
 
 const UINT kCopyId = 32015;     // "Copy" in the library's string table

@@ -10,6 +10,22 @@
 
 namespace {
 
+// Records and classes hosts derive from keep the 32-bit layout; on x86_64 only pointer-sized
+// fields and their alignment widen.
+constexpr size_t ForThisArch(size_t i686, size_t x86_64)
+{
+#ifdef _WIN64
+    return x86_64;
+#else
+    return i686;
+#endif
+}
+
+static_assert(sizeof(EDIT_CREATE) == sizeof(WND_CREATE), "the window descriptor alone");
+static_assert(sizeof(CVyEdit) == sizeof(CVyWnd) + ForThisArch(4, 8), "background colour");
+static_assert(sizeof(CVyCurEdit) == sizeof(CVyEdit) + ForThisArch(16, 32), "previous and current text");
+static_assert(sizeof(CVyDateEdit) == sizeof(CVyEdit) + ForThisArch(24, 48), "formats, format, two texts");
+
 using vytest::HiddenDesc;
 
 int FontHeightOf(HWND hWnd)

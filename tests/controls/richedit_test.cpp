@@ -13,6 +13,20 @@
 
 namespace {
 
+// Records and classes hosts derive from keep the 32-bit layout; on x86_64 only pointer-sized
+// fields and their alignment widen.
+constexpr size_t ForThisArch(size_t i686, size_t x86_64)
+{
+#ifdef _WIN64
+    return x86_64;
+#else
+    return i686;
+#endif
+}
+
+static_assert(sizeof(RICHEDIT_CREATE) == sizeof(WND_CREATE), "the window descriptor alone");
+static_assert(sizeof(CVyRichEdit) == sizeof(CVyWnd), "no members of its own");
+
 using vytest::HiddenDesc;
 
 const DWORD kFullMask = ENM_CHANGE | ENM_KEYEVENTS | ENM_MOUSEEVENTS | ENM_SELCHANGE;

@@ -9,6 +9,23 @@
 
 namespace {
 
+// Records and classes hosts derive from keep the 32-bit layout; on x86_64 only pointer-sized
+// fields and their alignment widen.
+constexpr size_t ForThisArch(size_t i686, size_t x86_64)
+{
+#ifdef _WIN64
+    return x86_64;
+#else
+    return i686;
+#endif
+}
+
+static_assert(sizeof(STATIC_CREATE) == ForThisArch(104, 160), "the window descriptor and the auto-size flag");
+static_assert(sizeof(LINKSTATIC_CREATE) == sizeof(STATIC_CREATE), "no fields of its own");
+static_assert(sizeof(CVyStatic) == sizeof(CVyWnd) + 8, "auto-size flag and text colour");
+static_assert(sizeof(CVyIconStatic) == sizeof(CVyStatic), "no members of its own");
+static_assert(sizeof(CVyLinkStatic) == sizeof(CVyStatic) + ForThisArch(8, 16), "the address");
+
 using vytest::HiddenDesc;
 using vytest::TextOf;
 
