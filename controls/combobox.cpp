@@ -40,12 +40,10 @@ CVyComboBox::~CVyComboBox() {}
 
 HWND CVyComboBox::Create(void* desc)
 {
-    if (!desc)
+    WND_CREATE* pc = vyctl::Superclass(desc, L"ComboBoxEx32", L"vy_wc_combobox");
+    if (!pc)
         return NULL;
-    WND_CREATE* pc = static_cast<WND_CREATE*>(desc);
     pc->dwStyle |= CBS_DROPDOWNLIST;
-    pc->lpszSuperClass = L"ComboBoxEx32";
-    pc->lpszClassName = L"vy_wc_combobox";
     HWND hWnd = CVyWinControl::Create(desc);
     if (!hWnd)
         return NULL;
@@ -188,13 +186,11 @@ CVyListBox::~CVyListBox() {}
 
 HWND CVyListBox::Create(void* desc)
 {
-    if (!desc)
+    WND_CREATE* pc = vyctl::Superclass(desc, L"LISTBOX", L"vy_wc_listbox");
+    if (!pc)
         return NULL;
-    WND_CREATE* pc = static_cast<WND_CREATE*>(desc);
     pc->dwStyle |= LBS_NOTIFY;
     pc->dwExStyle |= WS_EX_CLIENTEDGE;
-    pc->lpszSuperClass = L"LISTBOX";
-    pc->lpszClassName = L"vy_wc_listbox";
     return CVyWinControl::Create(desc);
 }
 

@@ -40,6 +40,16 @@ SIZE MeasureInWindow(HWND hWnd, const wchar_t* text)
     return MeasureOn(hWnd, text, NULL);
 }
 
+WND_CREATE* Superclass(void* desc, const wchar_t* pszSystemClass, const wchar_t* pszLibraryClass)
+{
+    WND_CREATE* pc = static_cast<WND_CREATE*>(desc);
+    if (!pc)
+        return NULL;
+    pc->lpszSuperClass = pszSystemClass;
+    pc->lpszClassName = pszLibraryClass;
+    return pc;
+}
+
 void Place(WND_CREATE& desc, HWND hParent, int x, int y, const wchar_t* text)
 {
     desc.hParent = hParent;

@@ -22,6 +22,10 @@ ParentMetrics MeasureInParent(HWND hParent, const wchar_t* text);
 // The size of a text in the window's own font, on a context of the window released at once.
 SIZE MeasureInWindow(HWND hWnd, const wchar_t* text);
 
+// A control's descriptor with its system class and the library class that superclasses it set;
+// null when there is no descriptor.
+WND_CREATE* Superclass(void* desc, const wchar_t* pszSystemClass, const wchar_t* pszLibraryClass);
+
 // What every positional form fills in; the rest keeps the fresh descriptor's defaults.
 void Place(WND_CREATE& desc, HWND hParent, int x, int y, const wchar_t* text);
 

@@ -176,11 +176,9 @@ CVyEdit::~CVyEdit() {}
 
 HWND CVyEdit::Create(void* desc)
 {
-    if (!desc)
+    WND_CREATE* pc = vyctl::Superclass(desc, L"EDIT", L"vy_wc_edit");
+    if (!pc)
         return NULL;
-    WND_CREATE* pc = static_cast<WND_CREATE*>(desc);
-    pc->lpszSuperClass = L"EDIT";
-    pc->lpszClassName = L"vy_wc_edit";
     if (pc->cy == 0)
         pc->cy = vyctl::MeasureInParent(pc->hParent, NULL).cyFont + kEditPadY;
     return CVyWinControl::Create(desc);

@@ -1,4 +1,5 @@
 #include "controls/richedit.h"
+#include "controls/ctlhelp.h"
 
 namespace {
 
@@ -59,11 +60,9 @@ CVyRichEdit::~CVyRichEdit() {}
 
 HWND CVyRichEdit::Create(void* desc)
 {
-    if (!desc)
+    WND_CREATE* pc = vyctl::Superclass(desc, L"RichEdit20W", L"vy_wc_richedit");
+    if (!pc)
         return NULL;
-    WND_CREATE* pc = static_cast<WND_CREATE*>(desc);
-    pc->lpszSuperClass = L"RichEdit20W";
-    pc->lpszClassName = L"vy_wc_richedit";
     return CVyWinControl::Create(desc);
 }
 

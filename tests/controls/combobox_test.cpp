@@ -1,6 +1,6 @@
 // Combo box and list box: items with texts and values, texts of any length, deletion, and the
 // combo box's notifications reaching the parent once.
-#include "support/formtest.h"
+#include "controls/ctltest.h"
 #include "controls/combobox.h"
 
 #include <gtest/gtest.h>
@@ -9,24 +9,11 @@
 
 namespace {
 
-// Records and classes hosts derive from keep the 32-bit layout; on x86_64 only pointer-sized
-// fields and their alignment widen.
-constexpr size_t ForThisArch(size_t i686, size_t x86_64)
-{
-#ifdef _WIN64
-    return x86_64;
-#else
-    return i686;
-#endif
-}
-
 static_assert(sizeof(COMBOBOX_CREATE) == sizeof(WND_CREATE), "the window descriptor alone");
 static_assert(sizeof(CVyComboBox) == sizeof(CVyWnd) + 2 * sizeof(HWND), "inner combo box and edit");
 static_assert(sizeof(CVyListBox) == sizeof(CVyWnd), "no members of its own");
 
-using vytest::HiddenDesc;
-
-const UINT kCopyId = 32015;     // "Copy" in the library's string table
+using vytest::kCopyId;
 
 // A form that counts the combo box notifications reaching its object, by code and sender.
 class NoteForm : public CVyForm {
@@ -44,7 +31,7 @@ public:
     HWND m_hLastSender = nullptr;
 };
 
-class ComboBoxTest : public ::testing::Test {
+class ComboBoxTest : public vytest::HiddenFormTest<NoteForm> {
 protected:
     static void SetUpTestSuite()
     {
@@ -55,11 +42,9 @@ protected:
 
     void SetUp() override
     {
-        FORM_CREATE fc = HiddenDesc<FORM_CREATE>(m_owner, WS_OVERLAPPEDWINDOW, 400, 300);
-        ASSERT_NE(m_form.Create(&fc), nullptr);
+        vytest::HiddenFormTest<NoteForm>::SetUp();
         ASSERT_NE(m_combo.Create(m_form, 10, 10, 150, 200), nullptr);
     }
-    void TearDown() override { ::DestroyWindow(m_form.m_hWnd); }
 
     void AddThree()
     {
@@ -67,8 +52,6 @@ protected:
             m_combo.AddString(const_cast<wchar_t*>(text));
     }
 
-    vytest::HiddenParent m_owner;
-    NoteForm m_form;
     CVyComboBox m_combo;
 };
 

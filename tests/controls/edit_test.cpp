@@ -1,7 +1,6 @@
 // Edit controls: sizing, the read-only background, the caret at the end, and the amount and date
 // edits' checks of typed and pasted texts.
-#include "support/formtest.h"
-#include "controls/typing.h"
+#include "controls/ctltest.h"
 #include "controls/edit.h"
 
 #include <gtest/gtest.h>
@@ -10,52 +9,19 @@
 
 namespace {
 
-// Records and classes hosts derive from keep the 32-bit layout; on x86_64 only pointer-sized
-// fields and their alignment widen.
-constexpr size_t ForThisArch(size_t i686, size_t x86_64)
-{
-#ifdef _WIN64
-    return x86_64;
-#else
-    return i686;
-#endif
-}
+using vytest::ForThisArch;
 
 static_assert(sizeof(EDIT_CREATE) == sizeof(WND_CREATE), "the window descriptor alone");
 static_assert(sizeof(CVyEdit) == sizeof(CVyWnd) + ForThisArch(4, 8), "background colour");
 static_assert(sizeof(CVyCurEdit) == sizeof(CVyEdit) + ForThisArch(16, 32), "previous and current text");
 static_assert(sizeof(CVyDateEdit) == sizeof(CVyEdit) + ForThisArch(24, 48), "formats, format, two texts");
 
-using vytest::HiddenDesc;
-
-int FontHeightOf(HWND hWnd)
-{
-    HDC hdc = ::GetDC(hWnd);
-    HGDIOBJ old = ::SelectObject(hdc, reinterpret_cast<HGDIOBJ>(::SendMessageW(hWnd, WM_GETFONT, 0, 0)));
-    TEXTMETRICW tm = {};
-    ::GetTextMetricsW(hdc, &tm);
-    ::SelectObject(hdc, old);
-    ::ReleaseDC(hWnd, hdc);
-    return tm.tmHeight;
-}
-
 DWORD SelOf(CVyEdit& edit)
 {
     return static_cast<DWORD>(edit.SendMessageW(EM_GETSEL, 0, 0));
 }
 
-class EditTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        FORM_CREATE fc = HiddenDesc<FORM_CREATE>(m_owner, WS_OVERLAPPEDWINDOW, 400, 300);
-        ASSERT_NE(m_form.Create(&fc), nullptr);
-    }
-    void TearDown() override { ::DestroyWindow(m_form.m_hWnd); }
-
-    vytest::HiddenParent m_owner;
-    CVyForm m_form;
-};
+using EditTest = vytest::HiddenFormTest<CVyForm>;
 
 TEST_F(EditTest, EditIsAnEditSuperclassAsHighAsTheParentFontPlus4)
 {
@@ -64,7 +30,7 @@ TEST_F(EditTest, EditIsAnEditSuperclassAsHighAsTheParentFontPlus4)
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(vytest::ClassOf(h), L"vy_wc_edit");
     EXPECT_EQ(e.OW(), 120);
-    EXPECT_EQ(e.OH(), FontHeightOf(m_form) + 4);
+    EXPECT_EQ(e.OH(), vytest::MeasureIn(m_form, L"").height + 4);
     EXPECT_TRUE(::GetWindowLongW(h, GWL_STYLE) & ES_READONLY);
     EXPECT_TRUE(::GetWindowLongW(h, GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
 
@@ -198,22 +164,28 @@ public:
     CVyEdit m_plain;
 };
 
-// One visible, focused form for every typing test: under Wine, destroying an activated window
-// waits for a window manager that Xvfb does not run.
+struct EntryRow {
+    const wchar_t* typed;
+    const wchar_t* pasted;      // after the typing, when not null
+    const wchar_t* shown;
+};
+
+std::string Describe(const EntryRow& row)
+{
+    std::wstring s = std::wstring(L"typed '") + row.typed + L"'";
+    if (row.pasted)
+        s += std::wstring(L" pasted '") + row.pasted + L"'";
+    return std::string(s.begin(), s.end());
+}
+
+// One visible, focused form for every typing test.
 class EditTyping : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
         s_owner = new vytest::HiddenParent;
         s_form = new CheckingForm;
-        FORM_CREATE fc;
-        fc.hParent = *s_owner;
-        fc.dwStyle = WS_POPUP | WS_VISIBLE;
-        fc.x = 40;
-        fc.y = 40;
-        fc.cx = 300;
-        fc.cy = 200;
-        s_form->Create(&fc);
+        vytest::CreateShownForm(*s_form, *s_owner, 40, 40);
         s_form->m_amount.Create(*s_form, 10, 10, 200, 0, 0, 0);
         s_form->m_date.Create(*s_form, 10, 40, 200, 0, 0, 0);
         s_form->m_plain.Create(*s_form, 10, 70, 200, 60, ES_MULTILINE, 0);
@@ -235,26 +207,26 @@ protected:
         ASSERT_TRUE(vytest::FocusForTyping(*s_form, edit));
     }
 
+    // Each row on an empty edit: what it types, then what it pastes, and the text that stays.
+    template <size_t N>
+    void Enter(CVyEdit& edit, const EntryRow (&rows)[N], const CVyString& accepted)
+    {
+        for (const EntryRow& row : rows) {
+            Start(edit);
+            vytest::TypeText(row.typed);
+            if (row.pasted)
+                vytest::PasteText(*s_form, row.pasted);
+            EXPECT_EQ(vytest::TextOf(edit), row.shown) << Describe(row);
+            EXPECT_EQ(std::wstring(accepted), row.shown) << Describe(row);
+        }
+    }
+
     static vytest::HiddenParent* s_owner;
     static CheckingForm* s_form;
 };
 
 vytest::HiddenParent* EditTyping::s_owner = nullptr;
 CheckingForm* EditTyping::s_form = nullptr;
-
-struct EntryRow {
-    const wchar_t* typed;
-    const wchar_t* pasted;      // after the typing, when not null
-    const wchar_t* shown;
-};
-
-std::string Describe(const EntryRow& row)
-{
-    std::wstring s = std::wstring(L"typed '") + row.typed + L"'";
-    if (row.pasted)
-        s += std::wstring(L" pasted '") + row.pasted + L"'";
-    return std::string(s.begin(), s.end());
-}
 
 TEST_F(EditTyping, AmountEditKeepsOnlyAmounts)
 {
@@ -282,15 +254,7 @@ TEST_F(EditTyping, AmountEditKeepsOnlyAmounts)
         {L"", L"1234567890", L""},
         {L"7", L"x", L"7"},
     };
-    CVyCurEdit& a = s_form->m_amount;
-    for (const EntryRow& row : rows) {
-        Start(a);
-        vytest::TypeText(row.typed);
-        if (row.pasted)
-            vytest::PasteText(*s_form, row.pasted);
-        EXPECT_EQ(vytest::TextOf(a), row.shown) << Describe(row);
-        EXPECT_EQ(std::wstring(a.m_strPrev), row.shown) << Describe(row);
-    }
+    Enter(s_form->m_amount, rows, s_form->m_amount.m_strPrev);
 }
 
 TEST_F(EditTyping, AmountEditPutsTheCaretAtTheEndOfAShortenedText)
@@ -317,14 +281,7 @@ TEST_F(EditTyping, DateEditKeepsDigitsAndTwoSlashes)
         {L"", L"1/2/3/4", L""},
         {L"1/", L"2 ", L"1/"},
     };
-    CVyDateEdit& d = s_form->m_date;
-    for (const EntryRow& row : rows) {
-        Start(d);
-        vytest::TypeText(row.typed);
-        if (row.pasted)
-            vytest::PasteText(*s_form, row.pasted);
-        EXPECT_EQ(vytest::TextOf(d), row.shown) << Describe(row);
-    }
+    Enter(s_form->m_date, rows, s_form->m_date.m_strPrev);
 }
 
 TEST_F(EditTyping, SetEndFocusPutsTheCaretAfterTheWholeText)

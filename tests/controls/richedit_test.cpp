@@ -1,7 +1,6 @@
 // Rich edit control: event mask, selection, narrow texts in the ANSI code page, keys coming back
 // once through the filter notification, and the popup menu of a right click.
-#include "support/formtest.h"
-#include "controls/typing.h"
+#include "controls/ctltest.h"
 #include "controls/richedit.h"
 #include "window/app.h"
 
@@ -13,21 +12,8 @@
 
 namespace {
 
-// Records and classes hosts derive from keep the 32-bit layout; on x86_64 only pointer-sized
-// fields and their alignment widen.
-constexpr size_t ForThisArch(size_t i686, size_t x86_64)
-{
-#ifdef _WIN64
-    return x86_64;
-#else
-    return i686;
-#endif
-}
-
 static_assert(sizeof(RICHEDIT_CREATE) == sizeof(WND_CREATE), "the window descriptor alone");
 static_assert(sizeof(CVyRichEdit) == sizeof(CVyWnd), "no members of its own");
-
-using vytest::HiddenDesc;
 
 const DWORD kFullMask = ENM_CHANGE | ENM_KEYEVENTS | ENM_MOUSEEVENTS | ENM_SELCHANGE;
 
@@ -87,7 +73,7 @@ public:
     std::vector<UINT> m_commands;
 };
 
-class RichEditTest : public ::testing::Test {
+class RichEditTest : public vytest::HiddenFormTest<NoticeForm> {
 protected:
     static void SetUpTestSuite()
     {
@@ -97,8 +83,7 @@ protected:
 
     void SetUp() override
     {
-        FORM_CREATE fc = HiddenDesc<FORM_CREATE>(m_owner, WS_OVERLAPPEDWINDOW, 400, 300);
-        ASSERT_NE(m_form.Create(&fc), nullptr);
+        vytest::HiddenFormTest<NoticeForm>::SetUp();
         RICHEDIT_CREATE rc;
         rc.hParent = m_form;
         rc.cx = 300;
@@ -107,12 +92,9 @@ protected:
         ASSERT_NE(m_edit.Create(&rc), nullptr);
         m_edit.Build();
     }
-    void TearDown() override { ::DestroyWindow(m_form.m_hWnd); }
 
     void SetText(const std::wstring& text) { ::SetWindowTextW(m_edit, text.c_str()); }
 
-    vytest::HiddenParent m_owner;
-    NoticeForm m_form;
     RecordingRichEdit m_edit;
 };
 
@@ -281,14 +263,7 @@ protected:
         s_owner = new vytest::HiddenParent;
         s_form = new NoticeForm;
         s_edit = new RecordingRichEdit;
-        FORM_CREATE fc;
-        fc.hParent = *s_owner;
-        fc.dwStyle = WS_POPUP | WS_VISIBLE;
-        fc.x = 60;
-        fc.y = 60;
-        fc.cx = 300;
-        fc.cy = 200;
-        s_form->Create(&fc);
+        vytest::CreateShownForm(*s_form, *s_owner, 60, 60);
         RICHEDIT_CREATE rc;
         rc.hParent = *s_form;
         rc.cx = 250;

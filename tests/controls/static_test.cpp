@@ -1,6 +1,6 @@
 // Static text, icon and link controls: sizes in the parent's and their own font, resizing on a new
 // text, colours, icons and the link's pointer and click.
-#include "support/formtest.h"
+#include "controls/ctltest.h"
 #include "controls/static.h"
 
 #include <gtest/gtest.h>
@@ -9,16 +9,7 @@
 
 namespace {
 
-// Records and classes hosts derive from keep the 32-bit layout; on x86_64 only pointer-sized
-// fields and their alignment widen.
-constexpr size_t ForThisArch(size_t i686, size_t x86_64)
-{
-#ifdef _WIN64
-    return x86_64;
-#else
-    return i686;
-#endif
-}
+using vytest::ForThisArch;
 
 static_assert(sizeof(STATIC_CREATE) == ForThisArch(104, 160), "the window descriptor and the auto-size flag");
 static_assert(sizeof(LINKSTATIC_CREATE) == sizeof(STATIC_CREATE), "no fields of its own");
@@ -26,58 +17,19 @@ static_assert(sizeof(CVyStatic) == sizeof(CVyWnd) + 8, "auto-size flag and text 
 static_assert(sizeof(CVyIconStatic) == sizeof(CVyStatic), "no members of its own");
 static_assert(sizeof(CVyLinkStatic) == sizeof(CVyStatic) + ForThisArch(8, 16), "the address");
 
-using vytest::HiddenDesc;
+using vytest::MeasureIn;
 using vytest::TextOf;
 
-const UINT kCopyId = 32015;     // "Copy" in the library's string table
-const UINT kLibIconId = 30001;  // one of the library's own icons
-
-struct Measure {
-    SIZE text;
-    int height;
-};
-
-Measure MeasureIn(HWND hWnd, const wchar_t* text)
-{
-    Measure m = {};
-    HDC hdc = ::GetDC(hWnd);
-    HGDIOBJ old = ::SelectObject(hdc, reinterpret_cast<HGDIOBJ>(::SendMessageW(hWnd, WM_GETFONT, 0, 0)));
-    ::GetTextExtentPoint32W(hdc, text, lstrlenW(text), &m.text);
-    TEXTMETRICW tm = {};
-    ::GetTextMetricsW(hdc, &tm);
-    m.height = tm.tmHeight;
-    ::SelectObject(hdc, old);
-    ::ReleaseDC(hWnd, hdc);
-    return m;
-}
-
-bool IsIcon(HICON hIcon)
-{
-    ICONINFO ii = {};
-    if (!::GetIconInfo(hIcon, &ii))
-        return false;
-    ::DeleteObject(ii.hbmMask);
-    ::DeleteObject(ii.hbmColor);
-    return true;
-}
+using vytest::IsIcon;
+using vytest::kCopyId;
+using vytest::kLibIconId;
 
 HICON ImageOf(CVyWnd& s)
 {
     return reinterpret_cast<HICON>(s.SendMessageW(STM_GETIMAGE, IMAGE_ICON, 0));
 }
 
-class StaticTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        FORM_CREATE fc = HiddenDesc<FORM_CREATE>(m_owner, WS_OVERLAPPEDWINDOW, 500, 400);
-        ASSERT_NE(m_form.Create(&fc), nullptr);
-    }
-    void TearDown() override { ::DestroyWindow(m_form.m_hWnd); }
-
-    vytest::HiddenParent m_owner;
-    CVyForm m_form;
-};
+using StaticTest = vytest::HiddenFormTest<CVyForm>;
 
 TEST_F(StaticTest, OneLineStaticIsSizedToItsTextInTheParentFont)
 {
@@ -86,7 +38,7 @@ TEST_F(StaticTest, OneLineStaticIsSizedToItsTextInTheParentFont)
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(vytest::ClassOf(h), L"vy_wc_static");
     EXPECT_TRUE(::GetWindowLongW(h, GWL_STYLE) & SS_NOTIFY);
-    Measure m = MeasureIn(m_form, L"Volume");
+    vytest::FontMeasure m = MeasureIn(m_form, L"Volume");
     EXPECT_EQ(s.OW(), m.text.cx);
     EXPECT_EQ(s.OH(), m.height);
     EXPECT_EQ(s.m_bAutoSize, 1);
@@ -100,7 +52,7 @@ TEST_F(StaticTest, AutoSizedStaticFollowsEachNewTextInItsOwnFont)
     const wchar_t* texts[] = {L"A much longer text than before", L"Mid length", L""};
     for (const wchar_t* text : texts) {
         ::SetWindowTextW(s, text);
-        Measure m = MeasureIn(s, text);
+        vytest::FontMeasure m = MeasureIn(s, text);
         EXPECT_EQ(s.OW(), m.text.cx) << std::wstring(text).c_str();
         EXPECT_EQ(s.OH(), m.text.cy) << std::wstring(text).c_str();
         EXPECT_EQ(TextOf(s), text);
@@ -119,7 +71,7 @@ TEST_F(StaticTest, NewTextIsMeasuredOnAFreshContextAfterAColourMessage)
     ::DeleteDC(hMem);
     const wchar_t text[] = L"Measured in the control's font";
     ::SetWindowTextW(s, text);
-    Measure m = MeasureIn(s, text);
+    vytest::FontMeasure m = MeasureIn(s, text);
     EXPECT_GT(m.text.cx, 0);
     EXPECT_EQ(s.OW(), m.text.cx);
     EXPECT_EQ(s.OH(), m.text.cy);
@@ -128,7 +80,7 @@ TEST_F(StaticTest, NewTextIsMeasuredOnAFreshContextAfterAColourMessage)
 TEST_F(StaticTest, FixedWidthStaticHoldsItsWrappedTextAndKeepsItsSize)
 {
     const wchar_t text[] = L"A text that is wrapped over a few lines of a narrow static control";
-    Measure m = MeasureIn(m_form, text);
+    vytest::FontMeasure m = MeasureIn(m_form, text);
     const int cx = m.text.cx * 2 / 5;   // 250 pixels of text in 100: three lines
     ASSERT_EQ(m.text.cx / cx, 2);
     CVyStatic s;
