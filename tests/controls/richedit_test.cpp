@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -24,6 +25,19 @@ std::string ToAnsi(const std::wstring& text)
     if (n > 1)
         ::WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, &out[0], n, nullptr, nullptr);
     return out;
+}
+
+// The longest start of an ANSI text within maxBytes that ends on a whole character.
+std::string CutAnsi(const std::string& text, size_t maxBytes)
+{
+    size_t n = 0;
+    while (n < text.size()) {
+        size_t step = ::IsDBCSLeadByte(static_cast<BYTE>(text[n])) ? 2 : 1;
+        if (n + step > maxBytes)
+            break;
+        n += step;
+    }
+    return text.substr(0, n);
 }
 
 std::wstring FromAnsi(const char* text)
@@ -154,9 +168,14 @@ TEST_F(RichEditTest, ReplaceSelTakesAnsiText)
 }
 
 // The selection comes as UTF-16 whatever the caller asked: it is converted within the bound the
-// caller promises, the selection's length and a terminator.
+// caller promises, the selection's length and a terminator. Under a double-byte code page the
+// conversion can be longer than the selection: it is cut before a character that does not fit.
 TEST_F(RichEditTest, NarrowSelectedTextStaysInsideTheCallersBuffer)
 {
+    char acp[8] = {};
+    if (::GetEnvironmentVariableA("VY_EXPECT_ACP", acp, sizeof acp)) {
+        ASSERT_EQ(std::atoi(acp), static_cast<int>(::GetACP()));
+    }
     const std::wstring texts[] = {L"plain text", L"Gr\u00FC\u00DFe", L"\u4E16\u754C and more", L"x"};
     for (const std::wstring& text : texts) {
         SetText(text);
@@ -165,7 +184,7 @@ TEST_F(RichEditTest, NarrowSelectedTextStaysInsideTheCallersBuffer)
         ASSERT_EQ(m_edit.GetSelLength(), nSel);
         std::vector<char> buffer(nSel + 1 + 16, '\xCC');
         long n = m_edit.GetSelText(buffer.data());
-        std::string expected = ToAnsi(text).substr(0, nSel);
+        std::string expected = CutAnsi(ToAnsi(text), nSel);
         EXPECT_EQ(n, static_cast<long>(strlen(buffer.data())));
         EXPECT_LE(n, nSel);
         EXPECT_EQ(std::string(buffer.data()), expected);
