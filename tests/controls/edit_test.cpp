@@ -162,6 +162,7 @@ public:
     CVyCurEdit m_amount;
     CVyDateEdit m_date;
     CVyEdit m_plain;
+    CVyEdit m_readOnly;
 };
 
 struct EntryRow {
@@ -189,6 +190,7 @@ protected:
         s_form->m_amount.Create(*s_form, 10, 10, 200, 0, 0, 0);
         s_form->m_date.Create(*s_form, 10, 40, 200, 0, 0, 0);
         s_form->m_plain.Create(*s_form, 10, 70, 200, 60, ES_MULTILINE, 0);
+        s_form->m_readOnly.Create(*s_form, 10, 140, 200, 30, ES_READONLY, 0);
     }
 
     static void TearDownTestSuite()
@@ -298,6 +300,28 @@ TEST_F(EditTyping, SetEndFocusPutsTheCaretAfterTheWholeText)
         EXPECT_EQ(::GetFocus(), e.m_hWnd);
         EXPECT_EQ(SelOf(e), MAKELONG(end, end)) << row.selStart << ".." << row.selEnd;
     }
+}
+
+// What the middle of the read-only edit, which holds no text, is painted in once repainted.
+COLORREF PaintedInside(CVyEdit& edit)
+{
+    ::RedrawWindow(edit, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    HDC hdc = ::GetDC(edit);
+    COLORREF cr = ::GetPixel(hdc, edit.IW() / 2, edit.IH() / 2);
+    ::ReleaseDC(edit, hdc);
+    return cr;
+}
+
+TEST_F(EditTyping, ReadOnlyEditPaintsOnItsColourOrOnTheParentsBackground)
+{
+    CVyEdit& e = s_form->m_readOnly;
+    e.SetBkColor(RGB(255, 0, 0));
+    EXPECT_EQ(PaintedInside(e), RGB(255, 0, 0));
+    e.SetBkColor(RGB(0, 0, 255));
+    EXPECT_EQ(PaintedInside(e), RGB(0, 0, 255));
+    e.SetBkColor(0);
+    s_form->Redraw(nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    EXPECT_EQ(PaintedInside(e), ::GetSysColor(COLOR_BTNFACE));
 }
 
 }
