@@ -42,5 +42,12 @@
 #include "controls/static.h"
 #include "controls/combobox.h"
 #include "controls/richedit.h"
+#include "controls/listview.h"
+#include "controls/treeview.h"
+#include "controls/datalistview.h"
+#include "controls/panel.h"
+#include "controls/splitter.h"
+#include "controls/toolbar.h"
+#include "controls/commonctl.h"
 
 #endif
