@@ -88,6 +88,23 @@ TEST_F(EditTest, BackgroundBrushesGoWithTheirWindow)
     EXPECT_EQ(vytest::GdiObjectCount(), before);
 }
 
+TEST_F(EditTest, LimitUndoAndLineLengthReachTheControl)
+{
+    CVyEdit e;
+    ASSERT_NE(e.Create(m_form, 0, 0, 200, 60, ES_MULTILINE, 0), nullptr);
+    e.SetLimitText(5);
+    e.SendMessageW(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"abcdefgh"));
+    EXPECT_EQ(vytest::TextOf(e), L"abcde");
+    EXPECT_NE(e.Undo(), 0);
+    EXPECT_EQ(vytest::TextOf(e), L"");
+    e.SetLimitText(0);
+    ::SetWindowTextW(e, L"one\r\nthree");
+    e.SetSel(6, 6);
+    EXPECT_EQ(e.LineLength(), 5);
+    e.SetSel(1, 7);     // what stays unselected of both lines: "o" and "ree"
+    EXPECT_EQ(e.LineLength(), 4);
+}
+
 TEST_F(EditTest, DateFormatIsOneOfThreeOrNone)
 {
     CVyDateEdit d;

@@ -154,6 +154,22 @@ TEST_F(RichEditTest, SelectionRangesAndLength)
     EXPECT_EQ(m_edit.GetSelLength(), 2);
 }
 
+TEST_F(RichEditTest, CutCopyAndPasteGoThroughTheClipboard)
+{
+    SetText(L"hello world");
+    m_edit.SetSel(0, 6);
+    m_edit.Cut();
+    EXPECT_EQ(vytest::TextOf(m_edit), L"world");
+    m_edit.SetSel(5, 5);
+    m_edit.Paste();
+    EXPECT_EQ(vytest::TextOf(m_edit), L"worldhello ");
+    m_edit.SetSel(0, 5);
+    m_edit.Copy();
+    m_edit.SetSel(-1, -1);
+    m_edit.Paste();
+    EXPECT_EQ(vytest::TextOf(m_edit), L"worldhello world");
+}
+
 TEST_F(RichEditTest, ReplaceSelTakesAnsiText)
 {
     SetText(L"abcdef");
