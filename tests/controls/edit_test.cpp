@@ -121,6 +121,24 @@ TEST_F(EditTest, DateFormatIsOneOfThreeOrNone)
     }
 }
 
+TEST_F(EditTest, CopiesTakeEveryMember)
+{
+    CVyDateEdit d;
+    d.SetFormat(const_cast<wchar_t*>(L"yyyy-mm-dd"));
+    d.m_crBk = RGB(1, 2, 3);
+    d.m_strPrev = L"1/2";
+    CVyDateEdit copy(d);
+    EXPECT_EQ(copy.GetFormatStr(), L"yyyy-mm-dd");
+    EXPECT_EQ(copy.m_crBk, RGB(1, 2, 3));
+    EXPECT_EQ(std::wstring(copy.m_strPrev), L"1/2");
+    d.m_strPrev = L"changed";
+    EXPECT_EQ(std::wstring(copy.m_strPrev), L"1/2");   // a text of its own
+    CVyCurEdit a, b;
+    a.m_strPrev = L"12.5";
+    b = a;
+    EXPECT_EQ(std::wstring(b.m_strPrev), L"12.5");
+}
+
 TEST_F(EditTest, DateIsValidReadsMonthDayYearOf2000To2999)
 {
     struct Row { const wchar_t* text; int valid; } rows[] = {
