@@ -50,4 +50,9 @@
 #include "controls/toolbar.h"
 #include "controls/commonctl.h"
 
+// shell
+#include "shell/pidl.h"
+#include "shell/filesys.h"
+#include "shell/clipboard.h"
+
 #endif
