@@ -176,6 +176,31 @@ TEST(ComServer, CanUnloadOnlyWithoutLiveObjectsOrLocks)
     EXPECT_EQ(S_OK, dll.DllCanUnloadNow());
 }
 
+// Registration in the process; a class that cannot be registered takes back what those before it wrote.
+TEST(ComServer, RegistersUnregistersAndAFailedClassLeavesNoKeys)
+{
+    wchar_t key[64] = L"CLSID\\";
+    ::StringFromGUID2(kServedClsid, key + 6, 40);
+    auto registered = [&key] {
+        HKEY hKey = nullptr;
+        if (::RegOpenKeyExW(HKEY_CLASSES_ROOT, key, 0, KEY_READ, &hKey) != ERROR_SUCCESS) return false;
+        ::RegCloseKey(hKey);
+        return true;
+    };
+    CVyWinDll dll;
+    dll.InitInst(::GetModuleHandleW(nullptr));
+    dll.ServeClasses(kServed, 1);
+    ASSERT_EQ(S_OK, dll.DllRegisterServer());
+    EXPECT_TRUE(registered());
+    EXPECT_EQ(S_OK, dll.DllUnregisterServer());
+    EXPECT_FALSE(registered());
+
+    const VY_COM_CLASS classes[] = {kServed[0], {nullptr, L"no class id", CreateCounted, nullptr}};
+    dll.ServeClasses(classes, 2);
+    EXPECT_EQ(SELFREG_E_CLASS, dll.DllRegisterServer());
+    EXPECT_FALSE(registered());
+}
+
 TEST(ComServer, NothingServedRegistersNothingAndSaysSo)
 {
     CVyWinDll dll;
