@@ -69,11 +69,11 @@ wchar_t* ReadAnsiList(const BYTE* pList, size_t cbList)
     size_t cBytes = ListUnits<char>(pList, cbList);
     if (cBytes < 2 || cBytes > INT_MAX) return nullptr;
     const char* pszList = reinterpret_cast<const char*>(pList);
-    int cUnits = ::MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, pszList, static_cast<int>(cBytes), nullptr, 0);
+    const int cbMulti = static_cast<int>(cBytes);
+    int cUnits = ::MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, pszList, cbMulti, nullptr, 0);
     if (cUnits <= 0) return nullptr;
     wchar_t* pszFiles = new (std::nothrow) wchar_t[cUnits];
-    if (pszFiles &&
-        ::MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, pszList, static_cast<int>(cBytes), pszFiles, cUnits) != cUnits) {
+    if (pszFiles && ::MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, pszList, cbMulti, pszFiles, cUnits) != cUnits) {
         delete[] pszFiles;
         return nullptr;
     }

@@ -153,7 +153,8 @@ private:
             ++pThis->m_nShown;
             ::EnumChildWindows(pMsg->hwnd, CollectTextBus, reinterpret_cast<LPARAM>(&pThis->m_title));
             if (!pThis->m_folder.empty())
-                ::PostMessageW(pMsg->hwnd, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(pThis->m_folder.c_str()));
+                ::PostMessageW(pMsg->hwnd, BFFM_SETSELECTIONW, TRUE,
+                               reinterpret_cast<LPARAM>(pThis->m_folder.c_str()));
             ::PostMessageW(pMsg->hwnd, WM_COMMAND, pThis->m_folder.empty() ? IDCANCEL : IDOK, 0);
         }
         return ::CallNextHookEx(nullptr, code, wParam, lParam);

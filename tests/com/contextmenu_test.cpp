@@ -188,7 +188,8 @@ TEST_F(ContextMenu, CommandStringsGiveHelpTextsOnly)
     };
     for (const Case& c : cases) {
         char buffer[16] = "untouched";
-        EXPECT_EQ(c.hr, m_menu.GetCommandString(c.idCmd, c.uFlags, nullptr, buffer, 16)) << c.idCmd << "/" << c.uFlags;
+        EXPECT_EQ(c.hr, m_menu.GetCommandString(c.idCmd, c.uFlags, nullptr, buffer, 16))
+            << c.idCmd << "/" << c.uFlags;
         EXPECT_STREQ("untouched", buffer);
     }
     EXPECT_EQ(E_INVALIDARG, m_menu.GetCommandString(1, GCS_HELPTEXTW, nullptr, nullptr, 16));
