@@ -38,6 +38,10 @@
 #include "controls/wincontrol.h"
 #include "controls/tooltip.h"
 #include "controls/button.h"
+#include "controls/edit.h"
+#include "controls/static.h"
+#include "controls/combobox.h"
+#include "controls/richedit.h"
 #include "controls/listview.h"
 #include "controls/treeview.h"
 #include "controls/datalistview.h"
@@ -52,5 +56,11 @@
 #include "shell/clipboard.h"
 #include "shell/filetreeview.h"
 #include "shell/filelistview.h"
+
+// com
+#include "com/comobj.h"
+#include "com/contextmenu.h"
+#include "com/browsersite.h"
+#include "com/webbrowser.h"
 
 #endif
