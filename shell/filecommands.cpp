@@ -53,4 +53,17 @@ int PasteInto(CVyFileSys& fs, const wchar_t* folder, HWND hOwner, CVyString& pas
     return done;
 }
 
+void EndWorker(CVyThread& thread)
+{
+    if (!thread.m_hThread)
+        return;
+    thread.RequestStop();
+    HANDLE hThread = thread.m_hThread;
+    while (::MsgWaitForMultipleObjects(1, &hThread, FALSE, INFINITE, QS_SENDMESSAGE) != WAIT_OBJECT_0) {
+        MSG msg;
+        ::PeekMessageW(&msg, NULL, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+    thread.Close();
+}
+
 }

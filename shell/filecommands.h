@@ -4,6 +4,7 @@
 
 #include "core/vystring.h"
 #include "shell/filesys.h"
+#include "threads/thread.h"
 
 namespace vyshell {
 
@@ -26,6 +27,11 @@ int PutFiles(const CVyString& files, UINT command, HWND hOwner);
 // copy bit copies. The clipboard is emptied when it held files. 1 when the operation succeeded;
 // pasted receives the names pasted.
 int PasteInto(CVyFileSys& fs, const wchar_t* folder, HWND hOwner, CVyString& pasted);
+
+// Asks a view's worker to stop and waits until it has, serving the messages it sends to this
+// thread meanwhile: a worker inside SendMessage reaches its next stop check instead of both
+// threads waiting on each other.
+void EndWorker(CVyThread& thread);
 
 }
 

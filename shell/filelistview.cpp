@@ -304,17 +304,7 @@ void CVyFileListView::AsyncWriteAllItems()
 
 void CVyFileListView::EndWorker()
 {
-    if (!m_thread.m_hThread)
-        return;
-    m_thread.RequestStop();
-    // The worker may be inside a SendMessage to this thread: its messages are served while waiting,
-    // so it reaches its next stop check instead of both threads waiting on each other.
-    HANDLE hThread = m_thread.m_hThread;
-    while (::MsgWaitForMultipleObjects(1, &hThread, FALSE, INFINITE, QS_SENDMESSAGE) != WAIT_OBJECT_0) {
-        MSG msg;
-        ::PeekMessageW(&msg, NULL, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-    }
-    m_thread.Close();
+    vyshell::EndWorker(m_thread);
 }
 
 void CVyFileListView::SetSysImage(int row, FLITEMDATA* data)

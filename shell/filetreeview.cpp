@@ -10,6 +10,7 @@
 namespace {
 
 const DWORD kEnumFlags = SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN;
+const wchar_t kSelectMessage[] = L"vy_filetree_select";
 const int kShareOverlay = 1;
 
 const NMTREEVIEWW* TreeNote(LPARAM nmhdr)
@@ -46,12 +47,15 @@ void FTITEMDATA::Clear()
 }
 
 CVyFileTreeView::CVyFileTreeView()
-    : m_hCurFolder(NULL), m_pFileListView(NULL), m_hDesktop(NULL), m_pMalloc(m_idl.m_pMalloc)
+    : m_hCurFolder(NULL), m_pFileListView(NULL), m_hDesktop(NULL), m_pMalloc(NULL), m_nSelectTicket(0),
+      m_uSelectMsg(::RegisterWindowMessageW(kSelectMessage))
 {
+    m_pMalloc = m_idl.m_pMalloc;
 }
 
 CVyFileTreeView::~CVyFileTreeView()
 {
+    EndAsyncSelect();
     m_fileSys.SHChangeNotifyDeregister();
 }
 
@@ -67,6 +71,12 @@ void CVyFileTreeView::Build()
 
 LRESULT CVyFileTreeView::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    if (msg == m_uSelectMsg && m_uSelectMsg) {
+        // Only the answer to the request still standing: anything since has changed the ticket.
+        if (static_cast<LONG>(wParam) == m_nSelectTicket && lParam)
+            Select(reinterpret_cast<HTREEITEM>(lParam));
+        return 0;
+    }
     if (msg == WM_NOTIFY && lParam) {
         const NMHDR* note = reinterpret_cast<const NMHDR*>(lParam);
         if (note->hwndFrom == m_hWnd && note->code == TVN_ITEMEXPANDINGW)
@@ -78,6 +88,7 @@ LRESULT CVyFileTreeView::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         if (note->hwndFrom == m_hWnd && note->code == static_cast<UINT>(NM_RCLICK))
             return OnRClick(wParam, lParam);
     } else if (msg == WM_COMMAND) {
+        EndAsyncSelect();
         switch (LOWORD(wParam)) {
         case vyshell::kCmdCopy:
         case vyshell::kCmdCut:
@@ -91,6 +102,7 @@ LRESULT CVyFileTreeView::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         OnSHNotify(wParam, lParam);
         return 0;
     } else if (msg == WM_DESTROY) {
+        EndAsyncSelect();
         m_fileSys.SHChangeNotifyDeregister();
         DeleteItem(m_hDesktop);
         m_hDesktop = NULL;
@@ -103,6 +115,8 @@ int CVyFileTreeView::DeleteItem(HTREEITEM hItem)
 {
     if (!hItem)
         return 0;
+    // A background selection may be reading these records, or hold this item to select.
+    EndAsyncSelect();
     // Records first, depth first, so that no removed item's record is ever read again.
     for (HTREEITEM hChild = GetChild(hItem); hChild; hChild = GetChild(hItem)) {
         if (GetChild(hChild)) {
@@ -310,7 +324,8 @@ HTREEITEM CVyFileTreeView::FindChild(HTREEITEM hParent, const wchar_t* name, int
 HTREEITEM CVyFileTreeView::FindFolder(HTREEITEM hStart, ITEMIDLIST* list, int noPlough)
 {
     HTREEITEM hItem = (hStart == TVI_ROOT) ? GetRoot() : hStart;
-    for (ITEMIDLIST* level = list; hItem && level && m_idl.GetCount(level); level = m_idl.GetNext(level)) {
+    for (ITEMIDLIST* level = list; hItem && level && m_idl.GetCount(level) && !IsStopping();
+         level = m_idl.GetNext(level)) {
         ITEMIDLIST* rel = m_idl.CopyItemID(level);
         hItem = FindChild(hItem, rel, noPlough);
         m_idl.Delete(rel);
@@ -328,12 +343,63 @@ HTREEITEM CVyFileTreeView::GetMyComputer()
 
 int CVyFileTreeView::SelectFolder(const wchar_t* path)
 {
+    EndAsyncSelect();
+    HTREEITEM hItem = FindForSelect(path);
+    return hItem ? Select(hItem) : 0;
+}
+
+HTREEITEM CVyFileTreeView::FindForSelect(const wchar_t* path)
+{
     ITEMIDLIST* list = m_idl.GetIDL(path, NULL);
     if (!list)
-        return 0;
+        return NULL;
     HTREEITEM hItem = FindFolder(TVI_ROOT, list, 0);
     m_idl.Delete(list);
-    return hItem ? Select(hItem) : 0;
+    return hItem;
+}
+
+void CVyFileTreeView::AsyncSelectFolder(const wchar_t* path)
+{
+    EndAsyncSelect();
+    if (!path || !m_hWnd)
+        return;
+    // One request of its own for each run: nothing is shared with another view's worker.
+    FT_SELECT_FOLDER_PARAM* param = new FT_SELECT_FOLDER_PARAM;
+    param->pTreeView = this;
+    param->strFolder = path;
+    if (!m_thread.Create(SelectFolderBus, param))
+        delete param;
+}
+
+DWORD WINAPI CVyFileTreeView::SelectFolderBus(void* param)
+{
+    FT_SELECT_FOLDER_PARAM* request = static_cast<FT_SELECT_FOLDER_PARAM*>(param);
+    CVyFileTreeView* view = request->pTreeView;
+    LONG ticket = view->m_nSelectTicket;
+    HRESULT com = ::CoInitializeEx(NULL, COINIT_APARTMENTTHREADED);
+    HTREEITEM hItem = view->FindForSelect(request->strFolder);
+    if (SUCCEEDED(com))
+        ::CoUninitialize();
+    delete request;
+    // The selection itself is posted: done here it would run this window's handlers, which end
+    // this very thread, while the thread waits for them.
+    if (hItem && !view->IsStopping())
+        ::PostMessageW(view->m_hWnd, view->m_uSelectMsg, static_cast<WPARAM>(ticket),
+                       reinterpret_cast<LPARAM>(hItem));
+    return hItem ? 1 : 0;
+}
+
+void CVyFileTreeView::EndAsyncSelect()
+{
+    if (m_thread.IsMe())
+        return;
+    ::InterlockedIncrement(&m_nSelectTicket);
+    vyshell::EndWorker(m_thread);
+}
+
+int CVyFileTreeView::IsStopping()
+{
+    return (m_thread.IsMe() && m_thread.IsStopRequested()) ? 1 : 0;
 }
 
 int CVyFileTreeView::IsAftchildOfDesktop(HTREEITEM hItem)
@@ -476,6 +542,7 @@ int CVyFileTreeView::DeleteItem(HTREEITEM hParent, ITEMIDLIST* rel)
 
 LRESULT CVyFileTreeView::OnItemExpanding(WPARAM, LPARAM nmhdr)
 {
+    EndAsyncSelect();
     HTREEITEM hItem = TreeNote(nmhdr)->itemNew.hItem;
     if (!GetChild(hItem))
         PloughAndInsertChildren(hItem);
@@ -484,6 +551,7 @@ LRESULT CVyFileTreeView::OnItemExpanding(WPARAM, LPARAM nmhdr)
 
 LRESULT CVyFileTreeView::OnSelChanged(WPARAM wParam, LPARAM nmhdr)
 {
+    EndAsyncSelect();
     HTREEITEM hItem = TreeNote(nmhdr)->itemNew.hItem;
     // An item on its way out carries no record any more: nothing to show.
     if (!GetItemData(hItem))
@@ -498,6 +566,7 @@ LRESULT CVyFileTreeView::OnSelChanged(WPARAM wParam, LPARAM nmhdr)
 
 LRESULT CVyFileTreeView::OnDblClick(WPARAM wParam, LPARAM nmhdr)
 {
+    EndAsyncSelect();
     if (!m_pFileListView || reinterpret_cast<const NMHDR*>(nmhdr)->hwndFrom != m_pFileListView->m_hWnd)
         return CVyTreeView::WndProc(WM_NOTIFY, wParam, nmhdr);
     return OnDblClickFromListView(wParam, nmhdr);
@@ -607,6 +676,8 @@ LRESULT CVyFileTreeView::OnSHNotify(WPARAM wParam, LPARAM lParam)
     HANDLE lock = CVyFileSys::LockNotify(wParam, lParam, &items, &event);
     if (!lock)
         return 0;
+    // Items may go: a background selection still reading them ends first.
+    EndAsyncSelect();
     switch (event) {
     case SHCNE_RENAMEITEM:
     case SHCNE_RENAMEFOLDER:

@@ -7,8 +7,16 @@
 #include "controls/treeview.h"
 #include "shell/filesys.h"
 #include "shell/pidl.h"
+#include "threads/thread.h"
 
 class CVyFileListView;
+class CVyFileTreeView;
+
+// A background selection request: the view and the folder's path.
+struct VYCLASS_API FT_SELECT_FOLDER_PARAM {
+    CVyFileTreeView* pTreeView;
+    CVyString strFolder;
+};
 
 // The record of every tree item, from the shell allocator, owned by the item: its folder object
 // (one reference), absolute list and one-item list relative to its parent.
@@ -55,6 +63,11 @@ public:
     HTREEITEM FindFolder(HTREEITEM hStart, ITEMIDLIST* list, int noPlough);  // TVI_ROOT: the root item
     HTREEITEM GetMyComputer();
     int SelectFolder(const wchar_t* path);
+    // The same on a worker, which finds (reading folders as needed) and leaves the selection itself
+    // to this window's thread; a later user action or another request cancels it.
+    void AsyncSelectFolder(const wchar_t* path);
+    static DWORD WINAPI SelectFolderBus(void* param);
+    void EndAsyncSelect();
     int IsAftchildOfDesktop(HTREEITEM hItem);
 
     // Item data and names
@@ -95,12 +108,17 @@ public:
 
     HTREEITEM m_hCurFolder;         // the item the list shows
     CVyFileListView* m_pFileListView;
+    CVyThread m_thread;             // the background selection
     HTREEITEM m_hDesktop;
     CVyFileSys m_fileSys;
     CVyPidl m_idl;
     IMalloc* m_pMalloc;
+    volatile LONG m_nSelectTicket;  // changes whenever a background selection ends or starts
+    UINT m_uSelectMsg;              // posted by the worker with the item it found
 
 private:
+    int IsStopping();
+    HTREEITEM FindForSelect(const wchar_t* path);
     int HasLoadedChildren(HTREEITEM hItem);
     void OnSHCreate(ITEMIDLIST* abs);
     void OnSHDelete(ITEMIDLIST* abs);

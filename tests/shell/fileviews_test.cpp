@@ -480,3 +480,31 @@ TEST_F(FileViews, PasteWithoutAnEffectOrIntoAFolderGoneDoesNothing)
     EXPECT_FALSE(Exists(m_dir + L"empty"));
     clipboard.EmptyTransfer(m_owner);
 }
+
+TEST_F(FileViews, BackgroundSelectionSelectsOnThisThread)
+{
+    std::wstring deep = m_dir + L"sub2\\deep";
+    m_tree.AsyncSelectFolder(deep.c_str());
+    ASSERT_TRUE(vytest::PumpUntil([&] { return Str(m_tree.GetFullFile(m_tree.GetSelection())) == deep; }, 5000));
+    EXPECT_EQ(Str(m_list.GetPreFolder()), deep);
+    EXPECT_EQ(m_list.GetItemCount(), 0);
+    m_tree.AsyncSelectFolder((m_dir + L"missing").c_str());
+    vytest::Pump(100);
+    EXPECT_EQ(Str(m_tree.GetFullFile(m_tree.GetSelection())), deep);
+}
+
+TEST_F(FileViews, UserSelectionEndsABackgroundSelectionWithoutWaitingOnIt)
+{
+    MakeDir(L"many");
+    for (int i = 0; i < 200; ++i)
+        MakeDir((L"many\\d" + std::to_wstring(i)).c_str());
+    MakeDir(L"many\\d199\\inner");
+    for (int round = 0; round < 3; ++round) {
+        m_tree.AsyncSelectFolder((m_dir + L"many\\d199\\inner").c_str());
+        Show(m_dir + L"sub1");
+        vytest::Pump(50);
+        EXPECT_EQ(Str(m_tree.GetFullFile(m_tree.GetSelection())), m_dir + L"sub1");
+        EXPECT_EQ(Column(m_list.m_nNameCol), (std::vector<std::wstring>{L"only.txt"}));
+    }
+    EXPECT_EQ(m_tree.m_thread.m_hThread, (HANDLE)NULL);
+}
