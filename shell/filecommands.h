@@ -13,6 +13,13 @@ const UINT kCmdCopy = 32015;
 const UINT kCmdCut = 32016;
 const UINT kCmdPaste = 32017;
 
+// 1 when an item's record holds every bit of mask; 0 without a record.
+template <typename TData>
+int HasAttributes(const TData* data, DWORD mask)
+{
+    return (data && (data->dwAttributes & mask) == mask) ? 1 : 0;
+}
+
 // Whether an item may take part: a file-system item with every bit of need, and neither a drive
 // root nor the desktop's folder (an empty path).
 int CanOperate(DWORD attributes, DWORD need, const wchar_t* path);

@@ -444,7 +444,7 @@ int CVyFileListView::IsFolder(int row)
 
 int CVyFileListView::IsFolder(FLITEMDATA* data)
 {
-    return (data && (data->dwAttributes & SFGAO_FOLDER)) ? 1 : 0;
+    return vyshell::HasAttributes(data, SFGAO_FOLDER);
 }
 
 int CVyFileListView::IsFileSystem(int row)
@@ -454,31 +454,27 @@ int CVyFileListView::IsFileSystem(int row)
 
 int CVyFileListView::IsFileSystem(FLITEMDATA* data)
 {
-    return (data && (data->dwAttributes & SFGAO_FILESYSTEM)) ? 1 : 0;
+    return vyshell::HasAttributes(data, SFGAO_FILESYSTEM);
 }
 
 int CVyFileListView::CanCopy(int row)
 {
-    FLITEMDATA* data = GetItemData(row);
-    return (data && (data->dwAttributes & SFGAO_CANCOPY)) ? 1 : 0;
+    return vyshell::HasAttributes(GetItemData(row), SFGAO_CANCOPY);
 }
 
 int CVyFileListView::CanMove(int row)
 {
-    FLITEMDATA* data = GetItemData(row);
-    return (data && (data->dwAttributes & SFGAO_CANMOVE)) ? 1 : 0;
+    return vyshell::HasAttributes(GetItemData(row), SFGAO_CANMOVE);
 }
 
 int CVyFileListView::CanRename(int row)
 {
-    FLITEMDATA* data = GetItemData(row);
-    return (data && (data->dwAttributes & SFGAO_CANRENAME)) ? 1 : 0;
+    return vyshell::HasAttributes(GetItemData(row), SFGAO_CANRENAME);
 }
 
 int CVyFileListView::CanDelete(int row)
 {
-    FLITEMDATA* data = GetItemData(row);
-    return (data && (data->dwAttributes & SFGAO_CANDELETE)) ? 1 : 0;
+    return vyshell::HasAttributes(GetItemData(row), SFGAO_CANDELETE);
 }
 
 CVyString CVyFileListView::GetFullFile(int row)

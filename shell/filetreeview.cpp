@@ -451,26 +451,22 @@ CVyString CVyFileTreeView::GetPreFolder(HTREEITEM hItem)
 
 int CVyFileTreeView::CanCopy(HTREEITEM hItem)
 {
-    FTITEMDATA* data = GetItemData(hItem);
-    return (data && (data->dwAttributes & SFGAO_CANCOPY)) ? 1 : 0;
+    return vyshell::HasAttributes(GetItemData(hItem), SFGAO_CANCOPY);
 }
 
 int CVyFileTreeView::CanMove(HTREEITEM hItem)
 {
-    FTITEMDATA* data = GetItemData(hItem);
-    return (data && (data->dwAttributes & SFGAO_CANMOVE)) ? 1 : 0;
+    return vyshell::HasAttributes(GetItemData(hItem), SFGAO_CANMOVE);
 }
 
 int CVyFileTreeView::CanRename(HTREEITEM hItem)
 {
-    FTITEMDATA* data = GetItemData(hItem);
-    return (data && (data->dwAttributes & SFGAO_CANRENAME)) ? 1 : 0;
+    return vyshell::HasAttributes(GetItemData(hItem), SFGAO_CANRENAME);
 }
 
 int CVyFileTreeView::CanDelete(HTREEITEM hItem)
 {
-    FTITEMDATA* data = GetItemData(hItem);
-    return (data && (data->dwAttributes & SFGAO_CANDELETE)) ? 1 : 0;
+    return vyshell::HasAttributes(GetItemData(hItem), SFGAO_CANDELETE);
 }
 
 int CVyFileTreeView::SetItemIDL(HTREEITEM hItem, ITEMIDLIST* rel)

@@ -1,5 +1,6 @@
 #include "shell/clipboard.h"
 
+#include "shell/shelltest.h"
 #include "support/vytest.h"
 
 #include <gtest/gtest.h>
@@ -11,24 +12,13 @@
 
 namespace {
 
+using vytest::ListOf;
+
 std::wstring Str(const CVyString& s)
 {
     return static_cast<const wchar_t*>(s);
 }
 
-// A list string as the views build it: the first name assigned, the others added, closed.
-CVyString ListOf(const std::vector<std::wstring>& names)
-{
-    CVyString list;
-    for (size_t i = 0; i < names.size(); ++i) {
-        if (i)
-            list.Add(names[i].c_str());
-        else
-            list = names[i].c_str();
-    }
-    list.AddNull();
-    return list;
-}
 
 // The names of a list string, walked as the shell would walk them.
 std::vector<std::wstring> NamesOf(const CVyString& list)

@@ -13,6 +13,8 @@
 
 namespace {
 
+using vytest::ListOf;
+
 using vytest::HiddenDesc;
 
 const UINT kCmdCopy = 32015;
@@ -332,18 +334,6 @@ private:
     BYTE m_saved[256];
 };
 
-CVyString ListOf(const std::vector<std::wstring>& paths)
-{
-    CVyString list;
-    for (size_t i = 0; i < paths.size(); ++i) {
-        if (i)
-            list.Add(paths[i].c_str());
-        else
-            list = paths[i].c_str();
-    }
-    list.AddNull();
-    return list;
-}
 
 bool ClipboardHoldsFiles(HWND hOwner)
 {

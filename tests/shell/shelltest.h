@@ -3,8 +3,26 @@
 #define VYCLASS_TESTS_SHELL_SHELLTEST_H
 
 #include "core/vydefs.h"
+#include "core/vystring.h"
+
+#include <string>
+#include <vector>
 
 namespace vytest {
+
+// A list string as the views build it: the first name assigned, the others added, then closed.
+inline CVyString ListOf(const std::vector<std::wstring>& names)
+{
+    CVyString list;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i)
+            list.Add(names[i].c_str());
+        else
+            list = names[i].c_str();
+    }
+    list.AddNull();
+    return list;
+}
 
 // While alive, every dialog the shell raises on this thread is counted and answered with the given
 // button.
