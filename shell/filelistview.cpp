@@ -6,6 +6,7 @@
 #include <string.h>
 #include <wchar.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,18 @@ std::wstring WithoutBackslash(const CVyString& path)
 
 }
 
+// Wine answers a type name or an icon asked by absolute list in time that grows with the size of
+// the folder; a type name is the same for every file of one extension, so each is asked once.
+struct CVyFileListView::TypeCache {
+    TypeCache() { ::InitializeCriticalSection(&lock); }
+    ~TypeCache() { ::DeleteCriticalSection(&lock); }
+    TypeCache(const TypeCache&) = delete;
+    TypeCache& operator=(const TypeCache&) = delete;
+
+    CRITICAL_SECTION lock;
+    std::map<std::wstring, std::wstring> names;
+};
+
 FLDATA::FLDATA()
 {
     Clear();
@@ -61,7 +74,7 @@ void FLITEMDATA::Clear()
 
 CVyFileListView::CVyFileListView()
     : m_hFolderItem(NULL), m_pFileTreeView(NULL), m_nNameCol(-1), m_nTypeCol(-1), m_nSizeCol(-1),
-      m_nDateCol(-1), m_pMalloc(NULL)
+      m_nDateCol(-1), m_pMalloc(NULL), m_pTypeCache(new TypeCache)
 {
     // Declared before m_idl, so taken from it only once it exists.
     m_pMalloc = m_idl.m_pMalloc;
@@ -72,6 +85,7 @@ CVyFileListView::~CVyFileListView()
     m_fileSys.SHChangeNotifyDeregister();
     EndWorker();
     ShowFolder(NULL, NULL, NULL);
+    delete m_pTypeCache;
 }
 
 HWND CVyFileListView::Create(void* desc)
@@ -314,8 +328,12 @@ void CVyFileListView::SetSysImage(int row, FLITEMDATA* data)
     LVITEMW item = {};
     item.mask = LVIF_IMAGE | LVIF_STATE;
     item.iItem = row;
-    item.iImage = static_cast<int>(m_idl.GetIcon(m_folderData.pidlAbs, data->pidlRel,
-                                                 SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
+    // Asked of the folder shown: by absolute list Wine's answer takes longer the larger the folder.
+    item.iImage = m_folderData.pFolder ? ::SHMapPIDLToSystemImageListIndex(m_folderData.pFolder, data->pidlRel, NULL)
+                                       : -1;
+    if (item.iImage < 0)
+        item.iImage = static_cast<int>(m_idl.GetIcon(m_folderData.pidlAbs, data->pidlRel,
+                                                     SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
     item.stateMask = LVIS_OVERLAYMASK | LVIS_CUT;
     if (data->dwAttributes & SFGAO_LINK)
         item.state = INDEXTOOVERLAYMASK(kLinkOverlay);
@@ -422,8 +440,24 @@ int CVyFileListView::GetTypeName(FLITEMDATA* data, wchar_t* out)
     if (!out)
         return 0;
     out[0] = 0;
-    if (IsFileSystem(data))
-        m_idl.GetTypeName(m_folderData.pidlAbs, data->pidlRel, out);
+    if (!IsFileSystem(data))
+        return 1;
+    // Folders have one type; files one for each extension (without one, the key is ".").
+    CVyString ext = m_fileSys.GetFileExt(GetFullFileOf(data));
+    ext.MakeLower();
+    std::wstring key = IsFolder(data) ? std::wstring(L"\\") : L"." + std::wstring(ext);
+    ::EnterCriticalSection(&m_pTypeCache->lock);
+    auto found = m_pTypeCache->names.find(key);
+    bool known = found != m_pTypeCache->names.end();
+    if (known)
+        ::lstrcpynW(out, found->second.c_str(), kTypeChars);
+    ::LeaveCriticalSection(&m_pTypeCache->lock);
+    if (known)
+        return 1;
+    m_idl.GetTypeName(m_folderData.pidlAbs, data->pidlRel, out);
+    ::EnterCriticalSection(&m_pTypeCache->lock);
+    m_pTypeCache->names[key] = out;
+    ::LeaveCriticalSection(&m_pTypeCache->lock);
     return 1;
 }
 
@@ -479,7 +513,11 @@ int CVyFileListView::CanDelete(int row)
 
 CVyString CVyFileListView::GetFullFile(int row)
 {
-    FLITEMDATA* data = GetItemData(row);
+    return GetFullFileOf(GetItemData(row));
+}
+
+CVyString CVyFileListView::GetFullFileOf(FLITEMDATA* data)
+{
     return data ? m_idl.GetFullFile(m_folderData.pFolder, data->pidlRel) : CVyString();
 }
 

@@ -123,7 +123,11 @@ public:
     CVyFileSys m_fileSys;
 
 private:
+    struct TypeCache;
+    TypeCache* m_pTypeCache;        // type names by extension, shared by the worker and this thread
+
     int IsInFolderShown(const wchar_t* path);
+    CVyString GetFullFileOf(FLITEMDATA* data);
     void OnSHCreate(ITEMIDLIST* abs);
     void OnSHRename(ITEMIDLIST* oldAbs, ITEMIDLIST* newAbs);
     void FreeItemData(int row);

@@ -74,7 +74,7 @@ protected:
 
     void MakeDir(const wchar_t* name) { ::CreateDirectoryW((m_dir + name).c_str(), NULL); }
 
-    // Selects a sandbox folder in the tree and waits until the worker has named every row.
+    // Selects a sandbox folder in the tree and waits until the worker has filled every row.
     void Show(const std::wstring& path)
     {
         ASSERT_EQ(m_tree.SelectFolder(path.c_str()), 1);
@@ -83,6 +83,9 @@ protected:
 
     bool DetailsDone()
     {
+        HANDLE hWorker = m_list.m_thread.m_hThread;
+        if (hWorker && ::WaitForSingleObject(hWorker, 0) == WAIT_TIMEOUT)
+            return false;
         for (int row = 0; row < m_list.GetItemCount(); ++row)
             if (m_list.GetItemText(row, m_list.m_nNameCol).IsEmpty())
                 return false;
@@ -152,6 +155,15 @@ TEST_F(FileViews, SelectingAFolderListsItFoldersFirst)
     EXPECT_EQ(Str(m_list.GetFullFile(3)), m_dir + L"a.txt");
     EXPECT_EQ(Str(m_list.GetFileName(3)), L"a");
     EXPECT_FALSE(Row(L"a.txt", m_list.m_nDateCol).empty());
+    // Type names as the shell gives them, one asking per extension.
+    for (const wchar_t* name : {L"a.txt", L"c.txt", L"b.bin", L"sub1"}) {
+        CVyPidl idl;
+        ITEMIDLIST* list = idl.GetIDL((m_dir + name).c_str(), NULL);
+        SHFILEINFOW info = {};
+        ::SHGetFileInfoW(reinterpret_cast<LPCWSTR>(list), 0, &info, sizeof(info), SHGFI_PIDL | SHGFI_TYPENAME);
+        idl.Delete(list);
+        EXPECT_EQ(Row(name, m_list.m_nTypeCol), info.szTypeName);
+    }
 }
 
 TEST_F(FileViews, TreeListsFoldersOnlyAndDropsTheButtonOfAFolderOfFiles)
