@@ -39,4 +39,7 @@
 #include "controls/tooltip.h"
 #include "controls/button.h"
 
+// grid
+#include "grid/datagrid.h"
+
 #endif
