@@ -154,10 +154,11 @@ LRESULT OnCreate(HWND hWnd, const CREATESTRUCTW* pcs)
     st->hCellFont = g_hGridCellFont;
     st->hHeaderFont = g_hGridHeaderFont;
     st->hTitleFont = g_hGridTitleFont;
+    // The size a former grid of this record saved would move the new window to it.
     RECT rc;
     ::GetClientRect(hWnd, &rc);
-    st->cxClient = rc.right;
-    st->cyClient = rc.bottom;
+    st->cxClient = st->cxSaved = rc.right;
+    st->cyClient = st->cySaved = rc.bottom;
     GridSetTitle(hWnd, st, pcs ? pcs->lpszName : nullptr);
     return 0;
 }

@@ -166,6 +166,21 @@ TEST(DataGridTest, AWindowWhoseIdHasNoStateAnswersNothing)
     ::DestroyWindow(hGrid);
 }
 
+// A new grid takes the record a smaller grid left; the size that grid saved must not move it.
+TEST(DataGridTest, ANewGridKeepsItsOwnSizeWhereAnotherGridWas)
+{
+    GridHost host;
+    CVyDataGrid small, large;
+    HWND hSmall = MakeGrid(small, host, 100, 80, 600);
+    ::DestroyWindow(hSmall);
+    HWND hLarge = MakeGrid(large, host, 400, 300, 601);
+    RECT rc;
+    ::GetWindowRect(hLarge, &rc);
+    EXPECT_GT(rc.bottom - rc.top, 250);
+    EXPECT_LE(rc.bottom - rc.top, 300);
+    ::DestroyWindow(hLarge);
+}
+
 TEST(DataGridTest, CreateFailsWithoutADescriptor)
 {
     CVyDataGrid grid;
