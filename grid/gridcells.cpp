@@ -117,8 +117,11 @@ LRESULT SetCellText(HWND hWnd, GRID_STATE* st, const DG_CELL& cell, const wchar_
         ::MessageBeep(0);
         return 0;
     }
-    RECT rc = GridCellRect(st, cell.nRow, cell.nCol);
-    ::InvalidateRect(hWnd, &rc, FALSE);
+    // Each invalidation is a round trip to the window system: cells out of view need none.
+    if (GridCellShown(st, cell.nRow, cell.nCol)) {
+        RECT rc = GridCellRect(st, cell.nRow, cell.nCol);
+        ::InvalidateRect(hWnd, &rc, FALSE);
+    }
     if (st->bAutoRows)
         GrowRows(hWnd, st);
     if (cell.nRow == 0 || st->bAutoSizeAll)

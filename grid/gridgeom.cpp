@@ -43,6 +43,21 @@ void ShowBar(HWND hWnd, int nBar, bool bShow)
         ::ShowScrollBar(hWnd, nBar, bShow);
 }
 
+// A change redraws the bar at once, which costs more than a whole cell write: only changes are made.
+void SetBarRange(HWND hWnd, int nBar, int nMin, int nMax)
+{
+    int nOldMin = 0, nOldMax = 0;
+    ::GetScrollRange(hWnd, nBar, &nOldMin, &nOldMax);
+    if (nOldMin != nMin || nOldMax != nMax)
+        ::SetScrollRange(hWnd, nBar, nMin, nMax, TRUE);
+}
+
+void SetBarPos(HWND hWnd, int nBar, int nPos)
+{
+    if (::GetScrollPos(hWnd, nBar) != nPos)
+        ::SetScrollPos(hWnd, nBar, nPos, TRUE);
+}
+
 void InvalidateBottomBand(HWND hWnd, GRID_STATE* st)
 {
     RECT rc = { 0, st->cyClient - GridRowHeight(st), st->cxClient, st->cyClient };
@@ -129,6 +144,14 @@ RECT GridCellRect(const GRID_STATE* st, int nRow, int nCol)
     return rc;
 }
 
+bool GridCellShown(const GRID_STATE* st, int nRow, int nCol)
+{
+    if ((nRow >= 1 && nRow < st->nTopRow) || (nCol >= 1 && nCol < st->nLeftCol))
+        return false;
+    RECT rc = GridCellRect(st, nRow, nCol);
+    return rc.top < st->cyClient && rc.left < st->cxClient && rc.left < rc.right;
+}
+
 void GridUpdateHScroll(HWND hWnd, GRID_STATE* st)
 {
     long long room = st->cxClient - st->cxCol[0];
@@ -137,8 +160,8 @@ void GridUpdateHScroll(HWND hWnd, GRID_STATE* st)
     st->bHScroll = room < 0;
     ShowBar(hWnd, SB_HORZ, st->bHScroll);
     if (st->bHScroll)
-        ::SetScrollRange(hWnd, SB_HORZ, 1, ShownUpTo(st, st->nCols), TRUE);
-    ::SetScrollPos(hWnd, SB_HORZ, ShownUpTo(st, st->nLeftCol), TRUE);
+        SetBarRange(hWnd, SB_HORZ, 1, ShownUpTo(st, st->nCols));
+    SetBarPos(hWnd, SB_HORZ, ShownUpTo(st, st->nLeftCol));
 }
 
 void GridUpdateVScroll(HWND hWnd, GRID_STATE* st)
@@ -148,8 +171,8 @@ void GridUpdateVScroll(HWND hWnd, GRID_STATE* st)
     st->bVScroll = room < 0;
     ShowBar(hWnd, SB_VERT, st->bVScroll);
     if (st->bVScroll)
-        ::SetScrollRange(hWnd, SB_VERT, 1, st->nRows - GridPageRows(st) + 1, TRUE);
-    ::SetScrollPos(hWnd, SB_VERT, st->nTopRow, TRUE);
+        SetBarRange(hWnd, SB_VERT, 1, st->nRows - GridPageRows(st) + 1);
+    SetBarPos(hWnd, SB_VERT, st->nTopRow);
 }
 
 // A row below the view comes to the bottom edge, a row above it becomes the top row.
@@ -173,7 +196,7 @@ void GridScrollIntoViewV(HWND hWnd, GRID_STATE* st, int nRow, int nCol)
         --st->nTopRow;
         GridInvalidate(hWnd, FALSE);
     }
-    ::SetScrollPos(hWnd, SB_VERT, st->nTopRow, TRUE);
+    SetBarPos(hWnd, SB_VERT, st->nTopRow);
 }
 
 void GridScrollIntoViewH(HWND hWnd, GRID_STATE* st, int nRow, int nCol)
@@ -188,7 +211,7 @@ void GridScrollIntoViewH(HWND hWnd, GRID_STATE* st, int nRow, int nCol)
         --st->nLeftCol;
         GridInvalidate(hWnd, FALSE);
     }
-    ::SetScrollPos(hWnd, SB_HORZ, ShownUpTo(st, st->nLeftCol), TRUE);
+    SetBarPos(hWnd, SB_HORZ, ShownUpTo(st, st->nLeftCol));
 }
 
 void GridScrollCurIntoView(HWND hWnd, GRID_STATE* st)
@@ -220,7 +243,7 @@ LRESULT GridOnVScroll(HWND hWnd, GRID_STATE* st, WPARAM wParam)
     }
     if (bMoved) {
         st->nTopRow = nPos;
-        ::SetScrollPos(hWnd, SB_VERT, nPos, TRUE);
+        SetBarPos(hWnd, SB_VERT, nPos);
         if (LOWORD(wParam) != SB_THUMBPOSITION)
             GridScrollIntoViewV(hWnd, st, st->nTopRow, st->nLeftCol);
         if (st->nTopRow == nMax)
@@ -249,7 +272,7 @@ LRESULT GridOnHScroll(HWND hWnd, GRID_STATE* st, WPARAM wParam)
     }
     ::SetScrollPos(hWnd, SB_HORZ, nPos, FALSE);
     st->nLeftCol = ColForPos(st, ::GetScrollPos(hWnd, SB_HORZ));
-    ::SetScrollPos(hWnd, SB_HORZ, ShownUpTo(st, st->nLeftCol), TRUE);
+    SetBarPos(hWnd, SB_HORZ, ShownUpTo(st, st->nLeftCol));
     GridRefresh(hWnd, st);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cwchar>
+#include <vector>
 
 namespace {
 
@@ -17,8 +18,35 @@ const UINT kRightText = DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT
 const UINT kLineText = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
 const UINT kWrapText = DT_EDITCONTROL | DT_NOPREFIX | DT_WORDBREAK;
 
+bool HasControlChars(const wchar_t* pszText)
+{
+    for (; *pszText; ++pszText) {
+        if (*pszText < L' ')
+            return true;
+    }
+    return false;
+}
+
+// One line that fits needs neither ellipsis nor breaking: it is placed directly, which is several
+// times cheaper than the general text layout and draws the same.
+bool DrawFittingLine(HDC hdc, const wchar_t* pszText, const RECT& rc, UINT uFormat)
+{
+    if (!(uFormat & DT_SINGLELINE) || HasControlChars(pszText))
+        return false;
+    int nLen = static_cast<int>(wcslen(pszText));
+    SIZE size = {};
+    if (!::GetTextExtentPoint32W(hdc, pszText, nLen, &size) || size.cx > rc.right - rc.left)
+        return false;
+    int x = uFormat & DT_RIGHT ? rc.right - size.cx : rc.left;
+    int y = rc.top + (rc.bottom - rc.top - size.cy) / 2;
+    ::ExtTextOutW(hdc, x, y, ETO_CLIPPED, &rc, pszText, static_cast<UINT>(nLen), nullptr);
+    return true;
+}
+
 void DrawText(HDC hdc, const wchar_t* pszText, RECT rc, UINT uFormat)
 {
+    if (!pszText[0] || DrawFittingLine(hdc, pszText, rc, uFormat))
+        return;
     ::DrawTextExW(hdc, const_cast<wchar_t*>(pszText), -1, &rc, uFormat, nullptr);
 }
 
@@ -47,24 +75,17 @@ void ColumnLetters(int nCol, wchar_t* psz)
     psz[2] = L'\0';
 }
 
-bool IsCurRowMarked(HWND hWnd, const GRID_STATE* st, int nRow, bool* pbFocused)
+// The focus is asked once per paint: each question is a round trip to the window system.
+COLORREF CellBackground(const GRID_STATE* st, int nRow, int nCol, bool bFocused)
 {
-    *pbFocused = ::GetFocus() == hWnd;
-    return st->bMarkRow && nRow == st->nCurRow;
-}
-
-COLORREF CellBackground(HWND hWnd, const GRID_STATE* st, int nRow, int nCol)
-{
-    bool bFocused;
-    if (IsCurRowMarked(hWnd, st, nRow, &bFocused))
+    if (st->bMarkRow && nRow == st->nCurRow)
         return bFocused ? st->crCurRowBk : kInactiveRowBk;
     return GridCellProtected(st, nRow, nCol) ? st->crProtectedBk : st->crCellBk;
 }
 
-COLORREF CellTextColor(HWND hWnd, const GRID_STATE* st, int nRow, int nCol)
+COLORREF CellTextColor(const GRID_STATE* st, int nRow, int nCol, bool bFocused)
 {
-    bool bFocused;
-    bool bMarked = IsCurRowMarked(hWnd, st, nRow, &bFocused);
+    bool bMarked = st->bMarkRow && nRow == st->nCurRow;
     return bMarked && bFocused && nCol >= 1 ? st->crCurRowText : RGB(0, 0, 0);
 }
 
@@ -79,15 +100,23 @@ void DrawCheckBox(HDC hdc, RECT rc, bool bChecked)
     ::DrawFrameControl(hdc, &rc, DFC_BUTTON, DFCS_BUTTONCHECK | (bChecked ? DFCS_CHECKED : 0));
 }
 
+// Owner-drawn cells of a paint, drawn by the parent once the rest is on the window.
+struct OwnerCell {
+    int nTag;
+    RECT rc;
+};
+typedef std::vector<OwnerCell> OwnerCells;
+
 // The parent draws the cell on the grid's window while it is sent the rectangle.
-void DrawOwnerCell(HWND hWnd, GRID_STATE* st, const wchar_t* pszText, RECT rc)
+void DrawOwnerCell(HWND hWnd, GRID_STATE* st, const OwnerCell& cell)
 {
-    st->nDrawTag = static_cast<int>(wcstol(pszText + 1, nullptr, 10));
+    st->nDrawTag = cell.nTag;
+    RECT rc = cell.rc;
     ::SendMessageW(::GetParent(hWnd), WM_COMMAND, MAKEWPARAM(st->nID & 0xFFFF, DGN_DRAWCELL),
                    reinterpret_cast<LPARAM>(&rc));
 }
 
-void DrawCellContent(HWND hWnd, HDC hdc, GRID_STATE* st, int nRow, int nCol, RECT rc)
+void DrawCellContent(HDC hdc, GRID_STATE* st, int nRow, int nCol, RECT rc, OwnerCells& owners)
 {
     const wchar_t* pszText = GridCellText(st, nRow, nCol);
     wchar_t szNumber[16];
@@ -109,7 +138,7 @@ void DrawCellContent(HWND hWnd, HDC hdc, GRID_STATE* st, int nRow, int nCol, REC
         DrawCheckBox(hdc, rc, nType == DGT_TRUE);
         break;
     case DGT_OWNERDRAW:
-        DrawOwnerCell(hWnd, st, pszText, rc);
+        owners.push_back({ static_cast<int>(wcstol(pszText + 1, nullptr, 10)), rc });
         break;
     default:
         DrawText(hdc, pszText, rc, st->bSingleLine ? kLineText : kWrapText);
@@ -130,7 +159,7 @@ void PaintHeaderCell(HDC hdc, GRID_STATE* st, int nCol, const RECT& rc)
     DrawEtchedText(hdc, rc, pszText, kHeaderText);
 }
 
-void PaintColumn(HWND hWnd, HDC hdc, GRID_STATE* st, int nCol, int x)
+void PaintColumn(HDC hdc, GRID_STATE* st, int nCol, int x, bool bFocused, OwnerCells& owners)
 {
     int cx = st->cxCol[nCol];
     if (!cx)
@@ -147,12 +176,12 @@ void PaintColumn(HWND hWnd, HDC hdc, GRID_STATE* st, int nCol, int x)
     rc.top = rc.bottom;
     for (int r = st->nPaintFirstRow; st->nRows > 0 && r <= st->nPaintLastRow; ++r) {
         rc.bottom = rc.top + st->cyRow;
-        ::SetTextColor(hdc, CellTextColor(hWnd, st, r, nCol));
+        ::SetTextColor(hdc, CellTextColor(st, r, nCol, bFocused));
         if (nCol >= 1) {
-            ::SetDCBrushColor(hdc, CellBackground(hWnd, st, r, nCol));
+            ::SetDCBrushColor(hdc, CellBackground(st, r, nCol, bFocused));
             ::Rectangle(hdc, rc.left, rc.top, rc.right, rc.bottom);
         }
-        DrawCellContent(hWnd, hdc, st, r, nCol, rc);
+        DrawCellContent(hdc, st, r, nCol, rc, owners);
         rc.top = rc.bottom;
     }
     FillGrey(hdc, rc.left, rc.top, rc.right, st->cyClient);
@@ -190,27 +219,67 @@ void PaintTitle(HDC hdc, GRID_STATE* st)
     DrawEtchedText(hdc, rc, st->szTitle, kHeaderText);
 }
 
-// Whole columns are painted on a window DC, not only the update region, so that the focus frame
-// drawn over the last paint is always painted away before it is drawn again.
-void PaintAll(HWND hWnd, HDC hdc, GRID_STATE* st)
+void PaintAll(HWND hWnd, HDC hdc, GRID_STATE* st, OwnerCells& owners)
 {
+    bool bFocused = ::GetFocus() == hWnd;
     ::SetBkMode(hdc, TRANSPARENT);
     HGDIOBJ hOldFont = ::SelectObject(hdc, st->hCellFont);
     HGDIOBJ hOldBrush = ::SelectObject(hdc, ::GetStockObject(DC_BRUSH));
     HGDIOBJ hOldPen = ::SelectObject(hdc, ::GetStockObject(DC_PEN));
     ::SetDCPenColor(hdc, st->crGrid);
     PaintTitle(hdc, st);
-    PaintColumn(hWnd, hdc, st, 0, 0);
+    PaintColumn(hdc, st, 0, 0, bFocused, owners);
     int x = st->cxCol[0];
     for (int c = st->nPaintFirstCol; c >= 1 && c <= st->nPaintLastCol; ++c) {
-        PaintColumn(hWnd, hdc, st, c, x);
+        PaintColumn(hdc, st, c, x, bFocused, owners);
         x += st->cxCol[c];
     }
-    if (st->bEditing)
-        GridDrawEditBox(hWnd, st, hdc, 0);
     ::SelectObject(hdc, hOldPen);
     ::SelectObject(hdc, hOldBrush);
     ::SelectObject(hdc, hOldFont);
+}
+
+// One back buffer serves every grid of the process (they all paint on one thread), grown to the
+// largest client area asked for.
+struct BackBuffer {
+    HDC hdc;
+    HBITMAP hbm;
+    HGDIOBJ hOld;
+    int cx;
+    int cy;
+};
+BackBuffer g_Buffer;
+
+HDC BufferFor(HDC hdcWnd, int cx, int cy)
+{
+    if (g_Buffer.hdc && g_Buffer.cx >= cx && g_Buffer.cy >= cy)
+        return g_Buffer.hdc;
+    GridReleasePaintBuffer();
+    HDC hdc = ::CreateCompatibleDC(hdcWnd);
+    HBITMAP hbm = hdc ? ::CreateCompatibleBitmap(hdcWnd, cx, cy) : nullptr;
+    if (!hbm) {
+        if (hdc)
+            ::DeleteDC(hdc);
+        return nullptr;
+    }
+    g_Buffer = { hdc, hbm, ::SelectObject(hdc, hbm), cx, cy };
+    return hdc;
+}
+
+// The whole client area is drawn in the buffer and copied to the window at once, not only the
+// update region, so that the focus frame drawn over the last paint is always painted away before
+// it is drawn again. Without a buffer the window is drawn on directly.
+void PaintBuffered(HWND hWnd, HDC hdcWnd, GRID_STATE* st, OwnerCells& owners)
+{
+    HDC hdcMem = BufferFor(hdcWnd, st->cxClient, st->cyClient);
+    if (!hdcMem) {
+        PaintAll(hWnd, hdcWnd, st, owners);
+        return;
+    }
+    RECT rc = { 0, 0, st->cxClient, st->cyClient };
+    ::FillRect(hdcMem, &rc, static_cast<HBRUSH>(::GetStockObject(GRAY_BRUSH)));
+    PaintAll(hWnd, hdcMem, st, owners);
+    ::BitBlt(hdcWnd, 0, 0, st->cxClient, st->cyClient, hdcMem, 0, 0, SRCCOPY);
 }
 
 void Toggled(HWND hWnd, GRID_STATE* st, COLORREF* pcr, WPARAM wParam)
@@ -299,6 +368,16 @@ LRESULT LookSetter(HWND hWnd, GRID_STATE* st, UINT msg, WPARAM wParam)
 
 }
 
+void GridReleasePaintBuffer()
+{
+    if (!g_Buffer.hdc)
+        return;
+    ::SelectObject(g_Buffer.hdc, g_Buffer.hOld);
+    ::DeleteObject(g_Buffer.hbm);
+    ::DeleteDC(g_Buffer.hdc);
+    g_Buffer = BackBuffer();
+}
+
 void GridToggleFocus(HWND hWnd, GRID_STATE* st)
 {
     if (!st->nRows || st->nCurRow < st->nTopRow || st->nCurCol < st->nLeftCol)
@@ -363,7 +442,12 @@ LRESULT GridPaint(HWND hWnd, GRID_STATE* st)
     st->cyClient = rc.bottom;
     ComputePaintedRanges(st);
     HDC hdc = ::GetDC(hWnd);
-    PaintAll(hWnd, hdc, st);
+    OwnerCells owners;
+    PaintBuffered(hWnd, hdc, st, owners);
+    for (const OwnerCell& cell : owners)
+        DrawOwnerCell(hWnd, st, cell);
+    if (st->bEditing)
+        GridDrawEditBox(hWnd, st, hdc, 0);
     ::ReleaseDC(hWnd, hdc);
     ::EndPaint(hWnd, &ps);
     if (::GetFocus() == hWnd)

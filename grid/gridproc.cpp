@@ -176,8 +176,10 @@ LRESULT OnDestroy(HWND hWnd, GRID_STATE* st)
     }
     delete st->pStore;
     ResetDestroyedRecord(*st);
-    if (!RecordsInUse())
+    if (!RecordsInUse()) {
         DeleteSharedFonts();
+        GridReleasePaintBuffer();
+    }
     return 0;
 }
 
