@@ -3,7 +3,6 @@
 #include "grid/datagrid.h"
 
 #include <commctrl.h>
-#include <psapi.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -34,13 +33,18 @@ double Now()
     return static_cast<double>(t.QuadPart) / static_cast<double>(freq.QuadPart);
 }
 
+// Committed private memory, summed over the address space: the process counters of the
+// system under test do not report it.
 SIZE_T PrivateBytes()
 {
-    PROCESS_MEMORY_COUNTERS_EX pmc = {};
-    pmc.cb = sizeof(pmc);
-    ::GetProcessMemoryInfo(::GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&pmc),
-                           sizeof(pmc));
-    return pmc.PrivateUsage;
+    SIZE_T cb = 0;
+    MEMORY_BASIC_INFORMATION mbi;
+    for (const char* p = nullptr; ::VirtualQuery(p, &mbi, sizeof(mbi)) == sizeof(mbi);
+         p = static_cast<const char*>(mbi.BaseAddress) + mbi.RegionSize) {
+        if (mbi.State == MEM_COMMIT && mbi.Type == MEM_PRIVATE)
+            cb += mbi.RegionSize;
+    }
+    return cb;
 }
 
 // Eight-character texts, one per cell.
@@ -142,18 +146,25 @@ void CompareFill()
 {
     HWND hHost = MakeHost(600, 400, false);
     std::vector<std::wstring> texts = MakeTexts(static_cast<size_t>(kFillRows) * kFillCols);
+    const double nCells = static_cast<double>(kFillRows) * kFillCols;
     HWND hList = MakeListView(hHost, 600, 400, kFillCols);
+    SIZE_T cbBefore = PrivateBytes();
     double tList = FillListView(hList, texts, kFillRows, kFillCols);
+    double cbListCell = static_cast<double>(PrivateBytes() - cbBefore) / nCells;
     ::DestroyWindow(hList);
     CVyDataGrid grid;
     HWND hGrid = MakeGrid(grid, hHost, 600, 400);
+    cbBefore = PrivateBytes();
     double tGrid = FillGridInOrder(hGrid, texts, kFillRows, kFillCols);
+    double cbGridCell = static_cast<double>(PrivateBytes() - cbBefore) / nCells;
     ::DestroyWindow(hGrid);
     ::DestroyWindow(hHost);
     std::printf("1. fill %d cells (%d rows x %d columns)\n", kFillRows * kFillCols, kFillRows, kFillCols);
-    std::printf("   %-34s %10.1f ms\n   %-34s %10.1f ms\n   ratio grid / list view %.3f (target <= 0.2)\n\n",
+    std::printf("   %-34s %10.1f ms\n   %-34s %10.1f ms\n   ratio grid / list view %.3f (target <= 0.2)\n",
                 "list view LVM_INSERTITEM/SETITEMTEXT", tList * 1000, "grid DGM_SETCELLTEXT", tGrid * 1000,
                 tGrid / tList);
+    std::printf("   private bytes per cell: list view %.1f, grid %.1f (what the list view freed may serve the grid)\n\n",
+                cbListCell, cbGridCell);
 }
 
 struct SizeResult {

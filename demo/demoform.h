@@ -3,6 +3,7 @@
 #define VYCLASS_DEMO_DEMOFORM_H
 
 #include "vyclass.h"
+#include "gridpage.h"
 
 // Commands of the demo. Those of the library's range are also the ids of their texts.
 enum : UINT {
@@ -54,6 +55,7 @@ public:
     const wchar_t* m_pszShotFile = nullptr;
     bool m_bShotDialog = false;
     bool m_bShotTip = false;
+    bool m_bShotGrid = false;       // opens the data grid window
     int m_nShotSwitchLang = -1;     // chosen from the Language menu once shown
 
 private:
@@ -74,6 +76,7 @@ private:
     CVyMenu m_menuFile;
     CVyMenu m_menuLang;
     CDemoDialog m_dialog;
+    CDemoGridPage m_gridPage;
     int m_nLang = 0;
     UINT m_uLastCmd = 0;
     int m_nShotStep = 0;
