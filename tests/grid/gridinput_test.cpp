@@ -105,6 +105,19 @@ TEST_F(GridInputTest, EscapeCancelsAnEditAndIsLeftToTheDialogOtherwise)
     EXPECT_EQ(Send(WM_GETDLGCODE, 'A'), 0x91);
 }
 
+// The dialog manager asks about the character of a key too: only the key press moves.
+TEST_F(GridInputTest, EnterAskedAboutByTheDialogManagerMovesOnceAKeyPress)
+{
+    MSG msgChar = { m_grid, WM_CHAR, VK_RETURN, 0, 0, {} };
+    MSG msgKey = { m_grid, WM_KEYDOWN, VK_RETURN, 0, 0, {} };
+    EXPECT_EQ(Send(WM_GETDLGCODE, VK_RETURN, reinterpret_cast<LPARAM>(&msgChar)), 0x91);
+    EXPECT_EQ(CurRow(), 1);
+    EXPECT_EQ(Send(WM_GETDLGCODE, VK_RETURN, reinterpret_cast<LPARAM>(&msgKey)), 0x91);
+    EXPECT_EQ(CurRow(), 2);
+    EXPECT_EQ(Send(WM_GETDLGCODE, VK_RETURN, 0), 0x91);
+    EXPECT_EQ(CurRow(), 3);
+}
+
 TEST_F(GridInputTest, BackspaceStartsAnEmptyEditThatStoresAnEmptyText)
 {
     SetCell(m_grid, 1, 1, L"full");

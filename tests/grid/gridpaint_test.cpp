@@ -197,30 +197,54 @@ TEST_F(GridPaintTest, TwoLineTextsWrapOnlyWhenSingleLineIsOff)
     EXPECT_GT(inkHeight(), tm.tmHeight + tm.tmHeight / 2);
 }
 
+// A title over 300 characters is shown as a fixed one-line complaint instead.
 TEST_F(GridPaintTest, TitleBandIsOneAndAFifthOfTheTitleHeightPerLine)
 {
-    const wchar_t* pszTitle = L"Stock\nby week";
+    std::wstring overlong(301, L'T');
+    struct Case {
+        std::wstring title;
+        const wchar_t* shown;
+        int lines;
+    } cases[] = {
+        { L"Stock\nby week", L"Stock\nby week", 2 },
+        { overlong, L"Title too long (300 chars max)", 1 },
+        { std::wstring(300, L'T'), nullptr, 1 },
+    };
     HFONT hFont = ::CreateFontW(20, 0, 0, 0, 900, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
                                 CLIP_DEFAULT_PRECIS, PROOF_QUALITY, FF_MODERN | VARIABLE_PITCH, nullptr);
-    HDC hdc = ::GetDC(nullptr);
-    HGDIOBJ hOld = ::SelectObject(hdc, hFont);
-    SIZE size = {};
-    ::GetTextExtentPoint32W(hdc, pszTitle, lstrlenW(pszTitle), &size);
-    ::SelectObject(hdc, hOld);
-    ::ReleaseDC(nullptr, hdc);
-    ::DeleteObject(hFont);
-
     Send(DGM_SETCELLBKCOLOR, RGB(0, 255, 0));
     Send(DGM_MARKROW, 0);
-    ::SetWindowTextW(m_grid, pszTitle);
-    Pixels px(m_grid);
-    int y = 0;
-    while (y < 300 && px.At(kCol0 + kCx + 25, y) != RGB(0, 255, 0))
-        ++y;
-    EXPECT_EQ(y, static_cast<int>(size.cy * 1.2 * 2) + kCy + 1);
+    for (const Case& c : cases) {
+        const wchar_t* pszShown = c.shown ? c.shown : c.title.c_str();
+        HDC hdc = ::GetDC(nullptr);
+        HGDIOBJ hOld = ::SelectObject(hdc, hFont);
+        SIZE size = {};
+        ::GetTextExtentPoint32W(hdc, pszShown, lstrlenW(pszShown), &size);
+        ::SelectObject(hdc, hOld);
+        ::ReleaseDC(nullptr, hdc);
+
+        ::SetWindowTextW(m_grid, c.title.c_str());
+        Pixels px(m_grid);
+        int y = 0;
+        while (y < 300 && px.At(kCol0 + kCx + 25, y) != RGB(0, 255, 0))
+            ++y;
+        EXPECT_EQ(y, static_cast<int>(size.cy * 1.2 * c.lines) + kCy + 1) << c.lines << " lines";
+    }
+    ::DeleteObject(hFont);
     wchar_t szText[16] = L"x";
     ::GetWindowTextW(m_grid, szText, 16);
     EXPECT_STREQ(szText, L"");
+}
+
+// A written column title shows at once: its cell lies in the header band.
+TEST_F(GridPaintTest, WritingAColumnTitleRepaintsTheHeader)
+{
+    Send(DGM_SHOWCOLLETTERS, 0);
+    Send(DGM_SETHEADERHEIGHT, 40);
+    RECT header = { kCol0 + kCx + 3, 3, kCol0 + 2 * kCx - 3, kCy - 3 };
+    EXPECT_EQ(Pixels(m_grid).Count(header, IsDark), 0);
+    SetCell(m_grid, 0, 2, L"W");
+    EXPECT_GT(Pixels(m_grid).Count(header, IsDark), 0);
 }
 
 TEST_F(GridPaintTest, HeightIsFittedToWholeRows)
