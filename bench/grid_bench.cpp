@@ -2,6 +2,8 @@
 // holding the same texts.
 #include "grid/datagrid.h"
 
+#include "benchclock.h"
+
 #include <commctrl.h>
 
 #include <algorithm>
@@ -22,16 +24,6 @@ const int kColWidth = 100;
 const int kRowHeight = 21;
 const int kRepaints = 20;
 const size_t kRecordBytes = (13 + 8 + 1) * sizeof(wchar_t);
-
-double Now()
-{
-    static LARGE_INTEGER freq;
-    if (!freq.QuadPart)
-        ::QueryPerformanceFrequency(&freq);
-    LARGE_INTEGER t;
-    ::QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) / static_cast<double>(freq.QuadPart);
-}
 
 // Committed private memory, summed over the address space: the process counters of the
 // system under test do not report it.
