@@ -153,6 +153,7 @@ void CDemoForm::ChangeLang()
         c.pWnd->SetText(c.uId);
     if (m_dialog.m_hWnd)
         m_dialog.ChangeLang();
+    m_listPage.ChangeLang();
     InvalidateRect(nullptr, TRUE);
 }
 
@@ -219,6 +220,7 @@ void CDemoForm::BuildMenu()
     m_FormMenu.Create();
     m_menuFile.CreatePopup();
     m_menuFile.Append(ID_DEMO_SETTINGS, static_cast<UINT>(ID_DEMO_SETTINGS), MF_STRING);
+    m_menuFile.Append(ID_DEMO_PLAYLIST, static_cast<UINT>(ID_DEMO_PLAYLIST), MF_STRING);
     m_menuFile.AppendSeparator();
     m_menuFile.Append(ID_DEMO_EXIT, static_cast<UINT>(ID_DEMO_EXIT), MF_STRING);
     m_menuLang.CreatePopup();
@@ -253,6 +255,9 @@ void CDemoForm::RunCommand(UINT uId)
     case ID_DEMO_SETTINGS:
         OpenDialog();
         break;
+    case ID_DEMO_PLAYLIST:
+        m_listPage.Open(m_hWnd);
+        break;
     }
     m_uLastCmd = uId;
     InvalidateRect(nullptr, TRUE);
@@ -273,9 +278,11 @@ LRESULT CDemoForm::OnTimer(WPARAM wParam, LPARAM lParam)
     if (wParam != kShotTimer)
         return 0;
     ::KillTimer(m_hWnd, kShotTimer);
-    if (m_nShotStep++ == 0 && (m_bShotDialog || m_bShotTip || m_nShotSwitchLang >= 0)) {
+    if (m_nShotStep++ == 0 && (m_bShotDialog || m_bShotTip || m_nShotSwitchLang >= 0 || m_bShotList)) {
         if (m_bShotDialog)
             OpenDialog();
+        if (m_bShotList && m_listPage.Open(m_hWnd))
+            m_listPage.ShowPopupSoon();
         if (m_nShotSwitchLang >= 0)
             SendMessageW(WM_COMMAND, ID_DEMO_LANG_FIRST + m_nShotSwitchLang, 0);
         if (m_bShotTip) {
@@ -286,7 +293,14 @@ LRESULT CDemoForm::OnTimer(WPARAM wParam, LPARAM lParam)
         return 0;
     }
     if (m_pszShotFile)
-        SaveWindowBitmap(m_dialog.m_hWnd ? m_dialog.m_hWnd : m_hWnd, m_pszShotFile);
+        SaveWindowBitmap(m_listPage.m_hWnd ? m_listPage.m_hWnd : m_dialog.m_hWnd ? m_dialog.m_hWnd : m_hWnd,
+                         m_pszShotFile);
+    if (m_bShotList) {
+        // The picture was taken inside the popup's menu loop: the windows go once it has returned.
+        ::EndMenu();
+        ::PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
+        return 0;
+    }
     Destroy();
     return 0;
 }

@@ -2,6 +2,7 @@
 #ifndef VYCLASS_DEMO_DEMOFORM_H
 #define VYCLASS_DEMO_DEMOFORM_H
 
+#include "listpage.h"
 #include "vyclass.h"
 
 // Commands of the demo. Those of the library's range are also the ids of their texts.
@@ -11,6 +12,7 @@ enum : UINT {
     ID_DEMO_LANGUAGE = 32007,   // "&Language"
     ID_DEMO_PLAY = 32010,       // "Play"
     ID_DEMO_REFRESH = 32037,    // "Refresh": the icon button and its tooltip
+    ID_DEMO_PLAYLIST = 32040,   // "Play List": opens the list page
     ID_DEMO_SINGLE = 32057,     // "Single"
     ID_DEMO_REPEAT = 32058,     // "Repeat"
     ID_DEMO_SEQUENCE = 32059,   // "Sequence"
@@ -55,6 +57,7 @@ public:
     bool m_bShotDialog = false;
     bool m_bShotTip = false;
     int m_nShotSwitchLang = -1;     // chosen from the Language menu once shown
+    bool m_bShotList = false;       // the list page with its popup menu open
 
 private:
     void BuildMenu();
@@ -74,6 +77,7 @@ private:
     CVyMenu m_menuFile;
     CVyMenu m_menuLang;
     CDemoDialog m_dialog;
+    CListPage m_listPage;
     int m_nLang = 0;
     UINT m_uLastCmd = 0;
     int m_nShotStep = 0;

@@ -1,10 +1,11 @@
 // vyclass demo host: a form with a menu, a group of buttons and a modal dialog, whose texts follow
 // the language chosen from the Language menu.
-//   vydemo.exe [--lang NAME] [--dialog] [--tip] [--switch NAME] [--screenshot FILE]
+//   vydemo.exe [--lang NAME] [--dialog] [--tip] [--switch NAME] [--list] [--screenshot FILE]
 //     --lang NAME        starts in that language: English, German or Chinese(Simplified) (en, de, chs)
 //     --dialog           opens the settings dialog once the form is shown
 //     --tip              with --screenshot: points at the icon button so that its tooltip shows
 //     --switch NAME      with --screenshot: picks that language from the Language menu once shown
+//     --list             opens the list page with its popup menu once the form is shown
 //     --screenshot FILE  once shown, saves the main window (the dialog when open) as a BMP and exits
 #include "demoform.h"
 
@@ -31,6 +32,8 @@ int WINAPI wWinMain(HINSTANCE hInst, HINSTANCE, PWSTR, int nShow)
             form.m_bShotDialog = true;
         else if (wcscmp(argv[i], L"--tip") == 0)
             form.m_bShotTip = true;
+        else if (wcscmp(argv[i], L"--list") == 0)
+            form.m_bShotList = true;
     }
 
     if (!form.CreateMain(nShow))
@@ -41,6 +44,8 @@ int WINAPI wWinMain(HINSTANCE hInst, HINSTANCE, PWSTR, int nShow)
         form.StartShot();
     else if (form.m_bShotDialog)
         form.OpenDialog();
+    else if (form.m_bShotList)
+        form.SendMessageW(WM_COMMAND, ID_DEMO_PLAYLIST, 0);
     int rc = app.MessageLoop();
     ::LocalFree(argv);
     return rc;
