@@ -3,6 +3,8 @@
 #include "vyclass.h"
 
 #include <algorithm>
+#include "benchclock.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -17,16 +19,6 @@ const int kSortColumn = 3;
 
 const DWORD kViewStyles = LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS | LVS_AUTOARRANGE;
 const DWORD kViewExStyles = LVS_EX_GRIDLINES | LVS_EX_HEADERDRAGDROP | LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP;
-
-double Now()
-{
-    static LARGE_INTEGER freq;
-    if (!freq.QuadPart)
-        ::QueryPerformanceFrequency(&freq);
-    LARGE_INTEGER t;
-    ::QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) / static_cast<double>(freq.QuadPart);
-}
 
 // Cell texts, the same for both sides; the sort column's are shuffled so that sorting has work.
 struct Table {
