@@ -3,7 +3,9 @@
 #define VYCLASS_DEMO_DEMOFORM_H
 
 #include "vyclass.h"
+
 #include "aboutpage.h"
+#include "listpage.h"
 
 // Commands of the demo. Those of the library's range are also the ids of their texts.
 enum : UINT {
@@ -12,6 +14,7 @@ enum : UINT {
     ID_DEMO_LANGUAGE = 32007,   // "&Language"
     ID_DEMO_PLAY = 32010,       // "Play"
     ID_DEMO_REFRESH = 32037,    // "Refresh": the icon button and its tooltip
+    ID_DEMO_PLAYLIST = 32040,   // "Play List": opens the list page
     ID_DEMO_SINGLE = 32057,     // "Single"
     ID_DEMO_REPEAT = 32058,     // "Repeat"
     ID_DEMO_SEQUENCE = 32059,   // "Sequence"
@@ -59,12 +62,14 @@ public:
     bool m_bShotTip = false;
     bool m_bShotAbout = false;      // opens the About window once shown
     int m_nShotSwitchLang = -1;     // chosen from the Language menu once shown
+    bool m_bShotList = false;       // the list page with its popup menu open
 
 private:
     void BuildMenu();
     void RunCommand(UINT uId);
     LRESULT OnCommand(WPARAM wParam, LPARAM lParam);
     LRESULT OnTimer(WPARAM wParam, LPARAM lParam);
+    HWND ShotWindow() const;
     void PaintStatus();
 
     CVyGroupBox m_group;
@@ -79,6 +84,7 @@ private:
     CVyMenu m_menuLang;
     CDemoDialog m_dialog;
     CDemoAbout m_about;
+    CListPage m_listPage;
     int m_nLang = 0;
     UINT m_uLastCmd = 0;
     int m_nShotStep = 0;
