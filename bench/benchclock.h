@@ -1,9 +1,10 @@
-// The benchmarks' clock: seconds read from the performance counter.
+// The benchmarks' clock.
 #ifndef VYCLASS_BENCH_BENCHCLOCK_H
 #define VYCLASS_BENCH_BENCHCLOCK_H
 
 #include <windows.h>
 
+// Seconds since an arbitrary start, from the performance counter.
 inline double Now()
 {
     static LARGE_INTEGER freq;

@@ -5,7 +5,7 @@
 
 #include "vyclass.h"
 
-const UINT ID_DEMO_GRID = 32040;    // "Play List": the menu item and the grid's title
+const UINT ID_DEMO_GRID = 32079;    // "Properties": the menu item and the grid's title
 
 class CDemoGridPage : public CVyForm {
 public:
