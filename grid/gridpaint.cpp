@@ -43,7 +43,7 @@ bool DrawFittingLine(HDC hdc, const wchar_t* pszText, const RECT& rc, UINT uForm
     return true;
 }
 
-void DrawText(HDC hdc, const wchar_t* pszText, RECT rc, UINT uFormat)
+void DrawCellText(HDC hdc, const wchar_t* pszText, RECT rc, UINT uFormat)
 {
     if (!pszText[0] || DrawFittingLine(hdc, pszText, rc, uFormat))
         return;
@@ -62,7 +62,7 @@ void FillGrey(HDC hdc, int left, int top, int right, int bottom)
 void DrawEtchedText(HDC hdc, RECT rc, const wchar_t* pszText, UINT uFormat)
 {
     ::DrawEdge(hdc, &rc, EDGE_ETCHED, kEdgeFlags);
-    DrawText(hdc, pszText, rc, uFormat);
+    DrawCellText(hdc, pszText, rc, uFormat);
 }
 
 // Columns 1 to 26 read " A" to " Z", then "AA" on up to "IV".
@@ -131,7 +131,7 @@ void DrawCellContent(HDC hdc, GRID_STATE* st, int nRow, int nCol, RECT rc, Owner
     int nType = nCol == 0 ? DGT_NUMBER : GridCellType(st, nRow, nCol);
     switch (nType) {
     case DGT_NUMBER:
-        DrawText(hdc, pszText, rc, kRightText);
+        DrawCellText(hdc, pszText, rc, kRightText);
         break;
     case DGT_TRUE:
     case DGT_FALSE:
@@ -141,7 +141,7 @@ void DrawCellContent(HDC hdc, GRID_STATE* st, int nRow, int nCol, RECT rc, Owner
         owners.push_back({ static_cast<int>(wcstol(pszText + 1, nullptr, 10)), rc });
         break;
     default:
-        DrawText(hdc, pszText, rc, st->bSingleLine ? kLineText : kWrapText);
+        DrawCellText(hdc, pszText, rc, st->bSingleLine ? kLineText : kWrapText);
         break;
     }
 }

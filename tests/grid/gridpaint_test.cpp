@@ -157,8 +157,12 @@ TEST_F(GridPaintTest, OwnerDrawnCellsAreDrawnByTheParentWithTheirTag)
         ::DeleteObject(hRed);
         ::ReleaseDC(m_grid, hdc);
     };
+    m_host.Forget();
     Pixels px(m_grid);
     EXPECT_EQ(nTag, 17);
+    ASSERT_FALSE(m_host.m_notes.empty());
+    EXPECT_EQ(m_host.m_notes.front().nCode, DGN_DRAWCELL);
+    EXPECT_EQ(m_host.m_notes.front().nId, static_cast<UINT>(::GetWindowLongPtrW(m_grid, GWLP_ID)) & 0xFFFF);
     RECT expected = { kCol0 + kCx + 2, kCy * 2, kCol0 + 2 * kCx - 2, kCy * 3 };
     EXPECT_TRUE(::EqualRect(&rcGiven, &expected));
     POINT pt = Middle(Inside(2, 2));
