@@ -3,6 +3,7 @@
 #include "core/module.h"
 #include "core/vyfunc.h"
 #include "system/lang.h"
+#include "window/wndindex.h"
 
 #include <cstddef>
 #include <new>
@@ -15,17 +16,8 @@ const int kFontPoints = 9;
 const int kPointsPerInch = 72;
 const int kClassNameChars = 259;    // terminator included
 
-// Walks the map without moving its cursor, so a lookup inside a nested message cannot
-// disturb a walk in progress.
-LINKLIST_NODE* FindNode(HWND hWnd, const CVyWnd* pWnd)
-{
-    for (LINKLIST_NODE* pNode = CVyWnd::m_OHMap.m_pHead; pNode; pNode = pNode->pNext) {
-        const WND_OH* pRec = static_cast<const WND_OH*>(pNode->pData);
-        if (pRec->hWnd == hWnd && (!pWnd || pRec->pWnd == pWnd))
-            return pNode;
-    }
-    return nullptr;
-}
+// Every record the map gains or loses passes through Attach and Detach, which keep this in step.
+WndIndex g_OHIndex;
 
 int LogPixelsY(HWND hWnd)
 {
@@ -70,7 +62,7 @@ CVyWnd::CVyWnd()
 // memory; the window itself and its font stay, as the host destroys windows.
 CVyWnd::~CVyWnd()
 {
-    if (m_hWnd && FindOwnRecord())
+    if (FindOwnRecord())
         Detach();
 }
 
@@ -182,11 +174,13 @@ int CVyWnd::Attach(HWND hWnd)
         return 0;
     WND_OH rec(this, hWnd);
     try {
+        g_OHIndex.Reserve();
         m_OHMap.AddTail(&rec, sizeof(rec));
     } catch (const std::bad_alloc&) {
         ::PostQuitMessage(0);
         return 0;
     }
+    g_OHIndex.Add(hWnd, m_OHMap.m_pTail);
     m_hWnd = hWnd;
     return 1;
 }
@@ -195,8 +189,9 @@ int CVyWnd::Attach(HWND hWnd)
 // system controls free what they hold.
 HWND CVyWnd::Detach()
 {
-    if (!m_hWnd || !FindOwnRecord())
+    if (!FindOwnRecord())
         return nullptr;
+    g_OHIndex.Remove(m_hWnd);
     m_OHMap.Remove();
     RestoreClassProc();
     HWND hFormer = m_hWnd;
@@ -206,9 +201,7 @@ HWND CVyWnd::Detach()
 
 CVyWnd* CVyWnd::FromHandle(HWND hWnd)
 {
-    if (!hWnd)
-        return nullptr;
-    LINKLIST_NODE* pNode = FindNode(hWnd, nullptr);
+    LINKLIST_NODE* pNode = g_OHIndex.Find(hWnd);
     return pNode ? static_cast<WND_OH*>(pNode->pData)->pWnd : nullptr;
 }
 
@@ -477,10 +470,11 @@ HICON CVyWnd::SetCursor(unsigned short nCursorId)
     return nullptr;
 }
 
+// A copy holds the same handle but is not the record's object.
 int CVyWnd::FindOwnRecord()
 {
-    LINKLIST_NODE* pNode = FindNode(m_hWnd, this);
-    if (!pNode)
+    LINKLIST_NODE* pNode = g_OHIndex.Find(m_hWnd);
+    if (!pNode || static_cast<WND_OH*>(pNode->pData)->pWnd != this)
         return 0;
     m_OHMap.m_pCursor = pNode;
     return 1;
