@@ -86,8 +86,8 @@ void SettleIconSize(int& nStored, int& nDesc)
     nStored = nDesc;
 }
 
-// The tooltip is owned by the top-level window and outlives a destroyed button: a button made
-// again must not leave its former tooltip bound to the same object.
+// A tooltip still alive from a former window (one the host detached) goes first: a button made
+// again must not leave it bound to the same object.
 void RenewTooltip(CVyTooltip& tip, HWND hButton, UINT uCtrlId)
 {
     if (tip.m_hWnd && ::IsWindow(tip.m_hWnd))
@@ -341,9 +341,13 @@ HWND CVyIconButton::Create(void* desc)
 
 LRESULT CVyIconButton::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    // A button does not destroy its image: the icon it loaded goes with the window.
-    if (msg == WM_DESTROY)
+    // A button does not destroy its image: the icon it loaded goes with the window. Its tooltip is
+    // owned by the top-level window and would outlive the button, font and all.
+    if (msg == WM_DESTROY) {
         ReleaseOwnIcon(m_hWnd);
+        if (m_Tooltip.m_hWnd && ::IsWindow(m_Tooltip.m_hWnd))
+            m_Tooltip.Destroy();
+    }
     return CVyPushButton::WndProc(msg, wParam, lParam);
 }
 

@@ -71,10 +71,11 @@ void CVyWnd::InitDataMember()
     m_pfnSuper = ::DefWindowProcW;
 }
 
+// A second window would leave the first one's record behind the object and take over its font.
 HWND CVyWnd::Create(void* pDesc)
 {
     WND_CREATE* pwc = static_cast<WND_CREATE*>(pDesc);
-    if (!pwc)
+    if (!pwc || FindOwnRecord())
         return nullptr;
     TakeOrigin(pwc);
     if (!::FindAtomW(pwc->lpszClassName) && !RegWndCls(pwc))
@@ -168,9 +169,10 @@ int CVyWnd::RegWndCls(void* pDesc)
     return atom;
 }
 
+// A bound object keeps its window: a second record would outlive the object that owns it.
 int CVyWnd::Attach(HWND hWnd)
 {
-    if (!hWnd || FromHandle(hWnd))
+    if (!hWnd || FromHandle(hWnd) || FindOwnRecord())
         return 0;
     WND_OH rec(this, hWnd);
     try {
