@@ -208,16 +208,27 @@ TEST_F(FormTest, CenterDesktopCentresInTheWorkAreaAndStartsAnOversizedSpanAtItsE
     }
 }
 
-TEST_F(FormTest, JustFitCoversTheWorkAreaWithBothEdgesCounted)
+// The fitted window is the work area itself: right and bottom exclusive, no taskbar pixel inside
+// and none past the screen, whichever side the taskbar is on.
+TEST_F(FormTest, JustFitCoversExactlyTheWorkAreaBesideATaskbarOnAnySide)
 {
-    BottomTaskbar bar;
-    ASSERT_TRUE(bar.IsFoundFirst());
+    const RECT d = DesktopRect();
+    const int w = d.right;
+    const int h = d.bottom;
+    struct Row { const char* where; RECT taskbar; RECT fitted; } rows[] = {
+        {"bottom", Rect(0, 738, w, 768), Rect(0, 0, w, 738)},
+        {"right", Rect(w - 60, 0, w, h), Rect(0, 0, w - 60, h)},
+        {"left", Rect(-2, -2, 60, h + 2), Rect(60, 0, w, h)},
+        {"top", Rect(-2, -2, w + 2, 30), Rect(0, 30, w, h)},
+        {"at the origin", Rect(0, 0, w, 30), d},
+    };
     ASSERT_NE(CreateOwned(100, 100), nullptr);
-    ASSERT_TRUE(m_form.SetRectOutJustFitDesktop(0));
-    EXPECT_EQ(m_form.OL(), 0);
-    EXPECT_EQ(m_form.OT(), 0);
-    EXPECT_EQ(m_form.OH(), 738);
-    EXPECT_EQ(m_form.OW(), DesktopRect().right + 1);
+    for (const Row& row : rows) {
+        StandInTaskbar bar(row.taskbar);
+        ASSERT_TRUE(bar.IsFoundFirst()) << row.where;
+        ASSERT_TRUE(m_form.SetRectOutJustFitDesktop(0)) << row.where;
+        EXPECT_TRUE(SameRect(m_form.GetRectOut(), row.fitted)) << row.where;
+    }
 }
 
 TEST(DocumentTest, CopiesItsTwoWords)
