@@ -48,6 +48,31 @@ void SizeFromText(WND_CREATE* pc, int ParentMetrics::*pMark, int ParentMetrics::
         pc->cy = m.*pHeight + kTextButtonPadY;
 }
 
+bool IsRadioType(DWORD dwStyle)
+{
+    DWORD dwType = dwStyle & BS_TYPEMASK;
+    return dwType == BS_RADIOBUTTON || dwType == BS_AUTORADIOBUTTON;
+}
+
+// The control made last among the parent's children: new children go to the bottom of the order.
+bool LastChildIsRadio(HWND hParent)
+{
+    HWND hLast = hParent ? ::GetWindow(::GetWindow(hParent, GW_CHILD), GW_HWNDLAST) : NULL;
+    return hLast && (::SendMessageW(hLast, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON);
+}
+
+// Every button is a tab stop that starts a group of its own, so the arrows leave it alone; a radio
+// button made right after another joins that one's group, where the arrows move, unless the
+// caller starts a group; a group box is never focused but closes the group before it.
+DWORD KeyboardStyle(HWND hParent, DWORD dwStyle)
+{
+    if ((dwStyle & BS_TYPEMASK) == BS_GROUPBOX)
+        return WS_GROUP;
+    if (IsRadioType(dwStyle) && !(dwStyle & WS_GROUP) && LastChildIsRadio(hParent))
+        return 0;
+    return WS_GROUP | WS_TABSTOP;
+}
+
 // What every positional form fills in; the rest keeps the fresh descriptor's defaults.
 void Place(WND_CREATE& desc, HWND hParent, int x, int y, const wchar_t* text)
 {
@@ -157,7 +182,7 @@ HWND CVyButton::Create(void* desc)
     if (!desc)
         return NULL;
     WND_CREATE* pc = static_cast<WND_CREATE*>(desc);
-    pc->dwStyle |= BS_NOTIFY;
+    pc->dwStyle |= BS_NOTIFY | KeyboardStyle(pc->hParent, pc->dwStyle);
     pc->lpszSuperClass = L"BUTTON";
     pc->lpszClassName = L"vy_wc_button";
     HWND hWnd = CVyWinControl::Create(desc);
