@@ -19,7 +19,6 @@ enum : UINT {
     ID_DEMO_TRAY = 32083,       // "Minimize to System Tray"
     ID_DEMO_SETTINGS = 32107,   // "Settings"
     ID_DEMO_LANG_FIRST = 40001, // one command per language of the menu
-    ID_DEMO_APPLY = 40100,      // the dialog's OK: apply its settings
 };
 
 // The index of a language the demo offers, by English name or abbreviation ("German", "de"); -1 if none.
@@ -48,6 +47,8 @@ public:
     void SelectLanguage(int nIndex);
     void OpenDialog();
     void ShowTrayIcon(bool bShow);
+    void HideToTray();
+    void RestoreFromTray();
     void StartShot();
 
     // Headless runs: what to show before the picture is taken, and where it goes.
