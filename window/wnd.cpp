@@ -19,6 +19,13 @@ const int kClassNameChars = 259;    // terminator included
 // Every record the map gains or loses passes through Attach and Detach, which keep this in step.
 WndIndex g_OHIndex;
 
+// A map emptied behind the index's back (by a host, or as the library unloads) answers nothing,
+// and the index starts again with its next record.
+LINKLIST_NODE* FindNode(HWND hWnd)
+{
+    return CVyWnd::m_OHMap.m_pHead ? g_OHIndex.Find(hWnd) : nullptr;
+}
+
 int LogPixelsY(HWND hWnd)
 {
     HDC hDC = ::GetDC(hWnd);
@@ -175,6 +182,8 @@ int CVyWnd::Attach(HWND hWnd)
     if (!hWnd || FromHandle(hWnd) || FindOwnRecord())
         return 0;
     WND_OH rec(this, hWnd);
+    if (!m_OHMap.m_pHead)
+        g_OHIndex.Clear();
     try {
         g_OHIndex.Reserve();
         m_OHMap.AddTail(&rec, sizeof(rec));
@@ -203,7 +212,7 @@ HWND CVyWnd::Detach()
 
 CVyWnd* CVyWnd::FromHandle(HWND hWnd)
 {
-    LINKLIST_NODE* pNode = g_OHIndex.Find(hWnd);
+    LINKLIST_NODE* pNode = FindNode(hWnd);
     return pNode ? static_cast<WND_OH*>(pNode->pData)->pWnd : nullptr;
 }
 
@@ -471,7 +480,7 @@ HICON CVyWnd::SetCursor(unsigned short nCursorId)
 // A copy holds the same handle but is not the record's object.
 int CVyWnd::FindOwnRecord()
 {
-    LINKLIST_NODE* pNode = g_OHIndex.Find(m_hWnd);
+    LINKLIST_NODE* pNode = FindNode(m_hWnd);
     if (!pNode || static_cast<WND_OH*>(pNode->pData)->pWnd != this)
         return 0;
     m_OHMap.m_pCursor = pNode;

@@ -89,3 +89,10 @@ void WndIndex::Remove(HWND hWnd)
     m_pSlots[i] = Slot();
     --m_nUsed;
 }
+
+void WndIndex::Clear()
+{
+    for (size_t i = 0; m_pSlots && i <= m_nMask; ++i)
+        m_pSlots[i] = Slot();
+    m_nUsed = 0;
+}

@@ -20,6 +20,7 @@ public:
     // The handle must be new to the index and Reserve must have been called since the last Add.
     void Add(HWND hWnd, LINKLIST_NODE* pNode);
     void Remove(HWND hWnd);
+    void Clear();
     size_t Count() const { return m_nUsed; }
 
 private:

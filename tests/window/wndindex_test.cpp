@@ -190,6 +190,26 @@ TEST(CVyWndIndex, CopyOfAnObjectIsNeverFound)
     EXPECT_EQ(nullptr, WalkMap(hWnd));
 }
 
+// Needs a map that holds no record but its own, so that emptying it unbinds nothing else.
+TEST(CVyWndIndex, MapEmptiedBehindTheIndexFindsNothingAndBindsAfresh)
+{
+    HWND hWnd = PlainWindow();
+    CVyWnd first;
+    ASSERT_EQ(1, first.Attach(hWnd));
+    ASSERT_EQ(1, CVyWnd::m_OHMap.Count()) << "records of other tests are still bound";
+    CVyWnd::m_OHMap.RemoveAll();
+    EXPECT_EQ(nullptr, CVyWnd::FromHandle(hWnd));
+    EXPECT_EQ(nullptr, first.Detach());
+
+    CVyWnd second;
+    ASSERT_EQ(1, second.Attach(hWnd));
+    EXPECT_EQ(&second, CVyWnd::FromHandle(hWnd));
+    EXPECT_EQ(hWnd, second.Detach());
+    EXPECT_EQ(nullptr, CVyWnd::FromHandle(hWnd));
+    first.m_hWnd = nullptr;
+    ::DestroyWindow(hWnd);
+}
+
 // Every step checks the handle it touched against a walk of the map; every 500 steps all handles.
 TEST(CVyWndIndex, TenThousandWindowsBoundAndUnboundInMixedOrderAgreeWithTheMap)
 {
