@@ -32,13 +32,14 @@ HWND PlainWindow()
     return ::CreateWindowExW(0, L"STATIC", nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
 }
 
-WND_CREATE MessageOnlyDesc()
+// A message-only window of the library's making, bound to the object.
+HWND CreateMessageOnly(CVyWnd& wnd)
 {
     WND_CREATE wc;
     wc.lpszClassName = L"vy_wc_test_index";
     wc.hParent = HWND_MESSAGE;
     wc.nCmdShow = SW_HIDE;
-    return wc;
+    return wnd.Create(&wc);
 }
 
 // Counts what reaches it; on request unbinds itself, or unbinds and binds other windows while
@@ -91,8 +92,7 @@ public:
 TEST(CVyWndIndex, HandleValueBoundAgainAfterItsWindowWentFindsOnlyTheNewObject)
 {
     std::unique_ptr<CVyWnd> pFirst(new CVyWnd);
-    WND_CREATE wc = MessageOnlyDesc();
-    HWND hReused = pFirst->Create(&wc);
+    HWND hReused = CreateMessageOnly(*pFirst);
     ASSERT_TRUE(hReused);
     ::DestroyWindow(hReused);
     ASSERT_EQ(nullptr, pFirst->m_hWnd);
@@ -140,8 +140,7 @@ TEST(CVyWndIndex, HandlesDifferingOnlyInTheirUpperHalfAreKeptApart)
 TEST(CVyWndIndex, ObjectUnbindingItselfInsideItsHandlerGetsNoFurtherMessages)
 {
     ChurningWnd wnd;
-    WND_CREATE wc = MessageOnlyDesc();
-    HWND hWnd = wnd.Create(&wc);
+    HWND hWnd = CreateMessageOnly(wnd);
     ASSERT_TRUE(hWnd);
     EXPECT_EQ(1, ::SendMessageW(hWnd, kCount, 0, 0));
     EXPECT_EQ(1, ::SendMessageW(hWnd, kUnbindSelf, 0, 0));
@@ -155,8 +154,7 @@ TEST(CVyWndIndex, ObjectUnbindingItselfInsideItsHandlerGetsNoFurtherMessages)
 TEST(CVyWndIndex, HandlerUnbindingAndBindingOthersIsStillFoundAfterwards)
 {
     ChurningWnd wnd;
-    WND_CREATE wc = MessageOnlyDesc();
-    HWND hWnd = wnd.Create(&wc);
+    HWND hWnd = CreateMessageOnly(wnd);
     ASSERT_TRUE(hWnd);
     for (int round = 0; round < 3; ++round) {
         EXPECT_EQ(1, ::SendMessageW(hWnd, kChurnOthers, 0, 0)) << round;
@@ -172,8 +170,7 @@ TEST(CVyWndIndex, HandlerUnbindingAndBindingOthersIsStillFoundAfterwards)
 TEST(CVyWndIndex, CopyOfAnObjectIsNeverFound)
 {
     CVyWnd wnd;
-    WND_CREATE wc = MessageOnlyDesc();
-    HWND hWnd = wnd.Create(&wc);
+    HWND hWnd = CreateMessageOnly(wnd);
     ASSERT_TRUE(hWnd);
     std::unique_ptr<CVyWnd> pCopy(new CVyWnd(wnd));
     CVyWnd assigned;
