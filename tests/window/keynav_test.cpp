@@ -2,6 +2,7 @@
 // order, the arrows in a radio group, Enter and Esc in a dialog, and the accelerators first.
 #include "window/app.h"
 #include "window/form.h"
+#include "controls/listview.h"
 
 #include "support/keyinput.h"
 #include "support/vytest.h"
@@ -73,6 +74,7 @@ protected:
         CVyPushButton last;
         CommandRecorder view;
         HWND hEdit = nullptr;
+        CVyListView list;
         KeptDialog dlg;
         HWND hDlgEdit = nullptr;
     };
@@ -104,6 +106,10 @@ protected:
         wc.cy = 30;
         w->view.Create(&wc);
         w->hEdit = Edit(hForm, 220, L"abcd");
+        w->list.Create(hForm, 150, 10, 120, 100);
+        w->list.InsertColumn(L"Name", 100, LVCFMT_LEFT);
+        for (const wchar_t* name : {L"one", L"two", L"three"})
+            w->list.InsertItem(name);
 
         DIALOG_CREATE dc;
         dc.hParent = hForm;
@@ -253,6 +259,18 @@ TEST_F(KeyNavigation, AcceleratorsStillReachTheFocusedControlInAFormWithTabStops
         EXPECT_EQ(1, std::count(downs.begin(), downs.end(), row.vk)) << "key " << row.vk;
         EXPECT_EQ(w->view.m_hWnd, ::GetFocus());
     }
+}
+
+// The library's view takes Ctrl+A as its select-all command, keeps its arrows, and Tab leaves it.
+TEST_F(KeyNavigation, FocusedListViewGetsTheAcceleratorCommandAndKeepsItsArrows)
+{
+    FocusIn(w->form, w->list);
+    Type(VK_CONTROL, 'A');
+    EXPECT_EQ(3, ListView_GetSelectedCount(w->list));
+    Type(0, VK_DOWN);
+    EXPECT_EQ(w->list.m_hWnd, ::GetFocus());
+    Type(0, VK_TAB);
+    EXPECT_EQ(w->first.m_hWnd, ::GetFocus()) << "made last, the view is followed by the first tab stop";
 }
 
 TEST_F(KeyNavigation, FocusedEditKeepsItsKeysAndArrows)
