@@ -4,6 +4,15 @@
 
 namespace {
 
+bool IsNavigationKey(WPARAM vk)
+{
+    switch (vk) {
+    case VK_TAB: case VK_LEFT: case VK_UP: case VK_RIGHT: case VK_DOWN: case VK_RETURN: case VK_ESCAPE:
+        return true;
+    }
+    return false;
+}
+
 bool IsDown(int vk)
 {
     return (::GetKeyState(vk) & 0x8000) != 0;
@@ -110,7 +119,9 @@ bool PressCancel(CVyDialog& dlg)
 
 bool NavigateByKey(const MSG& msg)
 {
-    if (msg.message != WM_KEYDOWN || !msg.hwnd || IsDown(VK_CONTROL) || IsDown(VK_MENU))
+    if (msg.message != WM_KEYDOWN || !msg.hwnd || !IsNavigationKey(msg.wParam))
+        return false;
+    if (IsDown(VK_CONTROL) || IsDown(VK_MENU))
         return false;
     HWND hRoot = ::GetAncestor(msg.hwnd, GA_ROOT);
     CVyForm* pForm = dynamic_cast<CVyForm*>(CVyWnd::FromHandle(hRoot));
