@@ -2,7 +2,9 @@
 // order, the arrows in a radio group, Enter and Esc in a dialog, and the accelerators first.
 #include "window/app.h"
 #include "window/form.h"
+#include "controls/edit.h"
 #include "controls/listview.h"
+#include "controls/panel.h"
 
 #include "support/keyinput.h"
 #include "support/vytest.h"
@@ -74,6 +76,9 @@ protected:
         CVyPushButton last;
         CommandRecorder view;
         HWND hEdit = nullptr;
+        CVyPanel panel;
+        CVyPushButton inner;
+        CVyEdit edit;
         CVyListView list;
         KeptDialog dlg;
         HWND hDlgEdit = nullptr;
@@ -106,6 +111,9 @@ protected:
         wc.cy = 30;
         w->view.Create(&wc);
         w->hEdit = Edit(hForm, 220, L"abcd");
+        w->panel.Create(hForm, 150, 120, 120, 60, static_cast<HBRUSH>(nullptr), 0);
+        w->inner.Create(w->panel, 5, 5, 80, L"Inner");
+        w->edit.Create(hForm, 150, 190, 120, 20, WS_BORDER, 0);
         w->list.Create(hForm, 150, 10, 120, 100);
         w->list.InsertColumn(L"Name", 100, LVCFMT_LEFT);
         for (const wchar_t* name : {L"one", L"two", L"three"})
@@ -160,10 +168,12 @@ protected:
 
 KeyNavigation::Windows* KeyNavigation::w = nullptr;
 
+// Buttons, the library's edit and list view, and the button inside a panel are tab stops.
 TEST_F(KeyNavigation, TabVisitsTheTabStopsInCreationOrderAndShiftTabGoesBack)
 {
     w->radios[0].Check();
-    const std::vector<HWND> order = {w->first, w->check, w->radios[0], w->last, w->view, w->hEdit};
+    const std::vector<HWND> order = {w->first, w->check, w->radios[0], w->last, w->view, w->hEdit,
+                                     w->inner, w->edit, w->list};
     FocusIn(w->form, w->first);
     for (size_t i = 1; i <= order.size(); ++i) {
         ASSERT_EQ(7, Type(0, VK_TAB));
