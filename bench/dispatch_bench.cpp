@@ -1,10 +1,12 @@
 // Round-trip cost of SendMessageW to a window bound to a CVyWnd, against a plain window procedure
 // doing the same work, with growing numbers of bound windows in the window map: a message handled
 // by the window's own object, a WM_NOTIFY its parent reflects to it, and a WM_COMMAND it lifts to
-// its parent (that pair is bound on top of each count). The peers of the last two are plain procedures that pass the message on by
-// SendMessageW, as a program without the library does. Last, the cost of the lookup alone for
-// the handle index, a window property and the linear walk of the map the index replaced.
+// its parent (that pair is bound on top of each count). The peers of the last two are plain
+// procedures that pass the message on by SendMessageW, as a program without the library does.
+// Last, the lookup alone: the handle index, a window property and the walk the index replaced.
 #include "window/wnd.h"
+
+#include "benchclock.h"
 
 #include <commctrl.h>
 
@@ -52,16 +54,6 @@ public:
 
     LONG m_nHits;
 };
-
-double Now()
-{
-    static LARGE_INTEGER freq;
-    if (!freq.QuadPart)
-        ::QueryPerformanceFrequency(&freq);
-    LARGE_INTEGER t;
-    ::QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) / static_cast<double>(freq.QuadPart);
-}
 
 // Nanoseconds per call of job, repeating until the run lasts long enough to be measured.
 template <class TJob>

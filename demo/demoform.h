@@ -4,6 +4,9 @@
 
 #include "vyclass.h"
 
+#include "aboutpage.h"
+#include "listpage.h"
+
 // Commands of the demo. Those of the library's range are also the ids of their texts.
 enum : UINT {
     ID_DEMO_FILE = 32005,       // "&File"
@@ -11,6 +14,7 @@ enum : UINT {
     ID_DEMO_LANGUAGE = 32007,   // "&Language"
     ID_DEMO_PLAY = 32010,       // "Play"
     ID_DEMO_REFRESH = 32037,    // "Refresh": the icon button and its tooltip
+    ID_DEMO_PLAYLIST = 32040,   // "Play List": opens the list page
     ID_DEMO_SINGLE = 32057,     // "Single"
     ID_DEMO_REPEAT = 32058,     // "Repeat"
     ID_DEMO_SEQUENCE = 32059,   // "Sequence"
@@ -18,6 +22,8 @@ enum : UINT {
     ID_DEMO_GENERAL = 32082,    // "General"
     ID_DEMO_TRAY = 32083,       // "Minimize to System Tray"
     ID_DEMO_SETTINGS = 32107,   // "Settings"
+    ID_DEMO_ABOUT = 32109,      // "About": the About window
+    ID_DEMO_CLOSE_ABOUT = 32077, // "Close": closes the About window
     ID_DEMO_LANG_FIRST = 40001, // one command per language of the menu
 };
 
@@ -55,13 +61,16 @@ public:
     const wchar_t* m_pszShotFile = nullptr;
     bool m_bShotDialog = false;
     bool m_bShotTip = false;
+    bool m_bShotAbout = false;      // opens the About window once shown
     int m_nShotSwitchLang = -1;     // chosen from the Language menu once shown
+    bool m_bShotList = false;       // the list page with its popup menu open
 
 private:
     void BuildMenu();
     void RunCommand(UINT uId);
     LRESULT OnCommand(WPARAM wParam, LPARAM lParam);
     LRESULT OnTimer(WPARAM wParam, LPARAM lParam);
+    HWND ShotWindow() const;
     void PaintStatus();
 
     CVyGroupBox m_group;
@@ -75,6 +84,8 @@ private:
     CVyMenu m_menuFile;
     CVyMenu m_menuLang;
     CDemoDialog m_dialog;
+    CDemoAbout m_about;
+    CListPage m_listPage;
     int m_nLang = 0;
     UINT m_uLastCmd = 0;
     int m_nShotStep = 0;
