@@ -5,7 +5,7 @@ namespace {
 // System controls a user reaches with Tab; buttons choose their own keyboard styles.
 const wchar_t* const kTabStopClasses[] = {
     L"EDIT", L"LISTBOX", L"SysListView32", L"SysTreeView32", L"RichEdit20W", L"msctls_trackbar32",
-    L"SysTabControl32",
+    L"SysTabControl32", L"ComboBoxEx32",
 };
 
 DWORD KeyboardStyle(const wchar_t* pszSuperClass)

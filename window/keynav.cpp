@@ -56,9 +56,22 @@ HWND CheckedInGroup(HWND hRoot, HWND hRadio)
     return hRadio;
 }
 
+// A control made of inner windows (the extended combo box) holds the focus in one of them: the tab
+// order goes on from the control itself, the child of the form or of a panel.
+HWND TabOrigin(HWND hRoot, HWND hFocus)
+{
+    for (HWND hWnd = hFocus; hWnd && hWnd != hRoot; hWnd = ::GetParent(hWnd)) {
+        HWND hParent = ::GetParent(hWnd);
+        if (hParent == hRoot || (::GetWindowLongW(hParent, GWL_EXSTYLE) & WS_EX_CONTROLPARENT))
+            return hWnd;
+    }
+    return hFocus;
+}
+
 bool MoveTab(HWND hRoot, HWND hFocus, bool bBack)
 {
-    HWND hNext = ::GetNextDlgTabItem(hRoot, hFocus == hRoot ? nullptr : hFocus, bBack);
+    HWND hFrom = hFocus == hRoot ? nullptr : TabOrigin(hRoot, hFocus);
+    HWND hNext = ::GetNextDlgTabItem(hRoot, hFrom, bBack);
     if (!hNext)
         return false;
     if (IsRadio(hNext))

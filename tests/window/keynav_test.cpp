@@ -2,6 +2,7 @@
 // order, the arrows in a radio group, Enter and Esc in a dialog, and the accelerators first.
 #include "window/app.h"
 #include "window/form.h"
+#include "controls/combobox.h"
 #include "controls/edit.h"
 #include "controls/listview.h"
 #include "controls/panel.h"
@@ -80,6 +81,7 @@ protected:
         CVyPushButton inner;
         CVyEdit edit;
         CVyListView list;
+        CVyComboBox combo;
         KeptDialog dlg;
         HWND hDlgEdit = nullptr;
     };
@@ -118,6 +120,7 @@ protected:
         w->list.InsertColumn(L"Name", 100, LVCFMT_LEFT);
         for (const wchar_t* name : {L"one", L"two", L"three"})
             w->list.InsertItem(name);
+        w->combo.Create(hForm, 150, 240, 120, 100);
 
         DIALOG_CREATE dc;
         dc.hParent = hForm;
@@ -162,26 +165,33 @@ protected:
 
     int Type(WORD modifier, WORD vk) { return TypeAndRun(app, modifier, vk); }
 
+    // The tab stop holding the focus: the extended combo box keeps it in its inner combo box.
+    static HWND FocusedStop()
+    {
+        HWND hFocus = ::GetFocus();
+        return ::IsChild(w->combo, hFocus) ? w->combo.m_hWnd : hFocus;
+    }
+
     CVyWinApp app;
     static Windows* w;
 };
 
 KeyNavigation::Windows* KeyNavigation::w = nullptr;
 
-// Buttons, the library's edit and list view, and the button inside a panel are tab stops.
+// Buttons, the library's edit, list view and combo box, and the button inside a panel are tab stops.
 TEST_F(KeyNavigation, TabVisitsTheTabStopsInCreationOrderAndShiftTabGoesBack)
 {
     w->radios[0].Check();
     const std::vector<HWND> order = {w->first, w->check, w->radios[0], w->last, w->view, w->hEdit,
-                                     w->inner, w->edit, w->list};
+                                     w->inner, w->edit, w->list, w->combo};
     FocusIn(w->form, w->first);
     for (size_t i = 1; i <= order.size(); ++i) {
         ASSERT_EQ(7, Type(0, VK_TAB));
-        EXPECT_EQ(order[i % order.size()], ::GetFocus()) << "tab " << i;
+        EXPECT_EQ(order[i % order.size()], FocusedStop()) << "tab " << i;
     }
     for (size_t i = order.size(); i > 0; --i) {
         Type(VK_SHIFT, VK_TAB);
-        EXPECT_EQ(order[i - 1], ::GetFocus()) << "shift+tab " << i;
+        EXPECT_EQ(order[i - 1], FocusedStop()) << "shift+tab " << i;
     }
 }
 
@@ -280,7 +290,9 @@ TEST_F(KeyNavigation, FocusedListViewGetsTheAcceleratorCommandAndKeepsItsArrows)
     Type(0, VK_DOWN);
     EXPECT_EQ(w->list.m_hWnd, ::GetFocus());
     Type(0, VK_TAB);
-    EXPECT_EQ(w->first.m_hWnd, ::GetFocus()) << "made last, the view is followed by the first tab stop";
+    EXPECT_EQ(w->combo.m_hWnd, FocusedStop()) << "the combo box was made after the view";
+    Type(0, VK_TAB);
+    EXPECT_EQ(w->first.m_hWnd, ::GetFocus()) << "made last, the combo box is followed by the first tab stop";
 }
 
 TEST_F(KeyNavigation, FocusedEditKeepsItsKeysAndArrows)
