@@ -63,4 +63,7 @@
 #include "com/browsersite.h"
 #include "com/webbrowser.h"
 
+// grid
+#include "grid/datagrid.h"
+
 #endif
