@@ -2,6 +2,7 @@
 // its worker) against a plain FindFirstFileW loop inserting the same rows, with name, size and date,
 // into a plain list view; and the private bytes the file list spends per row.
 #define PSAPI_VERSION 2
+#include "benchclock.h"
 #include "shell/filelistview.h"
 
 #include <psapi.h>
@@ -14,16 +15,6 @@ namespace {
 const int kFiles = 10000;
 const int kRuns = 1;
 const wchar_t kFolderName[] = L"bench_fileviews";
-
-double Now()
-{
-    static LARGE_INTEGER freq;
-    if (!freq.QuadPart)
-        ::QueryPerformanceFrequency(&freq);
-    LARGE_INTEGER t;
-    ::QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) / static_cast<double>(freq.QuadPart);
-}
 
 SIZE_T PrivateBytes()
 {
