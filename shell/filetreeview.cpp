@@ -149,10 +149,8 @@ int CVyFileTreeView::CompareProc(LPARAM data1, LPARAM data2, LPARAM sortParam)
 
 LRESULT CVyFileTreeView::OnSHMediaInserted(WPARAM pidls, LPARAM)
 {
-    const SHNOTIFYSTRUCT* items = reinterpret_cast<const SHNOTIFYSTRUCT*>(pidls);
-    if (!items || !items->pidlItem)
-        return 0;
-    HTREEITEM hDrive = FindChild(GetMyComputer(), m_idl.GetLastItem(items->pidlItem), 1);
+    CVyString path;
+    HTREEITEM hDrive = FindDrive(reinterpret_cast<const SHNOTIFYSTRUCT*>(pidls), path);
     if (!hDrive)
         return 0;
     RefreshItem(hDrive);
@@ -161,6 +159,51 @@ LRESULT CVyFileTreeView::OnSHMediaInserted(WPARAM pidls, LPARAM)
         m_pFileListView->AsyncMarkFiles();
     }
     return 0;
+}
+
+LRESULT CVyFileTreeView::OnSHMediaRemoved(WPARAM pidls, LPARAM)
+{
+    CVyString path;
+    HTREEITEM hDrive = FindDrive(reinterpret_cast<const SHNOTIFYSTRUCT*>(pidls), path);
+    if (!hDrive)
+        return 0;
+    RefreshItem(hDrive);
+    if (m_pFileListView && m_pFileListView->m_hFolderItem == hDrive) {
+        m_pFileListView->EndWorker();
+        m_pFileListView->FreeAllParams();
+        m_pFileListView->DeleteAllItems();
+    }
+    return 0;
+}
+
+LRESULT CVyFileTreeView::OnSHDriveAdd(WPARAM pidls, LPARAM)
+{
+    CVyString path;
+    HTREEITEM hComputer = GetMyComputer();
+    if (FindDrive(reinterpret_cast<const SHNOTIFYSTRUCT*>(pidls), path) || path.IsEmpty() || !hComputer)
+        return 0;
+    if (InsertFolder(hComputer, static_cast<const wchar_t*>(path)))
+        SortChildrenCB(hComputer);
+    return 0;
+}
+
+LRESULT CVyFileTreeView::OnSHDriveRemoved(WPARAM pidls, LPARAM)
+{
+    CVyString path;
+    for (HTREEITEM hDrive = FindDrive(reinterpret_cast<const SHNOTIFYSTRUCT*>(pidls), path); hDrive;
+         hDrive = FindDrive(reinterpret_cast<const SHNOTIFYSTRUCT*>(pidls), path)) {
+        Collapse(hDrive);
+        DeleteItem(hDrive);
+    }
+    return 0;
+}
+
+// The drive of a media or drive notice, by its root path under the computer folder.
+HTREEITEM CVyFileTreeView::FindDrive(const SHNOTIFYSTRUCT* items, CVyString& path)
+{
+    path = (items && items->pidlItem) ? m_fileSys.GetDisk(m_idl.GetText(items->pidlItem)) : CVyString();
+    HTREEITEM hComputer = path.IsEmpty() ? NULL : GetMyComputer();
+    return hComputer ? FindChildByPath(hComputer, path) : NULL;
 }
 
 HTREEITEM CVyFileTreeView::InsertDesktop()
@@ -689,6 +732,15 @@ LRESULT CVyFileTreeView::OnSHNotify(WPARAM wParam, LPARAM lParam)
         break;
     case SHCNE_MEDIAINSERTED:
         OnSHMediaInserted(reinterpret_cast<WPARAM>(&items), event);
+        break;
+    case SHCNE_MEDIAREMOVED:
+        OnSHMediaRemoved(reinterpret_cast<WPARAM>(&items), event);
+        break;
+    case SHCNE_DRIVEADD:
+        OnSHDriveAdd(reinterpret_cast<WPARAM>(&items), event);
+        break;
+    case SHCNE_DRIVEREMOVED:
+        OnSHDriveRemoved(reinterpret_cast<WPARAM>(&items), event);
         break;
     }
     CVyFileSys::UnlockNotify(lock);

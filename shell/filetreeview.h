@@ -95,6 +95,9 @@ public:
     int OpenListRow(int row);                           // selects a folder row, opens anything else
     LRESULT OnRClick(WPARAM wParam, LPARAM nmhdr);      // the popup's item stays drop-marked
     LRESULT OnSHNotify(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSHMediaRemoved(WPARAM pidls, LPARAM event);
+    LRESULT OnSHDriveAdd(WPARAM pidls, LPARAM event);
+    LRESULT OnSHDriveRemoved(WPARAM pidls, LPARAM event);
 
     // Commands on the drop-marked or selected item: 1 when done, 0 when refused or failed
     LRESULT OnCutCopyClick(UINT command);
@@ -118,6 +121,7 @@ public:
 
 private:
     int IsStopping();
+    HTREEITEM FindDrive(const SHNOTIFYSTRUCT* items, CVyString& path);
     HTREEITEM FindForSelect(const wchar_t* path);
     int HasLoadedChildren(HTREEITEM hItem);
     void OnSHCreate(ITEMIDLIST* abs);

@@ -510,3 +510,29 @@ TEST_F(FileViews, UserSelectionEndsABackgroundSelectionWithoutWaitingOnIt)
     }
     EXPECT_EQ(m_tree.m_thread.m_hThread, (HANDLE)NULL);
 }
+
+TEST_F(FileViews, DriveNoticesPatchTheComputerFolder)
+{
+    Show(m_dir + L"sub2");
+    HTREEITEM hComputer = m_tree.GetMyComputer();
+    ASSERT_NE(hComputer, (HTREEITEM)NULL);
+    ASSERT_NE(m_tree.FindChildByPath(hComputer, L"V:\\"), (HTREEITEM)NULL);
+    // Only notices: nothing on any drive changes.
+    ::SHChangeNotify(SHCNE_DRIVEREMOVED, SHCNF_PATHW, L"V:\\", NULL);
+    vytest::Pump();
+    EXPECT_EQ(m_tree.FindChildByPath(hComputer, L"V:\\"), (HTREEITEM)NULL);
+    EXPECT_EQ(m_list.m_hFolderItem, m_tree.m_hCurFolder);
+    ::SHChangeNotify(SHCNE_DRIVEADD, SHCNF_PATHW, L"V:\\", NULL);
+    ::SHChangeNotify(SHCNE_DRIVEADD, SHCNF_PATHW, L"V:\\", NULL);
+    vytest::Pump();
+    std::vector<std::wstring> drives = Children(hComputer);
+    EXPECT_EQ(std::count(drives.begin(), drives.end(), Str(m_tree.GetItemText(m_tree.FindChildByPath(hComputer, L"V:\\")))), 1);
+
+    Show(L"V:\\");
+    EXPECT_GT(m_list.GetItemCount(), 0);
+    ::SHChangeNotify(SHCNE_MEDIAREMOVED, SHCNF_PATHW, L"V:\\", NULL);
+    vytest::Pump();
+    EXPECT_EQ(m_list.GetItemCount(), 0);
+    ::SHChangeNotify(SHCNE_MEDIAINSERTED, SHCNF_PATHW, L"V:\\", NULL);
+    ASSERT_TRUE(vytest::PumpUntil([&] { return m_list.GetItemCount() > 0 && DetailsDone(); }));
+}
