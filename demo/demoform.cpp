@@ -153,6 +153,8 @@ void CDemoForm::ChangeLang()
         c.pWnd->SetText(c.uId);
     if (m_dialog.m_hWnd)
         m_dialog.ChangeLang();
+    if (m_controls.m_hWnd)
+        m_controls.ChangeLang();
     InvalidateRect(nullptr, TRUE);
 }
 
@@ -273,20 +275,23 @@ LRESULT CDemoForm::OnTimer(WPARAM wParam, LPARAM lParam)
     if (wParam != kShotTimer)
         return 0;
     ::KillTimer(m_hWnd, kShotTimer);
-    if (m_nShotStep++ == 0 && (m_bShotDialog || m_bShotTip || m_nShotSwitchLang >= 0)) {
+    if (m_nShotStep++ == 0 && (m_bShotDialog || m_bShotTip || m_bShotControls || m_nShotSwitchLang >= 0)) {
         if (m_bShotDialog)
             OpenDialog();
+        if (m_bShotControls)
+            m_controls.Open(m_hWnd);
         if (m_nShotSwitchLang >= 0)
             SendMessageW(WM_COMMAND, ID_DEMO_LANG_FIRST + m_nShotSwitchLang, 0);
         if (m_bShotTip) {
-            RECT rc = m_btnRefresh.GetRectOutToScreen();
+            RECT rc = m_controls.m_hWnd ? m_controls.GetTipTarget() : m_btnRefresh.GetRectOutToScreen();
             ::SetCursorPos((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
         }
         ::SetTimer(m_hWnd, kShotTimer, m_bShotTip ? kShotTipDelayMs : kShotDialogDelayMs, nullptr);
         return 0;
     }
     if (m_pszShotFile)
-        SaveWindowBitmap(m_dialog.m_hWnd ? m_dialog.m_hWnd : m_hWnd, m_pszShotFile);
+        SaveWindowBitmap(m_dialog.m_hWnd ? m_dialog.m_hWnd : m_controls.m_hWnd ? m_controls.m_hWnd : m_hWnd,
+                         m_pszShotFile);
     Destroy();
     return 0;
 }

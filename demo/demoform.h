@@ -3,6 +3,7 @@
 #define VYCLASS_DEMO_DEMOFORM_H
 
 #include "vyclass.h"
+#include "controlspage.h"
 
 // Commands of the demo. Those of the library's range are also the ids of their texts.
 enum : UINT {
@@ -54,7 +55,9 @@ public:
     const wchar_t* m_pszShotFile = nullptr;
     bool m_bShotDialog = false;
     bool m_bShotTip = false;
+    bool m_bShotControls = false;
     int m_nShotSwitchLang = -1;     // chosen from the Language menu once shown
+    CDemoControlsPage m_controls;
 
 private:
     void BuildMenu();

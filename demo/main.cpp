@@ -1,8 +1,9 @@
 // vyclass demo host: a form with a menu, a group of buttons and a modal dialog, whose texts follow
 // the language chosen from the Language menu.
-//   vydemo.exe [--lang NAME] [--dialog] [--tip] [--switch NAME] [--screenshot FILE]
+//   vydemo.exe [--lang NAME] [--dialog] [--controls] [--tip] [--switch NAME] [--screenshot FILE]
 //     --lang NAME        starts in that language: English, German or Chinese(Simplified) (en, de, chs)
 //     --dialog           opens the settings dialog once the form is shown
+//     --controls         opens the controls page once the form is shown (--tip then points at its toolbar)
 //     --tip              with --screenshot: points at the icon button so that its tooltip shows
 //     --switch NAME      with --screenshot: picks that language from the Language menu once shown
 //     --screenshot FILE  once shown, saves the main window (the dialog when open) as a BMP and exits
@@ -29,6 +30,8 @@ int WINAPI wWinMain(HINSTANCE hInst, HINSTANCE, PWSTR, int nShow)
             form.m_nShotSwitchLang = FindDemoLanguage(argv[++i]);
         else if (wcscmp(argv[i], L"--dialog") == 0)
             form.m_bShotDialog = true;
+        else if (wcscmp(argv[i], L"--controls") == 0)
+            form.m_bShotControls = true;
         else if (wcscmp(argv[i], L"--tip") == 0)
             form.m_bShotTip = true;
     }
@@ -41,6 +44,8 @@ int WINAPI wWinMain(HINSTANCE hInst, HINSTANCE, PWSTR, int nShow)
         form.StartShot();
     else if (form.m_bShotDialog)
         form.OpenDialog();
+    else if (form.m_bShotControls)
+        form.m_controls.Open(form);
     int rc = app.MessageLoop();
     ::LocalFree(argv);
     return rc;
