@@ -255,4 +255,16 @@ TEST_F(ToolbarTest, ClickReachesTheFormOnceAndADisabledButtonIgnoresIt)
     EXPECT_EQ(form->m_ids, (std::vector<UINT>{kCopyId}));
 }
 
+TEST_F(ToolbarTest, OnSizeFitsTheToolbarToItsParentsWidth)
+{
+    ASSERT_NE(Make(), nullptr);
+    m_tb.AddButton(kIcon16, kCopyId, TBSTATE_ENABLED, TBSTYLE_BUTTON);
+    ::SetWindowPos(*form, nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_tb.OnSize(SIZE_RESTORED, MAKELPARAM(form->IW(), form->IH()));
+    EXPECT_EQ(m_tb.OW(), form->IW());
+    ::SetWindowPos(*form, nullptr, 0, 0, 400, 200, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_tb.OnSize(SIZE_RESTORED, MAKELPARAM(form->IW(), form->IH()));
+    EXPECT_EQ(m_tb.OW(), form->IW());
+}
+
 }
