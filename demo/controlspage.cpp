@@ -32,6 +32,19 @@ CVyString LangText(UINT uId)
     return CVyString(g_Lang.Load(uId, L"String"));
 }
 
+// Tab and header items alike: each item's text is that of its id in the current language.
+template <class TItem, size_t N>
+void PutTexts(CVyWnd& ctl, UINT msg, UINT mask, const UINT (&ids)[N])
+{
+    for (size_t i = 0; i < N; ++i) {
+        CVyString text = LangText(ids[i]);
+        TItem item = {};
+        item.mask = mask;
+        item.pszText = text.GetBuffer();
+        ctl.SendMessageW(msg, i, reinterpret_cast<LPARAM>(&item));
+    }
+}
+
 // The panel's background: panels of one brush share a class.
 HBRUSH Brush(int nSysColor)
 {
@@ -66,20 +79,8 @@ HWND CDemoControlsPage::Open(HWND hOwner)
 
 void CDemoControlsPage::ChangeLang()
 {
-    for (int i = 0; i < static_cast<int>(ARRAYSIZE(kTabTextIds)); ++i) {
-        CVyString text = LangText(kTabTextIds[i]);
-        TCITEMW item = {};
-        item.mask = TCIF_TEXT;
-        item.pszText = text.GetBuffer();
-        m_tabs.SendMessageW(TCM_SETITEMW, i, reinterpret_cast<LPARAM>(&item));
-    }
-    for (int i = 0; i < static_cast<int>(ARRAYSIZE(kColumnTextIds)); ++i) {
-        CVyString text = LangText(kColumnTextIds[i]);
-        HDITEMW item = {};
-        item.mask = HDI_TEXT;
-        item.pszText = text.GetBuffer();
-        m_header.SendMessageW(HDM_SETITEMW, i, reinterpret_cast<LPARAM>(&item));
-    }
+    PutTexts<TCITEMW>(m_tabs, TCM_SETITEMW, TCIF_TEXT, kTabTextIds);
+    PutTexts<HDITEMW>(m_header, HDM_SETITEMW, HDI_TEXT, kColumnTextIds);
     ShowCommand(m_uLastCmd);
     ShowQuality();
 }
@@ -138,12 +139,7 @@ void CDemoControlsPage::BuildTabs()
     tc.dwStyle = WS_CLIPSIBLINGS;
     if (!m_tabs.Create(&tc))
         return;
-    for (int i = 0; i < static_cast<int>(ARRAYSIZE(kTabTextIds)); ++i) {
-        TCITEMW item = {};
-        item.mask = TCIF_TEXT;
-        item.pszText = const_cast<wchar_t*>(L"");
-        m_tabs.SendMessageW(TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
-    }
+    PutTexts<TCITEMW>(m_tabs, TCM_INSERTITEMW, TCIF_TEXT, kTabTextIds);
     RECT rc = m_tabs.GetRectIn();
     m_tabs.SendMessageW(TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&rc));
     ::MapWindowPoints(m_tabs, m_hWnd, reinterpret_cast<POINT*>(&rc), 2);
@@ -167,10 +163,13 @@ void CDemoControlsPage::BuildTabs()
     hc.dwStyle = HDS_BUTTONS;
     m_header.Create(&hc);
     for (int i = 0; i < static_cast<int>(ARRAYSIZE(kColumnWidths)); ++i) {
+        // Inserted without a text, an item would lose its string format and never show one.
+        CVyString text = LangText(kColumnTextIds[i]);
         HDITEMW item = {};
-        item.mask = HDI_WIDTH | HDI_TEXT;
+        item.mask = HDI_WIDTH | HDI_FORMAT | HDI_TEXT;
         item.cxy = kColumnWidths[i];
-        item.pszText = const_cast<wchar_t*>(L"");
+        item.fmt = HDF_LEFT | HDF_STRING;
+        item.pszText = text.GetBuffer();
         m_header.SendMessageW(HDM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
     }
 }
