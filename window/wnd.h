@@ -51,10 +51,11 @@ public:
 
     // Overridable, in slot order after CVyObject's (hosts derive from these classes: never reorder).
     virtual void InitDataMember();  // CVyObject's slot: m_pfnSuper = DefWindowProcW
-    virtual HWND Create(void* pDesc);
-    virtual void Build();
-    virtual void ChangeLang();
+    virtual HWND Create(void* pDesc);         // the bound window, null on failure
+    virtual void Build();                     // fills the window; the host calls it after Create
+    virtual void ChangeLang();                // sets the window's texts again after a language switch
     virtual void ChildKillFocusAlert(void* pParam);
+    // Every message of the window: handle yours, pass the rest to the base class's WndProc.
     virtual LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
 
     // Creation and binding
