@@ -68,6 +68,9 @@ HWND CVyToolbar::Create(void* desc)
 
 void CVyToolbar::Build()
 {
+    // Without its window the tooltip would become a pop-up of its own.
+    if (!m_hWnd)
+        return;
     if (!m_il.Create(GetInst(), m_Desc.cxImage, m_Desc.cyImage))
         vy_msgbox(L"unable to create imagelist for toolbar");
     SetImageList(m_il.m_hIL);

@@ -114,6 +114,16 @@ TEST_F(ToolbarTest, ToolbarIsAFlatSuperclassThatKeepsItsOwnFields)
     EXPECT_EQ(m_tb.m_Desc.bShowText, TRUE);
 }
 
+TEST_F(ToolbarTest, ToolbarNotCreatedBuildsAndAddsNothing)
+{
+    m_tb.Build();
+    m_tb.AddButton(kIcon16, kCopyId, TBSTATE_ENABLED, TBSTYLE_BUTTON);
+    EXPECT_EQ(m_tb.m_Tooltip.m_hWnd, nullptr);
+    EXPECT_EQ(m_tb.m_il.m_hIL, nullptr);
+    EXPECT_EQ(m_tb.m_Tooltip.m_IdMap.Count(), 0);
+    EXPECT_EQ(m_tb.GetState(kCopyId), 0);
+}
+
 TEST_F(ToolbarTest, ImageSizesTakeTheIconSizeUnlessBothAreGiven)
 {
     struct Row { int nIconSize; int cx; int cy; int cxWant; int cyWant; } rows[] = {
