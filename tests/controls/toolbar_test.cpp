@@ -176,6 +176,19 @@ TEST_F(ToolbarTest, ButtonsAreTheTooltipsOnlyToolsAndTipsFollowTheLanguage)
     }
 }
 
+TEST_F(ToolbarTest, ToolbarMadeAgainLeavesNoFormerTooltipBound)
+{
+    ASSERT_NE(Make(), nullptr);
+    HWND hFormerTip = m_tb.m_Tooltip.m_hWnd;
+    m_tb.Destroy();                         // the toolbar takes the tooltip it was given along
+    EXPECT_FALSE(::IsWindow(hFormerTip));
+    EXPECT_EQ(m_tb.m_Tooltip.m_hWnd, nullptr);
+    ASSERT_NE(Make(), nullptr);
+    EXPECT_EQ(CVyWnd::FromHandle(hFormerTip), nullptr);
+    m_tb.AddButton(kIcon16, kCopyId, TBSTATE_ENABLED, TBSTYLE_BUTTON);
+    EXPECT_EQ(ToolText(m_tb.m_Tooltip.m_hWnd, m_tb, kCopyId), L"Copy");
+}
+
 TEST_F(ToolbarTest, HoveringAButtonShowsItsTip)
 {
     ASSERT_NE(Make(), nullptr);
