@@ -55,4 +55,13 @@
 #include "shell/filesys.h"
 #include "shell/clipboard.h"
 
+// com
+#include "com/comobj.h"
+#include "com/contextmenu.h"
+#include "com/browsersite.h"
+#include "com/webbrowser.h"
+
+// grid
+#include "grid/datagrid.h"
+
 #endif

@@ -2,6 +2,8 @@
 // doing the same work, with growing numbers of bound windows in the window map.
 #include "window/wnd.h"
 
+#include "benchclock.h"
+
 #include <cstdio>
 #include <vector>
 
@@ -33,16 +35,6 @@ public:
 
     LONG m_nHits;
 };
-
-double Now()
-{
-    static LARGE_INTEGER freq;
-    if (!freq.QuadPart)
-        ::QueryPerformanceFrequency(&freq);
-    LARGE_INTEGER t;
-    ::QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) / static_cast<double>(freq.QuadPart);
-}
 
 // Nanoseconds per message, repeating until the run lasts long enough to be measured.
 double NsPerMessage(HWND hWnd)

@@ -155,6 +155,9 @@ void CDemoForm::ChangeLang()
         m_dialog.ChangeLang();
     if (m_controls.m_hWnd)
         m_controls.ChangeLang();
+    m_listPage.ChangeLang();
+    if (m_gridPage.m_hWnd)
+        m_gridPage.ChangeLang();
     InvalidateRect(nullptr, TRUE);
 }
 
@@ -221,6 +224,9 @@ void CDemoForm::BuildMenu()
     m_FormMenu.Create();
     m_menuFile.CreatePopup();
     m_menuFile.Append(ID_DEMO_SETTINGS, static_cast<UINT>(ID_DEMO_SETTINGS), MF_STRING);
+    m_menuFile.Append(ID_DEMO_ABOUT, static_cast<UINT>(ID_DEMO_ABOUT), MF_STRING);
+    m_menuFile.Append(ID_DEMO_PLAYLIST, static_cast<UINT>(ID_DEMO_PLAYLIST), MF_STRING);
+    m_menuFile.Append(ID_DEMO_GRID, static_cast<UINT>(ID_DEMO_GRID), MF_STRING);
     m_menuFile.AppendSeparator();
     m_menuFile.Append(ID_DEMO_EXIT, static_cast<UINT>(ID_DEMO_EXIT), MF_STRING);
     m_menuLang.CreatePopup();
@@ -255,6 +261,19 @@ void CDemoForm::RunCommand(UINT uId)
     case ID_DEMO_SETTINGS:
         OpenDialog();
         break;
+    case ID_DEMO_ABOUT:
+        m_about.Open(m_hWnd);
+        break;
+    case ID_DEMO_CLOSE_ABOUT:
+        if (m_about.m_hWnd)
+            m_about.Destroy();
+        break;
+    case ID_DEMO_PLAYLIST:
+        m_listPage.Open(m_hWnd);
+        break;
+    case ID_DEMO_GRID:
+        m_gridPage.Open(m_hWnd);
+        break;
     }
     m_uLastCmd = uId;
     InvalidateRect(nullptr, TRUE);
@@ -269,17 +288,36 @@ LRESULT CDemoForm::OnCommand(WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
+// The window a screenshot shows: the page or dialog on top, else the form.
+HWND CDemoForm::ShotWindow() const
+{
+    const HWND pages[] = {m_about.m_hWnd, m_listPage.m_hWnd, m_gridPage.m_hWnd, m_dialog.m_hWnd,
+                          m_controls.m_hWnd};
+    for (HWND hPage : pages) {
+        if (hPage)
+            return hPage;
+    }
+    return m_hWnd;
+}
+
 LRESULT CDemoForm::OnTimer(WPARAM wParam, LPARAM lParam)
 {
     (void)lParam;
     if (wParam != kShotTimer)
         return 0;
     ::KillTimer(m_hWnd, kShotTimer);
-    if (m_nShotStep++ == 0 && (m_bShotDialog || m_bShotTip || m_bShotControls || m_nShotSwitchLang >= 0)) {
+    if (m_nShotStep++ == 0 && (m_bShotDialog || m_bShotTip || m_bShotControls || m_bShotAbout || m_bShotList ||
+                               m_bShotGrid || m_nShotSwitchLang >= 0)) {
         if (m_bShotDialog)
             OpenDialog();
         if (m_bShotControls)
             m_controls.Open(m_hWnd);
+        if (m_bShotAbout)
+            m_about.Open(m_hWnd);
+        if (m_bShotGrid)
+            m_gridPage.Open(m_hWnd);
+        if (m_bShotList && m_listPage.Open(m_hWnd))
+            m_listPage.ShowPopupSoon();
         if (m_nShotSwitchLang >= 0)
             SendMessageW(WM_COMMAND, ID_DEMO_LANG_FIRST + m_nShotSwitchLang, 0);
         if (m_bShotTip) {
@@ -290,8 +328,13 @@ LRESULT CDemoForm::OnTimer(WPARAM wParam, LPARAM lParam)
         return 0;
     }
     if (m_pszShotFile)
-        SaveWindowBitmap(m_dialog.m_hWnd ? m_dialog.m_hWnd : m_controls.m_hWnd ? m_controls.m_hWnd : m_hWnd,
-                         m_pszShotFile);
+        SaveWindowBitmap(ShotWindow(), m_pszShotFile);
+    if (m_bShotList) {
+        // The picture was taken inside the popup's menu loop: the windows go once it has returned.
+        ::EndMenu();
+        ::PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
+        return 0;
+    }
     Destroy();
     return 0;
 }

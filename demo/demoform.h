@@ -5,6 +5,10 @@
 #include "vyclass.h"
 #include "controlspage.h"
 
+#include "aboutpage.h"
+#include "gridpage.h"
+#include "listpage.h"
+
 // Commands of the demo. Those of the library's range are also the ids of their texts.
 enum : UINT {
     ID_DEMO_FILE = 32005,       // "&File"
@@ -12,6 +16,7 @@ enum : UINT {
     ID_DEMO_LANGUAGE = 32007,   // "&Language"
     ID_DEMO_PLAY = 32010,       // "Play"
     ID_DEMO_REFRESH = 32037,    // "Refresh": the icon button and its tooltip
+    ID_DEMO_PLAYLIST = 32040,   // "Play List": opens the list page
     ID_DEMO_SINGLE = 32057,     // "Single"
     ID_DEMO_REPEAT = 32058,     // "Repeat"
     ID_DEMO_SEQUENCE = 32059,   // "Sequence"
@@ -19,6 +24,8 @@ enum : UINT {
     ID_DEMO_GENERAL = 32082,    // "General"
     ID_DEMO_TRAY = 32083,       // "Minimize to System Tray"
     ID_DEMO_SETTINGS = 32107,   // "Settings"
+    ID_DEMO_ABOUT = 32109,      // "About": the About window
+    ID_DEMO_CLOSE_ABOUT = 32077, // "Close": closes the About window
     ID_DEMO_LANG_FIRST = 40001, // one command per language of the menu
     ID_DEMO_APPLY = 40100,      // the dialog's OK: apply its settings
 };
@@ -55,8 +62,11 @@ public:
     const wchar_t* m_pszShotFile = nullptr;
     bool m_bShotDialog = false;
     bool m_bShotTip = false;
-    bool m_bShotControls = false;
+    bool m_bShotControls = false;   // opens the controls page once shown
+    bool m_bShotAbout = false;      // opens the About window once shown
+    bool m_bShotGrid = false;       // opens the data grid window once shown
     int m_nShotSwitchLang = -1;     // chosen from the Language menu once shown
+    bool m_bShotList = false;       // the list page with its popup menu open
     CDemoControlsPage m_controls;
 
 private:
@@ -64,6 +74,7 @@ private:
     void RunCommand(UINT uId);
     LRESULT OnCommand(WPARAM wParam, LPARAM lParam);
     LRESULT OnTimer(WPARAM wParam, LPARAM lParam);
+    HWND ShotWindow() const;
     void PaintStatus();
 
     CVyGroupBox m_group;
@@ -77,6 +88,9 @@ private:
     CVyMenu m_menuFile;
     CVyMenu m_menuLang;
     CDemoDialog m_dialog;
+    CDemoAbout m_about;
+    CListPage m_listPage;
+    CDemoGridPage m_gridPage;
     int m_nLang = 0;
     UINT m_uLastCmd = 0;
     int m_nShotStep = 0;
