@@ -227,6 +227,7 @@ void CDemoForm::BuildMenu()
     m_menuFile.Append(ID_DEMO_ABOUT, static_cast<UINT>(ID_DEMO_ABOUT), MF_STRING);
     m_menuFile.Append(ID_DEMO_PLAYLIST, static_cast<UINT>(ID_DEMO_PLAYLIST), MF_STRING);
     m_menuFile.Append(ID_DEMO_GRID, static_cast<UINT>(ID_DEMO_GRID), MF_STRING);
+    m_menuFile.Append(ID_DEMO_TOOLS, static_cast<UINT>(ID_DEMO_TOOLS), MF_STRING);
     m_menuFile.AppendSeparator();
     m_menuFile.Append(ID_DEMO_EXIT, static_cast<UINT>(ID_DEMO_EXIT), MF_STRING);
     m_menuLang.CreatePopup();
@@ -273,6 +274,10 @@ void CDemoForm::RunCommand(UINT uId)
         break;
     case ID_DEMO_GRID:
         m_gridPage.Open(m_hWnd);
+        break;
+    case ID_DEMO_TOOLS:
+        if (!m_controls.m_hWnd)
+            m_controls.Open(m_hWnd);
         break;
     }
     m_uLastCmd = uId;

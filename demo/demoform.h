@@ -17,6 +17,7 @@ enum : UINT {
     ID_DEMO_PLAY = 32010,       // "Play"
     ID_DEMO_REFRESH = 32037,    // "Refresh": the icon button and its tooltip
     ID_DEMO_PLAYLIST = 32040,   // "Play List": opens the list page
+    ID_DEMO_TOOLS = 32044,      // "&Tools": opens the controls page
     ID_DEMO_SINGLE = 32057,     // "Single"
     ID_DEMO_REPEAT = 32058,     // "Repeat"
     ID_DEMO_SEQUENCE = 32059,   // "Sequence"

@@ -4,7 +4,7 @@
 //              [--textcontrols] [--list] [--screenshot FILE]
 //     --lang NAME        starts in that language: English, German or Chinese(Simplified) (en, de, chs)
 //     --dialog           opens the settings dialog once the form is shown
-//     --controls         opens the controls page once the form is shown (--tip then points at its toolbar)
+//     --controls         opens the controls page (File > Tools) once shown; --tip then points at its toolbar
 //     --grid             opens the data grid window once the form is shown
 //     --tip              with --screenshot: points at the icon button so that its tooltip shows
 //     --about            with --screenshot: opens the About window (the embedded browser's page)
@@ -69,7 +69,7 @@ int WINAPI wWinMain(HINSTANCE hInst, HINSTANCE, PWSTR, int nShow)
     else if (form.m_bShotGrid)
         form.SendMessageW(WM_COMMAND, ID_DEMO_GRID, 0);
     else if (form.m_bShotControls)
-        form.m_controls.Open(form);
+        form.SendMessageW(WM_COMMAND, ID_DEMO_TOOLS, 0);
     int rc = app.MessageLoop();
     ::LocalFree(argv);
     return rc;
