@@ -240,6 +240,17 @@ TEST_F(ToolbarTest, LabelsOfLibraryTextsComeOutWholeAndInTheCurrentLanguage)
     EXPECT_EQ(m_tb.m_Tooltip.m_IdMap.Count(), 0);  // labels instead of the library's tips
 }
 
+TEST_F(ToolbarTest, LongLabelIsCutAt79Characters)
+{
+    ASSERT_NE(Make(TRUE), nullptr);
+    const std::string lines = "[String]\r\nCut=" + std::string(120, 'x') + "\r\n";
+    GermanLang de(lines.c_str());
+    m_tb.AddButton(kIcon16, kCutId, TBSTATE_ENABLED, TBSTYLE_BUTTON);
+    m_tb.AddButton(kIcon16, kCopyId, TBSTATE_ENABLED, TBSTYLE_BUTTON);
+    EXPECT_EQ(ButtonText(m_tb, kCutId), std::wstring(79, L'x'));
+    EXPECT_EQ(ButtonText(m_tb, kCopyId), L"Copy");    // the next label stays a string of its own
+}
+
 TEST_F(ToolbarTest, StatesByCommandIdAndNoneForAnUnknownCommand)
 {
     ASSERT_NE(Make(), nullptr);
