@@ -98,11 +98,10 @@ void CDemoDialog::ChangeLang()
 
 LRESULT CDemoDialog::OnClose(WPARAM wParam, LPARAM lParam)
 {
-    // OK passes its own command on to the close: only then do the settings take effect.
-    if (lParam && reinterpret_cast<HWND>(lParam) == m_btnOk.m_hWnd) {
+    // OK passes its own command on to the close: only then do the settings take effect, the
+    // tray option at the form's next minimise.
+    if (lParam && reinterpret_cast<HWND>(lParam) == m_btnOk.m_hWnd)
         m_bTray = m_chkTray.IsChecked() != 0;
-        ::PostMessageW(m_hParent, WM_COMMAND, ID_DEMO_APPLY, 0);
-    }
     return CVyDialog::OnClose(wParam, lParam);
 }
 
@@ -172,11 +171,13 @@ LRESULT CDemoForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_TIMER:
         return OnTimer(wParam, lParam);
+    case WM_SIZE:
+        if (wParam == SIZE_MINIMIZED && m_dialog.m_bTray)
+            HideToTray();
+        break;
     case VY_WM_TRAYICON:
-        if (lParam == WM_LBUTTONDBLCLK) {
-            Show(SW_RESTORE);
-            SetForeground();
-        }
+        if (lParam == WM_LBUTTONUP || lParam == WM_LBUTTONDBLCLK)
+            RestoreFromTray();
         return 0;
     case WM_DESTROY:
         ShowTrayIcon(false);
@@ -210,6 +211,21 @@ void CDemoForm::ShowTrayIcon(bool bShow)
         return;
     if (bShow ? AddTrayIcon() : DeleteTrayIcon())
         m_bTrayShown = bShow;
+}
+
+// Only a window whose icon is in the tray hides: otherwise it stays minimised on the taskbar.
+void CDemoForm::HideToTray()
+{
+    ShowTrayIcon(true);
+    if (m_bTrayShown)
+        Hide();
+}
+
+void CDemoForm::RestoreFromTray()
+{
+    Show(SW_RESTORE);
+    SetForeground();
+    ShowTrayIcon(false);
 }
 
 void CDemoForm::StartShot()
@@ -255,9 +271,6 @@ void CDemoForm::RunCommand(UINT uId)
     switch (uId) {
     case ID_DEMO_EXIT:
         Destroy();
-        return;
-    case ID_DEMO_APPLY:
-        ShowTrayIcon(m_dialog.m_bTray);
         return;
     case ID_DEMO_SETTINGS:
         OpenDialog();

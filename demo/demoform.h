@@ -28,7 +28,6 @@ enum : UINT {
     ID_DEMO_ABOUT = 32109,      // "About": the About window
     ID_DEMO_CLOSE_ABOUT = 32077, // "Close": closes the About window
     ID_DEMO_LANG_FIRST = 40001, // one command per language of the menu
-    ID_DEMO_APPLY = 40100,      // the dialog's OK: apply its settings
 };
 
 // The index of a language the demo offers, by English name or abbreviation ("German", "de"); -1 if none.
@@ -57,6 +56,8 @@ public:
     void SelectLanguage(int nIndex);
     void OpenDialog();
     void ShowTrayIcon(bool bShow);
+    void HideToTray();
+    void RestoreFromTray();
     void StartShot();
 
     // Headless runs: what to show before the picture is taken, and where it goes.
