@@ -1,4 +1,5 @@
 #include "controls/commonctl.h"
+#include "controls/ctlhelp.h"
 #include "core/vyfunc.h"
 
 #include <windowsx.h>
@@ -11,42 +12,23 @@ const int kDefaultRangeMax = 100;   // the trackbar's own maximum before any is 
 const int kChannelInset = 10;       // the trackbar channel's inset at each end
 const int kThumbMargin = 2;         // the thumb is this much shorter than the control is high
 
-// The height of the parent's font, the one the control will show its text in.
-int ParentFontHeight(HWND hParent)
-{
-    CVyDC dc(hParent);
-    if (!dc.GetDC())
-        return 0;
-    dc.SaveDC(NULL);
-    dc.GetTextSize(NULL);   // selects the parent's font
-    int cy = dc.GetFontHeight();
-    dc.RestoreDC(NULL);
-    dc.ReleaseDC();
-    return cy;
-}
-
 void FontHeightUnlessSized(WND_CREATE* pc)
 {
     if (pc->cy == 0)
-        pc->cy = ParentFontHeight(pc->hParent);
+        pc->cy = vyctl::MeasureInParent(pc->hParent, NULL).cyFont;
 }
 
 // Every control of this family superclasses its system class under a library name of its own.
 HWND CreateAs(CVyWinControl& ctl, void* desc, const wchar_t* pszSuper, const wchar_t* pszClass)
 {
-    if (!desc)
-        return NULL;
-    WND_CREATE* pc = static_cast<WND_CREATE*>(desc);
-    pc->lpszSuperClass = pszSuper;
-    pc->lpszClassName = pszClass;
-    return ctl.CVyWinControl::Create(desc);
+    WND_CREATE* pc = vyctl::Superclass(desc, pszSuper, pszClass);
+    return pc ? ctl.CVyWinControl::Create(pc) : NULL;
 }
 
+// The positional forms: parent, place, size and extra style bits.
 void Place(WND_CREATE& desc, HWND hParent, int x, int y, int cx, int cy, DWORD dwStyle)
 {
-    desc.hParent = hParent;
-    desc.x = x;
-    desc.y = y;
+    vyctl::Place(desc, hParent, x, y, NULL);
     desc.cx = cx;
     desc.cy = cy;
     desc.dwStyle |= dwStyle;

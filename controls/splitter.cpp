@@ -43,11 +43,12 @@ int SettleBarEdge(const SPLITTER_CREATE& desc, int nWanted)
     int nFirstLead = (desc.pPane1->*axis.Lead)();
     int nSecondTrail = (desc.pPane2->*axis.Trail)();
     int nExtent = BarExtent(desc);
-    if (nWanted - nFirstLead < desc.nMinPane1)
-        return nFirstLead + desc.nMinPane1;
-    if (nSecondTrail - (nWanted + nExtent) < desc.nMinPane2)
-        return nSecondTrail - desc.nMinPane2 - nExtent;
-    return nWanted;
+    int nEdge = nWanted;
+    if (nSecondTrail - (nEdge + nExtent) < desc.nMinPane2)
+        nEdge = nSecondTrail - desc.nMinPane2 - nExtent;
+    if (nEdge - nFirstLead < desc.nMinPane1)
+        nEdge = nFirstLead + desc.nMinPane1;
+    return nEdge;
 }
 
 void Repaint(CVyWnd* pWnd)

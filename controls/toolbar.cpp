@@ -1,6 +1,6 @@
 #include "controls/toolbar.h"
+#include "controls/ctlhelp.h"
 #include "core/vyfunc.h"
-#include "system/lang.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ static_assert(sizeof(TBBUTTON) == 20, "TBBUTTON of 32-bit Windows");
 // goes into a zeroed buffer two longer. An empty label adds no string.
 INT_PTR AddLabel(HWND hToolbar, UINT uTextId)
 {
-    CVyString text(g_Lang.Load(uTextId, L"String"));
+    CVyString text = vyctl::LangText(uTextId);
     if (text.IsEmpty())
         return -1;
     wchar_t szList[kLabelChars + 2] = {};
@@ -51,12 +51,10 @@ CVyToolbar::~CVyToolbar() {}
 
 HWND CVyToolbar::Create(void* desc)
 {
-    if (!desc)
+    if (!vyctl::Superclass(desc, L"ToolbarWindow32", L"vy_wc_toolbar"))
         return NULL;
     TOOLBAR_CREATE* pc = static_cast<TOOLBAR_CREATE*>(desc);
     pc->dwStyle |= TBSTYLE_FLAT;
-    pc->lpszSuperClass = TOOLBARCLASSNAMEW;
-    pc->lpszClassName = L"vy_wc_toolbar";
     if (pc->cxImage == 0 || pc->cyImage == 0) {
         pc->cxImage = pc->nIconSize;
         pc->cyImage = pc->nIconSize;
@@ -68,6 +66,9 @@ HWND CVyToolbar::Create(void* desc)
 
 void CVyToolbar::Build()
 {
+    // Without its window the tooltip would become a pop-up of its own.
+    if (!m_hWnd)
+        return;
     if (!m_il.Create(GetInst(), m_Desc.cxImage, m_Desc.cyImage))
         vy_msgbox(L"unable to create imagelist for toolbar");
     SetImageList(m_il.m_hIL);

@@ -40,10 +40,10 @@ public:
     void AddSeparator();
 
     // Images and tips
-    HIMAGELIST CreateImageList();
+    HIMAGELIST CreateImageList();           // a square list of nIconSize, kept in m_il
     void SetImageList(HIMAGELIST hIL);
     void SetTooltip();
-    UINT GetBtnW();
+    UINT GetBtnW();                         // the buttons' width
 
     // Button states, by command id; a command the toolbar lacks has state 0
     int CheckButton(UINT uCmdId);

@@ -152,6 +152,8 @@ void CDemoForm::ChangeLang()
         c.pWnd->SetText(c.uId);
     if (m_dialog.m_hWnd)
         m_dialog.ChangeLang();
+    if (m_controls.m_hWnd)
+        m_controls.ChangeLang();
     m_listPage.ChangeLang();
     if (m_gridPage.m_hWnd)
         m_gridPage.ChangeLang();
@@ -241,6 +243,7 @@ void CDemoForm::BuildMenu()
     m_menuFile.Append(ID_DEMO_ABOUT, static_cast<UINT>(ID_DEMO_ABOUT), MF_STRING);
     m_menuFile.Append(ID_DEMO_PLAYLIST, static_cast<UINT>(ID_DEMO_PLAYLIST), MF_STRING);
     m_menuFile.Append(ID_DEMO_GRID, static_cast<UINT>(ID_DEMO_GRID), MF_STRING);
+    m_menuFile.Append(ID_DEMO_TOOLS, static_cast<UINT>(ID_DEMO_TOOLS), MF_STRING);
     m_menuFile.AppendSeparator();
     m_menuFile.Append(ID_DEMO_EXIT, static_cast<UINT>(ID_DEMO_EXIT), MF_STRING);
     m_menuLang.CreatePopup();
@@ -285,6 +288,10 @@ void CDemoForm::RunCommand(UINT uId)
     case ID_DEMO_GRID:
         m_gridPage.Open(m_hWnd);
         break;
+    case ID_DEMO_TOOLS:
+        if (!m_controls.m_hWnd)
+            m_controls.Open(m_hWnd);
+        break;
     }
     m_uLastCmd = uId;
     InvalidateRect(nullptr, TRUE);
@@ -302,7 +309,8 @@ LRESULT CDemoForm::OnCommand(WPARAM wParam, LPARAM lParam)
 // The window a screenshot shows: the page or dialog on top, else the form.
 HWND CDemoForm::ShotWindow() const
 {
-    const HWND pages[] = {m_about.m_hWnd, m_listPage.m_hWnd, m_gridPage.m_hWnd, m_dialog.m_hWnd};
+    const HWND pages[] = {m_about.m_hWnd, m_listPage.m_hWnd, m_gridPage.m_hWnd, m_dialog.m_hWnd,
+                          m_controls.m_hWnd};
     for (HWND hPage : pages) {
         if (hPage)
             return hPage;
@@ -316,10 +324,12 @@ LRESULT CDemoForm::OnTimer(WPARAM wParam, LPARAM lParam)
     if (wParam != kShotTimer)
         return 0;
     ::KillTimer(m_hWnd, kShotTimer);
-    if (m_nShotStep++ == 0 &&
-        (m_bShotDialog || m_bShotTip || m_bShotAbout || m_bShotList || m_bShotGrid || m_nShotSwitchLang >= 0)) {
+    if (m_nShotStep++ == 0 && (m_bShotDialog || m_bShotTip || m_bShotControls || m_bShotAbout || m_bShotList ||
+                               m_bShotGrid || m_nShotSwitchLang >= 0)) {
         if (m_bShotDialog)
             OpenDialog();
+        if (m_bShotControls)
+            m_controls.Open(m_hWnd);
         if (m_bShotAbout)
             m_about.Open(m_hWnd);
         if (m_bShotGrid)
@@ -329,7 +339,7 @@ LRESULT CDemoForm::OnTimer(WPARAM wParam, LPARAM lParam)
         if (m_nShotSwitchLang >= 0)
             SendMessageW(WM_COMMAND, ID_DEMO_LANG_FIRST + m_nShotSwitchLang, 0);
         if (m_bShotTip) {
-            RECT rc = m_btnRefresh.GetRectOutToScreen();
+            RECT rc = m_controls.m_hWnd ? m_controls.GetTipTarget() : m_btnRefresh.GetRectOutToScreen();
             ::SetCursorPos((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
         }
         ::SetTimer(m_hWnd, kShotTimer, m_bShotTip ? kShotTipDelayMs : kShotDialogDelayMs, nullptr);

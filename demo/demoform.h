@@ -3,6 +3,7 @@
 #define VYCLASS_DEMO_DEMOFORM_H
 
 #include "vyclass.h"
+#include "controlspage.h"
 
 #include "aboutpage.h"
 #include "gridpage.h"
@@ -16,6 +17,7 @@ enum : UINT {
     ID_DEMO_PLAY = 32010,       // "Play"
     ID_DEMO_REFRESH = 32037,    // "Refresh": the icon button and its tooltip
     ID_DEMO_PLAYLIST = 32040,   // "Play List": opens the list page
+    ID_DEMO_TOOLS = 32044,      // "&Tools": opens the controls page
     ID_DEMO_SINGLE = 32057,     // "Single"
     ID_DEMO_REPEAT = 32058,     // "Repeat"
     ID_DEMO_SEQUENCE = 32059,   // "Sequence"
@@ -62,10 +64,12 @@ public:
     const wchar_t* m_pszShotFile = nullptr;
     bool m_bShotDialog = false;
     bool m_bShotTip = false;
+    bool m_bShotControls = false;   // opens the controls page once shown
     bool m_bShotAbout = false;      // opens the About window once shown
     bool m_bShotGrid = false;       // opens the data grid window once shown
     int m_nShotSwitchLang = -1;     // chosen from the Language menu once shown
     bool m_bShotList = false;       // the list page with its popup menu open
+    CDemoControlsPage m_controls;
 
 private:
     void BuildMenu();

@@ -1,9 +1,10 @@
 // vyclass demo host: a form with a menu, a group of buttons and a modal dialog, whose texts follow
 // the language chosen from the Language menu.
-//   vydemo.exe [--lang NAME] [--dialog] [--grid] [--tip] [--about] [--switch NAME] [--textcontrols] [--list]
-//              [--files] [--screenshot FILE]
+//   vydemo.exe [--lang NAME] [--dialog] [--controls] [--grid] [--tip] [--about] [--switch NAME]
+//              [--textcontrols] [--list] [--files] [--screenshot FILE]
 //     --lang NAME        starts in that language: English, German or Chinese(Simplified) (en, de, chs)
 //     --dialog           opens the settings dialog once the form is shown
+//     --controls         opens the controls page (File > Tools) once shown; --tip then points at its toolbar
 //     --grid             opens the data grid window once the form is shown
 //     --tip              with --screenshot: points at the icon button so that its tooltip shows
 //     --about            with --screenshot: opens the About window (the embedded browser's page)
@@ -39,6 +40,8 @@ int WINAPI wWinMain(HINSTANCE hInst, HINSTANCE, PWSTR, int nShow)
             form.m_nShotSwitchLang = FindDemoLanguage(argv[++i]);
         else if (wcscmp(argv[i], L"--dialog") == 0)
             form.m_bShotDialog = true;
+        else if (wcscmp(argv[i], L"--controls") == 0)
+            form.m_bShotControls = true;
         else if (wcscmp(argv[i], L"--grid") == 0)
             form.m_bShotGrid = true;
         else if (wcscmp(argv[i], L"--tip") == 0)
@@ -75,6 +78,8 @@ int WINAPI wWinMain(HINSTANCE hInst, HINSTANCE, PWSTR, int nShow)
         form.SendMessageW(WM_COMMAND, ID_DEMO_PLAYLIST, 0);
     else if (form.m_bShotGrid)
         form.SendMessageW(WM_COMMAND, ID_DEMO_GRID, 0);
+    else if (form.m_bShotControls)
+        form.SendMessageW(WM_COMMAND, ID_DEMO_TOOLS, 0);
     int rc = app.MessageLoop();
     ::LocalFree(argv);
     return rc;

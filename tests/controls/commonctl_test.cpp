@@ -2,6 +2,7 @@
 // colour, the trackbar's click-to-position with mouse and keys, the status bar's failure, the tab
 // control's notifications and the month calendar made by the host.
 #include "support/mousetest.h"
+#include "ctltest.h"
 #include "controls/commonctl.h"
 
 #include <gtest/gtest.h>
@@ -14,17 +15,6 @@ namespace {
 
 using vytest::ClassOf;
 using vytest::HiddenDesc;
-
-int ParentFontHeight(HWND hWnd)
-{
-    HDC hdc = ::GetDC(hWnd);
-    HGDIOBJ old = ::SelectObject(hdc, reinterpret_cast<HGDIOBJ>(::SendMessageW(hWnd, WM_GETFONT, 0, 0)));
-    TEXTMETRICW tm;
-    ::GetTextMetricsW(hdc, &tm);
-    ::SelectObject(hdc, old);
-    ::ReleaseDC(hWnd, hdc);
-    return tm.tmHeight;
-}
 
 DWORD Style(HWND hWnd)
 {
@@ -126,7 +116,7 @@ TEST_F(CommonCtlTest, EachControlSuperclassesItsSystemClassUnderALibraryName)
 
 TEST_F(CommonCtlTest, BarsAreAsHighAsTheParentsFontUnlessSized)
 {
-    const int cyFont = ParentFontHeight(*form);
+    const int cyFont = vytest::MeasureIn(*form, L"").height;
     CVyProgressbar progress;
     CVyTrackbar track;
     ASSERT_NE(progress.Create(*form, 0, 0, 100, 0, 0), nullptr);
@@ -204,21 +194,14 @@ TEST_F(CommonCtlTest, KeysMoveTheThumbByTheirStepAndNotToTheCursor)
     ASSERT_NE(MakeTrack(), nullptr);
     CVyTrackbar& track = form->m_track;
     vytest::MouseMove(*form, 300, 250);     // away from the thumb's place
-    form->SetForeground();
-    track.SetFocus();
-    ASSERT_TRUE(vytest::PumpUntil([&] { return track.IsFocused() != 0; }));
+    ASSERT_TRUE(vytest::FocusForTyping(*form, track));
     track.SetPos(50, TRUE);
     const UINT page = static_cast<UINT>(track.SendMessageW(TBM_GETPAGESIZE, 0, 0));
     struct Row { WORD vk; UINT pos; } rows[] = {
         {VK_RIGHT, 51}, {VK_RIGHT, 52}, {VK_LEFT, 51}, {VK_NEXT, 51 + page}, {VK_HOME, 0},
     };
     for (const Row& row : rows) {
-        INPUT in[2] = {};
-        in[0].type = in[1].type = INPUT_KEYBOARD;
-        in[0].ki.wVk = in[1].ki.wVk = row.vk;
-        in[1].ki.dwFlags = KEYEVENTF_KEYUP;
-        ::SendInput(2, in, sizeof(INPUT));
-        vytest::DeliverInput();
+        vytest::PressKeys({row.vk});
         EXPECT_EQ(track.GetPos(), row.pos) << row.vk;
     }
 }

@@ -5,6 +5,7 @@
 #define VYCLASS_TESTS_CONTROLS_CTLTEST_H
 
 #include "support/formtest.h"
+#include "support/keyinput.h"
 
 #include <gtest/gtest.h>
 
@@ -128,8 +129,7 @@ inline void TypeText(const std::wstring& text)
         ins.push_back(KeyInput(0, ch, KEYEVENTF_UNICODE));
         ins.push_back(KeyInput(0, ch, KEYEVENTF_UNICODE | KEYEVENTF_KEYUP));
     }
-    ::SendInput(static_cast<UINT>(ins.size()), ins.data(), sizeof(INPUT));
-    DrainInput();
+    SendAndWait(ins);
 }
 
 inline void PressKeys(const std::vector<WORD>& keys)
@@ -139,8 +139,7 @@ inline void PressKeys(const std::vector<WORD>& keys)
         ins.push_back(KeyInput(vk, 0, 0));
     for (auto it = keys.rbegin(); it != keys.rend(); ++it)
         ins.push_back(KeyInput(*it, 0, KEYEVENTF_KEYUP));
-    ::SendInput(static_cast<UINT>(ins.size()), ins.data(), sizeof(INPUT));
-    DrainInput();
+    SendAndWait(ins);
 }
 
 inline bool PutOnClipboard(HWND hOwner, const std::wstring& text)

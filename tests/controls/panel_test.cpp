@@ -1,5 +1,5 @@
 // Panels: a class per background brush, hidden pages, command routing, and the page switcher.
-#include "support/formtest.h"
+#include "ctltest.h"
 #include "controls/button.h"
 #include "controls/panel.h"
 
@@ -10,7 +10,6 @@
 namespace {
 
 using vytest::ClassOf;
-using vytest::HiddenDesc;
 using vytest::RecordingForm;
 
 HBRUSH ClassBrush(HWND hWnd)
@@ -29,23 +28,7 @@ std::wstring BrushClass(HBRUSH hBrush)
     return L"vy_wc_panel_" + std::to_wstring(static_cast<long long>(reinterpret_cast<INT_PTR>(hBrush)));
 }
 
-class PanelTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        FORM_CREATE fc = HiddenDesc<FORM_CREATE>(m_owner, WS_OVERLAPPEDWINDOW, 500, 400);
-        ASSERT_NE(m_form.Create(&fc), nullptr);
-    }
-
-    void TearDown() override
-    {
-        if (m_form.m_hWnd)
-            ::DestroyWindow(m_form.m_hWnd);
-    }
-
-    vytest::HiddenParent m_owner;
-    RecordingForm m_form;
-};
+using PanelTest = vytest::HiddenFormTest<RecordingForm>;
 
 TEST_F(PanelTest, PanelWithoutBrushIsAVisibleChildOfThePlainClass)
 {

@@ -196,6 +196,17 @@ TEST_F(SplitterTest, VerticalDragMovesTheSharedEdgeWithinThePaneMinima)
     }
 }
 
+TEST_F(SplitterTest, SpaceTooSmallForBothMinimaKeepsTheFirstPanesOwn)
+{
+    for (int x : {401, 101}) {
+        ASSERT_NE(MakeVertical(300, 300), nullptr);
+        Drag(x, 150);
+        EXPECT_EQ(m_pane1.OW(), 300) << x;
+        EXPECT_EQ(m_pane2.OL(), 303) << x;
+        TearDown();
+    }
+}
+
 TEST_F(SplitterTest, HorizontalDragKeepsTheBottomPaneAtItsMinimumAndItsBoxCentred)
 {
     const int kMin2 = 40;

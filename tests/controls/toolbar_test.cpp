@@ -114,6 +114,16 @@ TEST_F(ToolbarTest, ToolbarIsAFlatSuperclassThatKeepsItsOwnFields)
     EXPECT_EQ(m_tb.m_Desc.bShowText, TRUE);
 }
 
+TEST_F(ToolbarTest, ToolbarNotCreatedBuildsAndAddsNothing)
+{
+    m_tb.Build();
+    m_tb.AddButton(kIcon16, kCopyId, TBSTATE_ENABLED, TBSTYLE_BUTTON);
+    EXPECT_EQ(m_tb.m_Tooltip.m_hWnd, nullptr);
+    EXPECT_EQ(m_tb.m_il.m_hIL, nullptr);
+    EXPECT_EQ(m_tb.m_Tooltip.m_IdMap.Count(), 0);
+    EXPECT_EQ(m_tb.GetState(kCopyId), 0);
+}
+
 TEST_F(ToolbarTest, ImageSizesTakeTheIconSizeUnlessBothAreGiven)
 {
     struct Row { int nIconSize; int cx; int cy; int cxWant; int cyWant; } rows[] = {
@@ -164,6 +174,19 @@ TEST_F(ToolbarTest, ButtonsAreTheTooltipsOnlyToolsAndTipsFollowTheLanguage)
         GermanLang de("[String]\r\nCopy=Kopieren\r\n");
         EXPECT_EQ(ToolText(hTip, m_tb, kCopyId), L"Kopieren");
     }
+}
+
+TEST_F(ToolbarTest, ToolbarMadeAgainLeavesNoFormerTooltipBound)
+{
+    ASSERT_NE(Make(), nullptr);
+    HWND hFormerTip = m_tb.m_Tooltip.m_hWnd;
+    m_tb.Destroy();                         // the toolbar takes the tooltip it was given along
+    EXPECT_FALSE(::IsWindow(hFormerTip));
+    EXPECT_EQ(m_tb.m_Tooltip.m_hWnd, nullptr);
+    ASSERT_NE(Make(), nullptr);
+    EXPECT_EQ(CVyWnd::FromHandle(hFormerTip), nullptr);
+    m_tb.AddButton(kIcon16, kCopyId, TBSTATE_ENABLED, TBSTYLE_BUTTON);
+    EXPECT_EQ(ToolText(m_tb.m_Tooltip.m_hWnd, m_tb, kCopyId), L"Copy");
 }
 
 TEST_F(ToolbarTest, HoveringAButtonShowsItsTip)
@@ -217,6 +240,17 @@ TEST_F(ToolbarTest, LabelsOfLibraryTextsComeOutWholeAndInTheCurrentLanguage)
     EXPECT_EQ(m_tb.m_Tooltip.m_IdMap.Count(), 0);  // labels instead of the library's tips
 }
 
+TEST_F(ToolbarTest, LongLabelIsCutAt79Characters)
+{
+    ASSERT_NE(Make(TRUE), nullptr);
+    const std::string lines = "[String]\r\nCut=" + std::string(120, 'x') + "\r\n";
+    GermanLang de(lines.c_str());
+    m_tb.AddButton(kIcon16, kCutId, TBSTATE_ENABLED, TBSTYLE_BUTTON);
+    m_tb.AddButton(kIcon16, kCopyId, TBSTATE_ENABLED, TBSTYLE_BUTTON);
+    EXPECT_EQ(ButtonText(m_tb, kCutId), std::wstring(79, L'x'));
+    EXPECT_EQ(ButtonText(m_tb, kCopyId), L"Copy");    // the next label stays a string of its own
+}
+
 TEST_F(ToolbarTest, StatesByCommandIdAndNoneForAnUnknownCommand)
 {
     ASSERT_NE(Make(), nullptr);
@@ -253,6 +287,18 @@ TEST_F(ToolbarTest, ClickReachesTheFormOnceAndADisabledButtonIgnoresIt)
         vytest::MouseUp(*form, pt.x, pt.y);
     }
     EXPECT_EQ(form->m_ids, (std::vector<UINT>{kCopyId}));
+}
+
+TEST_F(ToolbarTest, OnSizeFitsTheToolbarToItsParentsWidth)
+{
+    ASSERT_NE(Make(), nullptr);
+    m_tb.AddButton(kIcon16, kCopyId, TBSTATE_ENABLED, TBSTYLE_BUTTON);
+    ::SetWindowPos(*form, nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_tb.OnSize(SIZE_RESTORED, MAKELPARAM(form->IW(), form->IH()));
+    EXPECT_EQ(m_tb.OW(), form->IW());
+    ::SetWindowPos(*form, nullptr, 0, 0, 400, 200, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_tb.OnSize(SIZE_RESTORED, MAKELPARAM(form->IW(), form->IH()));
+    EXPECT_EQ(m_tb.OW(), form->IW());
 }
 
 }

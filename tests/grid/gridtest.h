@@ -3,6 +3,7 @@
 #ifndef VYCLASS_TESTS_GRID_GRIDTEST_H
 #define VYCLASS_TESTS_GRID_GRIDTEST_H
 
+#include "support/keyinput.h"
 #include "support/vytest.h"
 #include "grid/datagrid.h"
 
@@ -179,8 +180,7 @@ inline bool IsDark(COLORREF cr)
 
 inline void SendInputs(INPUT* inputs, UINT n)
 {
-    ::SendInput(n, inputs, sizeof(INPUT));
-    vytest::Pump(40);
+    vytest::SendAndWait(std::vector<INPUT>(inputs, inputs + n));
 }
 
 inline void PressKey(WORD vk)

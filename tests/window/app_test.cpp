@@ -15,11 +15,9 @@
 
 namespace {
 
-const UINT_PTR kEndTimer = 1;
 const UINT kHostCopy = 40001;
 
-// A visible top-level window that records the commands and key-downs it receives; its timer ends the
-// loop once the input queued before the loop has been handled (timers come after input).
+// A visible top-level window that records the commands and key-downs it receives.
 class KeyTarget : public CVyWnd {
 public:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override
@@ -28,11 +26,6 @@ public:
             m_commands.push_back(LOWORD(wParam));
         if (msg == WM_KEYDOWN)
             m_keyDowns.push_back(static_cast<UINT>(wParam));
-        if (msg == WM_TIMER && wParam == kEndTimer) {
-            ::KillTimer(m_hWnd, kEndTimer);
-            ::PostQuitMessage(7);
-            return 0;
-        }
         return CVyWnd::WndProc(msg, wParam, lParam);
     }
 
@@ -72,14 +65,12 @@ protected:
         ASSERT_TRUE(vytest::PumpUntil([] { return target->IsFocused() != 0; }));
     }
 
-    // Types the key, then runs the loop until the window's timer ends it.
+    // Types the key, then runs the loop until the key and what it caused have been handled.
     int Run(WORD modifier, WORD vk)
     {
         target->m_commands.clear();
         target->m_keyDowns.clear();
-        vytest::TypeKey(modifier, vk);
-        ::SetTimer(*target, kEndTimer, 100, nullptr);
-        return app.MessageLoop();
+        return vytest::TypeAndRun(app, modifier, vk);
     }
 
     CVyWinApp app;
