@@ -49,6 +49,16 @@ struct CVyFileListView::TypeCache {
     std::map<std::wstring, std::wstring> names;
 };
 
+// Everything RefreshItem writes into one row, gathered off the window's thread.
+struct CVyFileListView::RowDetails {
+    FLITEMDATA* record;
+    LVITEMW image;
+    CVyString name;
+    CVyString type;
+    CVyString size;
+    CVyString date;
+};
+
 FLDATA::FLDATA()
 {
     Clear();
@@ -74,7 +84,8 @@ void FLITEMDATA::Clear()
 
 CVyFileListView::CVyFileListView()
     : m_hFolderItem(NULL), m_pFileTreeView(NULL), m_nNameCol(-1), m_nTypeCol(-1), m_nSizeCol(-1),
-      m_nDateCol(-1), m_pMalloc(NULL), m_pTypeCache(new TypeCache)
+      m_nDateCol(-1), m_pMalloc(NULL), m_pTypeCache(new TypeCache),
+      m_uDetailsMsg(::RegisterWindowMessageW(L"vy_filelist_details")), m_pDetails(NULL)
 {
     // Declared before m_idl, so taken from it only once it exists.
     m_pMalloc = m_idl.m_pMalloc;
@@ -106,6 +117,13 @@ void CVyFileListView::Build()
 
 LRESULT CVyFileListView::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    if (msg == m_uDetailsMsg && m_uDetailsMsg) {
+        // The details come from the member the worker set, never from the message: anyone can
+        // send a registered message, with any pointer in it.
+        if (m_pDetails)
+            ApplyDetails(static_cast<int>(wParam), *m_pDetails);
+        return 0;
+    }
     if (msg == WM_NOTIFY && lParam) {
         const NMHDR* note = reinterpret_cast<const NMHDR*>(lParam);
         if (note->code == TVN_SELCHANGEDW)
@@ -137,11 +155,28 @@ void CVyFileListView::RefreshItem(int item, void* data)
     FLITEMDATA* record = data ? static_cast<FLITEMDATA*>(data) : GetItemData(item);
     if (item < 0 || !record)
         return;
-    SetSysImage(item, record);
-    SetNameText(item, record);
-    SetTypeText(item, record);
-    SetSizeText(item, record);
-    SetModifiedText(item, record);
+    if (!m_thread.IsMe()) {
+        SetSysImage(item, record);
+        SetNameText(item, record);
+        SetTypeText(item, record);
+        SetSizeText(item, record);
+        SetModifiedText(item, record);
+        return;
+    }
+    // On the worker: the shell is asked here, and the row is written in one message, since each
+    // message between threads costs about as much as all the shell's answers for a row.
+    RowDetails details;
+    details.record = record;
+    details.image = ImageItem(record);
+    details.name = m_idl.GetFriendlyName(m_folderData.pFolder, record->pidlRel, SHGDN_NORMAL);
+    wchar_t type[kTypeChars];
+    GetTypeName(record, type);
+    details.type = type;
+    details.size = SizeText(item, record);
+    details.date = DateText(record);
+    m_pDetails = &details;
+    SendMessageW(m_uDetailsMsg, static_cast<WPARAM>(item), 0);
+    m_pDetails = NULL;
 }
 
 int CVyFileListView::DeleteItem(int item)
@@ -325,22 +360,8 @@ void CVyFileListView::SetSysImage(int row, FLITEMDATA* data)
 {
     if (!data)
         return;
-    LVITEMW item = {};
-    item.mask = LVIF_IMAGE | LVIF_STATE;
+    LVITEMW item = ImageItem(data);
     item.iItem = row;
-    // Asked of the folder shown: by absolute list Wine's answer takes longer the larger the folder.
-    item.iImage = m_folderData.pFolder ? ::SHMapPIDLToSystemImageListIndex(m_folderData.pFolder, data->pidlRel, NULL)
-                                       : -1;
-    if (item.iImage < 0)
-        item.iImage = static_cast<int>(m_idl.GetIcon(m_folderData.pidlAbs, data->pidlRel,
-                                                     SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
-    item.stateMask = LVIS_OVERLAYMASK | LVIS_CUT;
-    if (data->dwAttributes & SFGAO_LINK)
-        item.state = INDEXTOOVERLAYMASK(kLinkOverlay);
-    else if (data->dwAttributes & SFGAO_SHARE)
-        item.state = INDEXTOOVERLAYMASK(kShareOverlay);
-    if (data->dwAttributes & SFGAO_GHOSTED)
-        item.state |= LVIS_CUT;
     SetItem(&item);
 }
 
@@ -359,23 +380,12 @@ void CVyFileListView::SetTypeText(int row, FLITEMDATA* data)
 
 void CVyFileListView::SetSizeText(int row, FLITEMDATA* data)
 {
-    ULONGLONG size = GetFileSize(row, data);
-    if (!size || m_nSizeCol < 0)
-        return;
-    wchar_t text[kSizeChars];
-    SizeToString(size, text);
-    SetItemText(row, m_nSizeCol, text);
+    SetTextUnlessEmpty(row, m_nSizeCol, SizeText(row, data));
 }
 
 void CVyFileListView::SetModifiedText(int row, FLITEMDATA* data)
 {
-    WIN32_FIND_DATAW entry;
-    if (!data || m_nDateCol < 0 ||
-        !GetWFDFromIDList(m_folderData.pFolder, data->pidlRel, data->dwAttributes, &entry))
-        return;
-    wchar_t text[kTimeChars];
-    TimeToString(&entry.ftLastWriteTime, text);
-    SetItemText(row, m_nDateCol, text);
+    SetTextUnlessEmpty(row, m_nDateCol, DateText(data));
 }
 
 ULONGLONG CVyFileListView::GetFileSize(int, FLITEMDATA* data)
@@ -731,6 +741,70 @@ void CVyFileListView::OnSHRename(ITEMIDLIST* oldAbs, ITEMIDLIST* newAbs)
     // Wine reports a move between folders as a rename: the new item may have come in.
     if (newShown && FindFullFile(newPath) < 0)
         AddFile(newPath, 1);
+}
+
+LVITEMW CVyFileListView::ImageItem(FLITEMDATA* data)
+{
+    LVITEMW item = {};
+    item.mask = LVIF_IMAGE | LVIF_STATE;
+    // Asked of the folder shown: by absolute list Wine's answer takes longer the larger the folder.
+    item.iImage = m_folderData.pFolder ? ::SHMapPIDLToSystemImageListIndex(m_folderData.pFolder, data->pidlRel, NULL)
+                                       : -1;
+    if (item.iImage < 0)
+        item.iImage = static_cast<int>(m_idl.GetIcon(m_folderData.pidlAbs, data->pidlRel,
+                                                     SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
+    item.stateMask = LVIS_OVERLAYMASK | LVIS_CUT;
+    if (data->dwAttributes & SFGAO_LINK)
+        item.state = INDEXTOOVERLAYMASK(kLinkOverlay);
+    else if (data->dwAttributes & SFGAO_SHARE)
+        item.state = INDEXTOOVERLAYMASK(kShareOverlay);
+    if (data->dwAttributes & SFGAO_GHOSTED)
+        item.state |= LVIS_CUT;
+    return item;
+}
+
+CVyString CVyFileListView::SizeText(int row, FLITEMDATA* data)
+{
+    ULONGLONG size = GetFileSize(row, data);
+    if (!size)
+        return CVyString();
+    wchar_t text[kSizeChars];
+    SizeToString(size, text);
+    return CVyString(text);
+}
+
+CVyString CVyFileListView::DateText(FLITEMDATA* data)
+{
+    WIN32_FIND_DATAW entry;
+    if (!data || !GetWFDFromIDList(m_folderData.pFolder, data->pidlRel, data->dwAttributes, &entry))
+        return CVyString();
+    wchar_t text[kTimeChars];
+    TimeToString(&entry.ftLastWriteTime, text);
+    return CVyString(text);
+}
+
+// The row may have moved since the worker read it (a sort): it is found again by its record.
+void CVyFileListView::ApplyDetails(int row, const RowDetails& details)
+{
+    if (GetItemData(row) != details.record)
+        row = GetItemIndex(reinterpret_cast<LPARAM>(details.record));
+    if (row < 0)
+        return;
+    LVITEMW image = details.image;
+    image.iItem = row;
+    SetItem(&image);
+    if (m_nNameCol >= 0)
+        SetItemText(row, m_nNameCol, details.name);
+    if (m_nTypeCol >= 0)
+        SetItemText(row, m_nTypeCol, details.type);
+    SetTextUnlessEmpty(row, m_nSizeCol, details.size);
+    SetTextUnlessEmpty(row, m_nDateCol, details.date);
+}
+
+void CVyFileListView::SetTextUnlessEmpty(int row, int column, const CVyString& text)
+{
+    if (column >= 0 && !text.IsEmpty())
+        SetItemText(row, column, text);
 }
 
 int CVyFileListView::IsWorkerRunning()

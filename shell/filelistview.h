@@ -124,7 +124,16 @@ public:
 
 private:
     struct TypeCache;
+    struct RowDetails;
     TypeCache* m_pTypeCache;        // type names by extension, shared by the worker and this thread
+    UINT m_uDetailsMsg;             // the worker's finished row, sent in one trip to this thread
+    RowDetails* volatile m_pDetails;    // that row's details while the worker waits for the message
+
+    LVITEMW ImageItem(FLITEMDATA* data);
+    CVyString SizeText(int row, FLITEMDATA* data);     // empty: the cell stays as it is
+    CVyString DateText(FLITEMDATA* data);               // empty: the cell stays as it is
+    void ApplyDetails(int row, const RowDetails& details);
+    void SetTextUnlessEmpty(int row, int column, const CVyString& text);
 
     int IsInFolderShown(const wchar_t* path);
     CVyString GetFullFileOf(FLITEMDATA* data);

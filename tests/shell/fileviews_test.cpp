@@ -536,3 +536,22 @@ TEST_F(FileViews, DriveNoticesPatchTheComputerFolder)
     ::SHChangeNotify(SHCNE_MEDIAINSERTED, SHCNF_PATHW, L"V:\\", NULL);
     ASSERT_TRUE(vytest::PumpUntil([&] { return m_list.GetItemCount() > 0 && DetailsDone(); }));
 }
+
+TEST_F(FileViews, RowsSortedWhileTheWorkerRunsGetTheirOwnDetails)
+{
+    MakeDir(L"many");
+    for (int i = 0; i < 300; ++i)
+        vytest::WriteAll(m_dir + L"many\\f" + std::to_wstring(i) + L".txt", std::string(i * 10, 'x'));
+    ASSERT_EQ(m_tree.SelectFolder((m_dir + L"many").c_str()), 1);
+    m_list.SortItems(m_list.m_nNameCol, 1);
+    ASSERT_TRUE(vytest::PumpUntil([&] { return DetailsDone(); }, 10000));
+    for (int row = 0; row < m_list.GetItemCount(); ++row) {
+        std::wstring file = Str(m_list.GetFile(row));
+        ASSERT_EQ(Str(m_list.GetItemText(row, m_list.m_nNameCol)), file);
+        ULONGLONG bytes = m_fs.GetFileSize((m_dir + L"many\\" + file).c_str());
+        wchar_t size[32] = L"";
+        if (bytes)
+            CVyFileListView::SizeToString(bytes, size);
+        ASSERT_EQ(Str(m_list.GetItemText(row, m_list.m_nSizeCol)), size);
+    }
+}
