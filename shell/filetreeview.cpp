@@ -149,12 +149,7 @@ int CVyFileTreeView::CompareProc(LPARAM data1, LPARAM data2, LPARAM sortParam)
 
 LRESULT CVyFileTreeView::OnSHMediaInserted(WPARAM pidls, LPARAM)
 {
-    CVyString path;
-    HTREEITEM hDrive = FindDrive(reinterpret_cast<const SHNOTIFYSTRUCT*>(pidls), path);
-    if (!hDrive)
-        return 0;
-    RefreshItem(hDrive);
-    if (m_pFileListView && m_pFileListView->m_hFolderItem == hDrive) {
+    if (RefreshDriveShown(pidls)) {
         m_pFileListView->FillFiles();
         m_pFileListView->AsyncMarkFiles();
     }
@@ -163,17 +158,23 @@ LRESULT CVyFileTreeView::OnSHMediaInserted(WPARAM pidls, LPARAM)
 
 LRESULT CVyFileTreeView::OnSHMediaRemoved(WPARAM pidls, LPARAM)
 {
-    CVyString path;
-    HTREEITEM hDrive = FindDrive(reinterpret_cast<const SHNOTIFYSTRUCT*>(pidls), path);
-    if (!hDrive)
-        return 0;
-    RefreshItem(hDrive);
-    if (m_pFileListView && m_pFileListView->m_hFolderItem == hDrive) {
+    if (RefreshDriveShown(pidls)) {
         m_pFileListView->EndWorker();
         m_pFileListView->FreeAllParams();
         m_pFileListView->DeleteAllItems();
     }
     return 0;
+}
+
+// Refreshes the text of a medium's drive; 1 when the list shows that drive.
+int CVyFileTreeView::RefreshDriveShown(WPARAM pidls)
+{
+    CVyString path;
+    HTREEITEM hDrive = FindDrive(reinterpret_cast<const SHNOTIFYSTRUCT*>(pidls), path);
+    if (!hDrive)
+        return 0;
+    RefreshItem(hDrive);
+    return (m_pFileListView && m_pFileListView->m_hFolderItem == hDrive) ? 1 : 0;
 }
 
 LRESULT CVyFileTreeView::OnSHDriveAdd(WPARAM pidls, LPARAM)

@@ -122,6 +122,7 @@ public:
 private:
     int IsStopping();
     HTREEITEM FindDrive(const SHNOTIFYSTRUCT* items, CVyString& path);
+    int RefreshDriveShown(WPARAM pidls);
     HTREEITEM FindForSelect(const wchar_t* path);
     int HasLoadedChildren(HTREEITEM hItem);
     void OnSHCreate(ITEMIDLIST* abs);
