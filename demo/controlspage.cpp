@@ -83,6 +83,7 @@ void CDemoControlsPage::ChangeLang()
     PutTexts<HDITEMW>(m_header, HDM_SETITEMW, HDI_TEXT, kColumnTextIds);
     ShowCommand(m_uLastCmd);
     ShowQuality();
+    m_text.ChangeLang();
 }
 
 LRESULT CDemoControlsPage::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
@@ -181,6 +182,7 @@ void CDemoControlsPage::BuildSplit()
     const int xText = kMargin + kCalendarPaneWidth + kSplitThickness;
     m_paneCalendar.Create(m_hWnd, kMargin, y, kCalendarPaneWidth, cy, Brush(COLOR_WINDOW), 0);
     m_paneText.Create(m_hWnd, xText, y, IW() - kMargin - xText, cy, Brush(COLOR_WINDOW), 0);
+    m_text.Create(m_paneText, kMargin, kMargin);
 
     WND_CREATE wc;
     wc.hParent = m_paneCalendar;
@@ -223,6 +225,7 @@ LRESULT CDemoControlsPage::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     if (lParam && reinterpret_cast<HWND>(lParam) == m_toolbar.m_hWnd)
         ShowCommand(LOWORD(wParam));
+    m_text.OnCommand(wParam, lParam);
     return 0;
 }
 

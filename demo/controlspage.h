@@ -1,10 +1,12 @@
 // The demo's controls page: a toolbar with tips, tabs over two pages (a trackbar driving a progress
-// bar, and a header), a splitter between a month calendar and the text controls' area, and a
-// status bar. Every library text follows the language chosen in the main window.
+// bar, and a header), a splitter between a month calendar and the text controls, and a status bar.
+// Every library text follows the language chosen in the main window.
 #ifndef VYCLASS_DEMO_CONTROLSPAGE_H
 #define VYCLASS_DEMO_CONTROLSPAGE_H
 
 #include "vyclass.h"
+
+#include "textcontrols.h"
 
 class CDemoControlsPage : public CVyForm {
 public:
@@ -14,9 +16,9 @@ public:
 
     RECT GetTipTarget();            // the first toolbar button, on the screen
 
-    // The text controls' area, right of the splitter: edits, a combo box, a link and a rich edit
-    // go here.
+    // The text controls' area, right of the splitter: edits, a combo box, a link and a rich edit.
     CVyPanel m_paneText;
+    CDemoTextControls m_text;
 
 private:
     void BuildToolbar();

@@ -142,6 +142,19 @@ inline void PressKeys(const std::vector<WORD>& keys)
     SendAndWait(ins);
 }
 
+// The text a tooltip holds for a tool, "unchanged" when it answers none.
+inline std::wstring ToolText(HWND hTip, HWND hTool, UINT uId)
+{
+    wchar_t text[80] = L"unchanged";
+    TOOLINFOW ti = {};
+    ti.cbSize = TTTOOLINFOW_V2_SIZE;
+    ti.hwnd = hTool;
+    ti.uId = uId;
+    ti.lpszText = text;
+    ::SendMessageW(hTip, TTM_GETTEXTW, ARRAYSIZE(text), reinterpret_cast<LPARAM>(&ti));
+    return text;
+}
+
 inline bool PutOnClipboard(HWND hOwner, const std::wstring& text)
 {
     if (!::OpenClipboard(hOwner))

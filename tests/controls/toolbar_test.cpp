@@ -1,6 +1,7 @@
 // Toolbar: creation and image sizes, buttons as the tooltip's tools, tips and labels in the current
 // language, separators, states, and clicks through the mouse.
 #include "support/mousetest.h"
+#include "ctltest.h"
 #include "controls/toolbar.h"
 
 #include <gtest/gtest.h>
@@ -12,24 +13,13 @@ namespace {
 using vytest::ClassOf;
 using vytest::GermanLang;
 using vytest::RecordingForm;
+using vytest::ToolText;
 
 const UINT kCopyId = 32015;     // "Copy"
 const UINT kCutId = 32016;      // "Cut"
 const UINT kPasteId = 32017;    // "Paste"
 const UINT kIcon16 = 30001;     // the library's own icons
 const UINT kIcon24 = 30002;
-
-std::wstring ToolText(HWND hTip, HWND hTool, UINT uId)
-{
-    wchar_t text[80] = L"unchanged";
-    TOOLINFOW ti = {};
-    ti.cbSize = TTTOOLINFOW_V2_SIZE;
-    ti.hwnd = hTool;
-    ti.uId = uId;
-    ti.lpszText = text;
-    ::SendMessageW(hTip, TTM_GETTEXTW, ARRAYSIZE(text), reinterpret_cast<LPARAM>(&ti));
-    return text;
-}
 
 std::wstring ButtonText(CVyToolbar& tb, UINT uCmdId)
 {

@@ -1,5 +1,6 @@
 // Tooltips: creation as an owned pop-up, the parent tool, and texts looked up at each request.
 #include "support/formtest.h"
+#include "ctltest.h"
 #include "controls/button.h"
 #include "controls/tooltip.h"
 
@@ -9,23 +10,12 @@ namespace {
 
 using vytest::ClassOf;
 using vytest::GermanLang;
+using vytest::ToolText;
 
 const UINT kCopyId = 32015;     // "Copy"
 const UINT kOkId = 32002;       // "OK"
 const UINT kCancelId = 32001;   // "Cancel"
 const UINT kLibIconId = 30001;
-
-std::wstring ToolText(HWND hTip, HWND hTool, UINT uId)
-{
-    wchar_t text[80] = L"unchanged";
-    TOOLINFOW ti = {};
-    ti.cbSize = TTTOOLINFOW_V2_SIZE;
-    ti.hwnd = hTool;
-    ti.uId = uId;
-    ti.lpszText = text;
-    ::SendMessageW(hTip, TTM_GETTEXTW, ARRAYSIZE(text), reinterpret_cast<LPARAM>(&ti));
-    return text;
-}
 
 // Asks the tooltip's object for a tip as the control would, with a text buffer holding a mark.
 std::wstring AskTip(CVyTooltip& tip, HWND hFrom, UINT uId)
