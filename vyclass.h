@@ -15,6 +15,9 @@
 // containers
 #include "containers/linklist.h"
 #include "containers/linebuffer.h"
+#include "containers/producer.h"
+#include "containers/ringbuffer.h"
+#include "containers/iobuffer.h"
 
 // threads
 #include "threads/sync.h"
