@@ -41,5 +41,12 @@
 #include "controls/wincontrol.h"
 #include "controls/tooltip.h"
 #include "controls/button.h"
+#include "controls/listview.h"
+#include "controls/treeview.h"
+#include "controls/datalistview.h"
+#include "controls/panel.h"
+#include "controls/splitter.h"
+#include "controls/toolbar.h"
+#include "controls/commonctl.h"
 
 #endif

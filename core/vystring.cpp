@@ -225,7 +225,8 @@ int CVyString::operator>=(const wchar_t* text) const
 
 int CVyString::CompareNoCase(const wchar_t* text) const
 {
-    return ::lstrcmpiW(Impl::Text(*this), text ? text : vystr::EmptyText<wchar_t>()) == 0;
+    CVyString keep;
+    return ::lstrcmpiW(Impl::SafeText(*this, keep), text ? text : vystr::EmptyText<wchar_t>()) == 0;
 }
 
 int CVyString::Find(const wchar_t* text) const
@@ -331,12 +332,14 @@ wchar_t* CVyString::GetNext(const wchar_t* cur) const
 
 int CVyString::ToInt() const
 {
-    return static_cast<int>(std::wcstol(Impl::Text(*this), nullptr, 10));
+    CVyString keep;
+    return static_cast<int>(std::wcstol(Impl::SafeText(*this, keep), nullptr, 10));
 }
 
 double CVyString::ToFloat() const
 {
-    return std::wcstod(Impl::Text(*this), nullptr);
+    CVyString keep;
+    return std::wcstod(Impl::SafeText(*this, keep), nullptr);
 }
 
 CVyString CVyString::FromInt(int value, int radix)
@@ -378,10 +381,12 @@ CVyString CVyString::FromUtf8(const char* text)
 
 int CVyString::Wide2Ansi(char* dst, const wchar_t* src) const
 {
-    return ToBytes(dst, src ? src : Impl::Text(*this), CP_ACP, 2, 2);
+    CVyString keep;
+    return ToBytes(dst, src ? src : Impl::SafeText(*this, keep), CP_ACP, 2, 2);
 }
 
 int CVyString::Wide2Utf8(char* dst, const wchar_t* src) const
 {
-    return ToBytes(dst, src ? src : Impl::Text(*this), CP_UTF8, 3, 1);
+    CVyString keep;
+    return ToBytes(dst, src ? src : Impl::SafeText(*this, keep), CP_UTF8, 3, 1);
 }

@@ -4,9 +4,18 @@
 
 #include "core/vydefs.h"
 
+#include <type_traits>
+
+// The result type R, for P a non-const text pointer only.
+template <class P, class R>
+using VyIfMutableText = typename std::enable_if<std::is_same<P, wchar_t*>::value, R>::type;
+
 // Holds 16-bit code units up to the first NUL. Every change of length allocates a block of exactly
 // length + 1 slots; there is no stored length and no growth reserve. Pointers from GetBuffer or the
 // conversion to wchar_t* stay valid until the next operation that reallocates.
+// Out of memory, an allocating operation throws std::bad_alloc and nothing in the library catches it.
+// On i686 the exception cannot cross from the DLL into the host, so it ends the process; on x86_64 it
+// reaches the host, which may catch it (the string is then left empty or unchanged, never dangling).
 class VYCLASS_API CVyString {
 public:
     CVyString();
@@ -47,6 +56,33 @@ public:
     int operator<=(const wchar_t* text) const;
     int operator>=(const CVyString& other) const;
     int operator>=(const wchar_t* text) const;
+    // A text the host may still write to: without these, the conversion to a text pointer would make
+    // the built-in pointer operators compete with the ones above. Templates, so that NULL and nullptr
+    // still pick the const forms.
+    template <class P> VyIfMutableText<P, int> operator==(P text) const
+    {
+        return *this == static_cast<const wchar_t*>(text);
+    }
+    template <class P> VyIfMutableText<P, int> operator!=(P text) const
+    {
+        return *this != static_cast<const wchar_t*>(text);
+    }
+    template <class P> VyIfMutableText<P, int> operator<(P text) const
+    {
+        return *this < static_cast<const wchar_t*>(text);
+    }
+    template <class P> VyIfMutableText<P, int> operator>(P text) const
+    {
+        return *this > static_cast<const wchar_t*>(text);
+    }
+    template <class P> VyIfMutableText<P, int> operator<=(P text) const
+    {
+        return *this <= static_cast<const wchar_t*>(text);
+    }
+    template <class P> VyIfMutableText<P, int> operator>=(P text) const
+    {
+        return *this >= static_cast<const wchar_t*>(text);
+    }
     int CompareNoCase(const wchar_t* text) const;
 
     // Search: index or -1
@@ -73,6 +109,10 @@ public:
     CVyString operator+(const wchar_t* text) const;
     CVyString operator-(const CVyString& other) const;
     CVyString operator-(const wchar_t* text) const;
+    template <class P> VyIfMutableText<P, CVyString> operator-(P text) const
+    {
+        return *this - static_cast<const wchar_t*>(text);
+    }
 
     // String list: assign the first item, Add the others, close with AddNull, walk with GetNext
     void Add(const wchar_t* item);

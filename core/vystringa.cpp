@@ -180,7 +180,8 @@ int CVyStringA::operator>=(const char* text) const
 // Only ASCII letters fold, as in the "C" locale.
 int CVyStringA::CompareNoCase(const char* text) const
 {
-    const char* a = Impl::Text(*this);
+    CVyStringA keep;
+    const char* a = Impl::SafeText(*this, keep);
     const char* b = text ? text : vystr::EmptyText<char>();
     for (; *a && vystr::FoldAscii(*a) == vystr::FoldAscii(*b); ++a, ++b) {
     }
@@ -290,12 +291,14 @@ char* CVyStringA::GetNext(const char* cur) const
 
 int CVyStringA::ToInt() const
 {
-    return static_cast<int>(std::strtol(Impl::Text(*this), nullptr, 10));
+    CVyStringA keep;
+    return static_cast<int>(std::strtol(Impl::SafeText(*this, keep), nullptr, 10));
 }
 
 double CVyStringA::ToFloat() const
 {
-    return std::strtod(Impl::Text(*this), nullptr);
+    CVyStringA keep;
+    return std::strtod(Impl::SafeText(*this, keep), nullptr);
 }
 
 CVyStringA CVyStringA::FromInt(int value, int radix)

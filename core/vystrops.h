@@ -45,6 +45,19 @@ template <class T> int Capacity(const T* p)
     return p ? static_cast<int>(_msize(const_cast<T*>(p)) / sizeof(T)) : 0;
 }
 
+// Slots of a caller's block, 0 unless the heap confirms it as one of its blocks: _msize of anything
+// else answers -1, which would read as a capacity of 2 GiB.
+template <class T> int ConfirmedCapacity(const T* p)
+{
+    HANDLE heap = reinterpret_cast<HANDLE>(_get_heap_handle());
+    if (!p || !heap || !::HeapValidate(heap, 0, p))
+        return 0;
+    size_t bytes = _msize(const_cast<T*>(p));
+    if (bytes == static_cast<size_t>(-1) || bytes / sizeof(T) > static_cast<size_t>(INT_MAX))
+        return 0;
+    return static_cast<int>(bytes / sizeof(T));
+}
+
 // Length of a text within a block of cap slots: never reads past the block.
 template <class T> int BoundedLength(const T* p, int cap)
 {
@@ -92,19 +105,32 @@ template <class T> const T* EmptyText()
     return empty;
 }
 
-// Ordinal comparison by unsigned unit; null is the empty text.
-template <class T> int Compare(const T* a, const T* b)
+// Unit i of a text of at most cap slots; past the slots the text has ended.
+template <class T> T UnitAt(const T* p, int cap, int i)
+{
+    return i < cap ? p[i] : T(0);
+}
+
+// Ordinal comparison by unsigned unit of two texts, each read within its slots; null is the empty
+// text.
+template <class T> int Compare(const T* a, int capA, const T* b, int capB)
 {
     if (!a)
-        a = EmptyText<T>();
+        capA = 0;
     if (!b)
-        b = EmptyText<T>();
-    while (*a && *a == *b) {
-        ++a;
-        ++b;
+        capB = 0;
+    for (int i = 0;; ++i) {
+        T ca = UnitAt(a, capA, i), cb = UnitAt(b, capB, i);
+        if (ca && ca == cb)
+            continue;
+        unsigned ua = Unit(ca), ub = Unit(cb);
+        return ua < ub ? -1 : (ua > ub ? 1 : 0);
     }
-    unsigned ua = Unit(*a), ub = Unit(*b);
-    return ua < ub ? -1 : (ua > ub ? 1 : 0);
+}
+
+template <class T> int Compare(const T* a, const T* b)
+{
+    return Compare(a, INT_MAX, b, INT_MAX);
 }
 
 template <class T> T FoldAscii(T c)
@@ -241,11 +267,32 @@ template <class S> struct StringImpl {
     static int GetLength(const S& s, const T* a, const T* b)
     {
         if (!a && !b)
-            return Length(s.m_pBuf);
+            return OwnLength(s);
         if (!a || !b)
             return 0;
         // Hosts test the result against 16, not against non-zero.
         return (*a && Compare(a, b) == 0) ? 16 : 0;
+    }
+
+    // The text's length within the block: slots holding no NUL count up to the block's end, so no
+    // operation reads or writes outside the block whatever a host put into the slots.
+    static int OwnLength(const S& s)
+    {
+        return BoundedLength(s.m_pBuf, Capacity(s.m_pBuf));
+    }
+
+    static bool Terminated(const S& s)
+    {
+        return !s.m_pBuf || OwnLength(s) < Capacity(s.m_pBuf);
+    }
+
+    // The text of s with its NUL inside its block; a block without one is first copied into keep.
+    static const T* SafeText(const S& s, S& keep)
+    {
+        if (Terminated(s))
+            return Text(s);
+        Assign(keep, s);
+        return Text(keep);
     }
 
     static T* GetBuffer(const S& s, void* dst, const void* src, int nBytes)
@@ -266,17 +313,21 @@ template <class S> struct StringImpl {
             s.m_pBuf[i] = ch;
     }
 
+    // A destination the heap does not confirm gets nothing, and the last error says so.
     static void MakeStr(const S& s, T* dst)
     {
-        int room = Capacity(dst);
-        if (room < 1)
+        int room = ConfirmedCapacity(dst);
+        if (room < 1) {
+            ::SetLastError(ERROR_INVALID_PARAMETER);
             return;
+        }
         int n = s.GetLength();
         if (n + 1 > room) {
             dst[0] = 0;
             return;
         }
-        CopyUnits(s, dst, Text(s), n + 1);
+        CopyUnits(s, dst, Text(s), n);
+        dst[n] = 0;
     }
 
     // Assignment and copying
@@ -303,12 +354,12 @@ template <class S> struct StringImpl {
     // Ordinal comparison: -1, 0 or +1
     static int Order(const S& s, const T* text)
     {
-        return Compare(Text(s), text);
+        return Compare(Text(s), Capacity(s.m_pBuf), text, INT_MAX);
     }
 
     static int Order(const S& s, const S& other)
     {
-        return Compare(Text(s), Text(other));
+        return Compare(Text(s), Capacity(s.m_pBuf), Text(other), Capacity(other.m_pBuf));
     }
 
     // Search
@@ -391,8 +442,10 @@ template <class S> struct StringImpl {
         int k = 0;
         while (k < n && IsBlank(s.m_pBuf[k]))
             ++k;
-        if (k > 0)
-            std::memmove(s.m_pBuf, s.m_pBuf + k, (n - k + 1) * sizeof(T));
+        if (k == 0)
+            return;
+        std::memmove(s.m_pBuf, s.m_pBuf + k, (n - k) * sizeof(T));
+        s.m_pBuf[n - k] = 0;
     }
 
     static void TrimRight(S& s)
@@ -466,10 +519,12 @@ template <class S> struct StringImpl {
         int cap = s.GetSize();
         if (cap < 1)
             return result;
-        T* block = Alloc<T>(cap);
+        int n = s.GetLength();
+        // A block without a NUL gets one slot more, so that the result is terminated.
+        int slots = n < cap ? cap : n + 1;
+        T* block = Alloc<T>(slots);
         std::memcpy(block, s.m_pBuf, cap * sizeof(T));
         Adopt(result, block);
-        int n = s.GetLength();
         int m = Length(text);
         int w = 0;
         for (int r = 0; r < n;) {

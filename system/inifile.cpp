@@ -1,18 +1,101 @@
 #include "system/inifile.h"
 
 #include <string.h>
-#include <wchar.h>
 
 namespace {
 
-bool HasLineBreak(const wchar_t* text)
+template <class T> bool Holds(const T* text, T a, T b = 0)
 {
-    return text && ::wcspbrk(text, L"\r\n");
+    for (; text && *text; ++text)
+        if (*text == a || (b && *text == b))
+            return true;
+    return false;
 }
 
-bool HasLineBreak(const char* text)
+template <class T> bool HasLineBreak(const T* text)
 {
-    return text && ::strpbrk(text, "\r\n");
+    return Holds(text, T('\r'), T('\n'));
+}
+
+// Names the profile services would read back as something else: a key holding '=' splits into
+// another key and value, one starting with '[' or ';' (after blanks) reads as a section or a
+// comment, and a section name holding ']' ends early.
+template <class T> bool IsForgingKey(const T* key)
+{
+    if (!key)
+        return false;
+    if (Holds(key, T('=')))
+        return true;
+    while (*key == T(' ') || *key == T('\t'))
+        ++key;
+    return *key == T('[') || *key == T(';');
+}
+
+template <class T> bool IsForgingSection(const T* section)
+{
+    return Holds(section, T(']'));
+}
+
+template <class T> bool IsRefusedEntry(const T* section, const T* key, const T* value)
+{
+    return HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) || IsForgingKey(key) ||
+           IsForgingSection(section);
+}
+
+enum class FileEncoding { Missing, Ansi, Unicode };
+
+// What the profile services will write the file in: a byte-order mark makes it Unicode.
+FileEncoding EncodingOf(const wchar_t* path)
+{
+    HANDLE h = ::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                             NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (h == INVALID_HANDLE_VALUE) {
+        DWORD error = ::GetLastError();
+        bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+        return missing ? FileEncoding::Missing : FileEncoding::Ansi;
+    }
+    unsigned char head[3] = {};
+    DWORD got = 0;
+    ::ReadFile(h, head, sizeof(head), &got, NULL);
+    ::CloseHandle(h);
+    bool utf16 = got >= 2 && ((head[0] == 0xFF && head[1] == 0xFE) || (head[0] == 0xFE && head[1] == 0xFF));
+    bool utf8 = got == 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF;
+    return utf16 || utf8 ? FileEncoding::Unicode : FileEncoding::Ansi;
+}
+
+// A new file starts as UTF-16LE with its byte-order mark, so that the services keep every character.
+void StartUnicodeFile(const wchar_t* path)
+{
+    HANDLE h = ::CreateFileW(path, GENERIC_WRITE, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (h == INVALID_HANDLE_VALUE)
+        return;
+    const unsigned char bom[2] = {0xFF, 0xFE};
+    DWORD written = 0;
+    ::WriteFile(h, bom, sizeof(bom), &written, NULL);
+    ::CloseHandle(h);
+}
+
+bool FitsAnsi(const wchar_t* text)
+{
+    if (!text || ::GetACP() == CP_UTF8)
+        return true;
+    BOOL lossy = FALSE;
+    int bytes = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text, -1, NULL, 0, NULL, &lossy);
+    return bytes > 0 && !lossy;
+}
+
+// Readies the file for a wide write: true when the file can hold the texts as they are.
+bool PrepareWideWrite(const wchar_t* path, const wchar_t* section, const wchar_t* key, const wchar_t* value)
+{
+    switch (EncodingOf(path)) {
+    case FileEncoding::Missing:
+        StartUnicodeFile(path);
+        return true;
+    case FileEncoding::Ansi:
+        return FitsAnsi(section) && FitsAnsi(key) && FitsAnsi(value);
+    default:
+        return true;
+    }
 }
 
 // Copies share the writer's stream; neither copy owns it more than the other.
@@ -104,7 +187,9 @@ int CVyIniFile::GetKeyInt(const wchar_t* section, const wchar_t* key)
 
 int CVyIniFile::WriteKeyString(const wchar_t* section, const wchar_t* key, const wchar_t* value)
 {
-    if (m_strFile.IsEmpty() || HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value))
+    if (m_strFile.IsEmpty() || IsRefusedEntry(section, key, value))
+        return 0;
+    if (!PrepareWideWrite(m_strFile, section, key, value))
         return 0;
     return ::WritePrivateProfileStringW(section, key, value, m_strFile) ? 1 : 0;
 }
@@ -118,7 +203,7 @@ int CVyIniFile::WriteKeyInt(const wchar_t* section, const wchar_t* key, int valu
 
 int CVyIniFile::WriteSection(const wchar_t* name)
 {
-    if (HasLineBreak(name))
+    if (HasLineBreak(name) || IsForgingSection(name))
         return 0;
     CVyString header(L"[");
     header = header + name + L"]\n";
@@ -181,7 +266,7 @@ int CVyIniFileA::GetKeyInt(const char* section, const char* key)
 
 int CVyIniFileA::WriteKeyString(const char* section, const char* key, const char* value)
 {
-    if (m_strFile.IsEmpty() || HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value))
+    if (m_strFile.IsEmpty() || IsRefusedEntry(section, key, value))
         return 0;
     CVyString wSection = AnsiToWide(section), wKey = AnsiToWide(key), wValue = AnsiToWide(value);
     return ::WritePrivateProfileStringW(ArgOf(section, wSection), ArgOf(key, wKey), ArgOf(value, wValue),
@@ -197,7 +282,7 @@ int CVyIniFileA::WriteKeyInt(const char* section, const char* key, int value)
 
 int CVyIniFileA::WriteSection(const CVyStringA& name)
 {
-    if (HasLineBreak(name.GetBuffer()))
+    if (HasLineBreak(name.GetBuffer()) || IsForgingSection(name.GetBuffer()))
         return 0;
     CVyStringA header("[");
     header = header + name + "]\n";

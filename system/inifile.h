@@ -9,8 +9,11 @@
 #include "system/file.h"
 
 // Reads and writes single keys of one INI file. Reads never fail: anything missing gives the empty
-// string or 0. Writes refuse a section, key or value holding CR or LF, which would add lines to the
-// file. The section writer is opened and closed by the host; copies share its stream, and nothing
+// string or 0. Writes refuse (0, nothing written) a section, key or value holding CR or LF, which
+// would add lines to the file, a key holding '=' or starting with '[' or ';', and a section name
+// holding ']', which would read back as another entry. The wide class starts a new file as UTF-16
+// with a byte-order mark; into an existing ANSI file it refuses texts the ANSI code page cannot
+// spell, rather than write them as '?'. The section writer is opened and closed by the host; copies share its stream, and nothing
 // here closes it.
 class VYCLASS_API CVyIniFile {
 public:

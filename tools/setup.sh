@@ -2,7 +2,8 @@
 # Installs what building and testing need on Debian 12, skipping what is already there.
 set -eu
 
-PACKAGES="cmake make python3 locales g++-mingw-w64-i686 googletest wine wine32:i386 xvfb imagemagick
+PACKAGES="cmake make python3 locales g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix googletest
+          wine wine32:i386 wine64 xvfb imagemagick
           libgcrypt-mingw-w64-dev fonts-wqy-microhei"
 
 as_root() {

@@ -25,7 +25,9 @@ fi
 
 STATE=$BUILD/wine
 export WINEPREFIX=$STATE/prefix
-export WINEARCH=win32
+# A 64-bit build folder gets a 64-bit prefix of its own (its configure step writes which).
+WINEARCH=$(cat "$BUILD/vy-winearch.txt" 2>/dev/null || echo win32)
+export WINEARCH
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe="
 export HOME=$STATE/home

@@ -7,7 +7,9 @@ namespace {
 const int kDialogBtnWidth = 80;
 const int kDialogBtnPadY = 6;
 
-#ifndef _WIN64
+#ifdef _WIN64
+static_assert(sizeof(NOTIFYICONDATAW) == 976, "the complete 64-bit tray icon description");
+#else
 static_assert(sizeof(NOTIFYICONDATAW) == 956, "the complete 32-bit tray icon description");
 #endif
 

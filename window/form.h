@@ -50,9 +50,9 @@ public:
     int DeleteTrayIcon();
 
     NOTIFYICONDATAW m_nid;  // tray icon description
-    DWORD m_dwUser1;        // host data, only copied
+    DWORD_PTR m_dwUser1;    // host data (pointer-sized), only copied
     CVyMenu m_FormMenu;     // for the host's use, bound to the form's window
-    DWORD m_dwUser2;        // host data, only copied
+    DWORD_PTR m_dwUser2;    // host data (pointer-sized), only copied
 
 protected:
     HWND CreateForm(void* desc, const wchar_t* className);
@@ -120,8 +120,8 @@ public:
     CVyDocument();
     virtual ~CVyDocument();
 
-    DWORD m_dwUser1;
-    DWORD m_dwUser2;
+    DWORD_PTR m_dwUser1;
+    DWORD_PTR m_dwUser2;
 };
 
 #endif

@@ -217,13 +217,11 @@ CVyWnd::operator HWND() const
     return m_hWnd;
 }
 
-int CVyWnd::SetSuperWndProc()
+LONG_PTR CVyWnd::SetSuperWndProc()
 {
     if (!m_hWnd)
         return 0;
-    LONG_PTR former = ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC,
-                                          reinterpret_cast<LONG_PTR>(SuperWndProcBus));
-    return static_cast<int>(former);
+    return ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SuperWndProcBus));
 }
 
 WNDPROC CVyWnd::GetWndProc()
@@ -415,11 +413,9 @@ HMENU CVyWnd::SetMenu(const wchar_t* pszMenuName)
     return hMenu;
 }
 
-DWORD CVyWnd::SetClassBrush(HBRUSH hBrush)
+ULONG_PTR CVyWnd::SetClassBrush(HBRUSH hBrush)
 {
-    ULONG_PTR former = ::SetClassLongPtrW(m_hWnd, GCLP_HBRBACKGROUND,
-                                          reinterpret_cast<LONG_PTR>(hBrush));
-    return static_cast<DWORD>(former);
+    return ::SetClassLongPtrW(m_hWnd, GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(hBrush));
 }
 
 // A numeric id names a resource, never a file: LR_LOADFROMFILE would read the id as a path.

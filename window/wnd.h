@@ -51,10 +51,11 @@ public:
 
     // Overridable, in slot order after CVyObject's (hosts derive from these classes: never reorder).
     virtual void InitDataMember();  // CVyObject's slot: m_pfnSuper = DefWindowProcW
-    virtual HWND Create(void* pDesc);
-    virtual void Build();
-    virtual void ChangeLang();
+    virtual HWND Create(void* pDesc);         // the bound window, null on failure
+    virtual void Build();                     // fills the window; the host calls it after Create
+    virtual void ChangeLang();                // sets the window's texts again after a language switch
     virtual void ChildKillFocusAlert(void* pParam);
+    // Every message of the window: handle yours, pass the rest to the base class's WndProc.
     virtual LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
 
     // Creation and binding
@@ -63,7 +64,7 @@ public:
     HWND Detach();
     static CVyWnd* FromHandle(HWND hWnd);
     operator HWND() const;
-    int SetSuperWndProc();
+    LONG_PTR SetSuperWndProc();      // the former window procedure
     WNDPROC GetWndProc();
     static LRESULT CALLBACK SuperWndProcBus(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
@@ -93,7 +94,7 @@ public:
     HINSTANCE GetInst(HWND hWnd);
     HFONT GetFont(HWND hWnd);
     HMENU SetMenu(const wchar_t* pszMenuName);
-    DWORD SetClassBrush(HBRUSH hBrush);
+    ULONG_PTR SetClassBrush(HBRUSH hBrush);  // the former class brush
 
     // Icons, images and cursors found through the module registry
     void* LoadImageW(UINT nId, UINT nType, int cx, int cy, UINT fuLoad);

@@ -91,11 +91,17 @@ TYPED_TEST(StringCommon, EveryBlockHasExactlyTheSizeItsTextNeeds)
     EXPECT_EQ(1, s.GetSize());
 }
 
-// The out-of-memory exception is left uncaught, so it ends the process.
+// The library leaves the out-of-memory exception uncaught. On i686 its unwinder cannot hand it across the
+// DLL boundary, so the process ends; on x86_64 it reaches the caller.
 TYPED_TEST(StringCommon, FailedAllocationRaisesOutOfMemory)
 {
     TypeParam s = Make<TypeParam>("abc");
+#ifdef _WIN64
+    EXPECT_THROW(s.New(2147483647), std::bad_alloc);
+    EXPECT_EQ(T<TypeParam>(""), TextOf(s));  // the former block went first, so nothing dangles
+#else
     EXPECT_DEATH(s.New(2147483647), "bad_alloc");
+#endif
 }
 
 TYPED_TEST(StringCommon, GetLengthOfTwoTextsGivesSixteenForEqualNonEmptyTexts)
@@ -479,6 +485,90 @@ TYPED_TEST(StringCommon, LoadFromNamedModuleNeverLoadsItsCode)
         ::FreeLibrary(hRun);
     TypeParam s;
     EXPECT_EQ(T<TypeParam>("Select All"), TextOf(s.Load(32004, PathOf<TypeParam>(path).c_str())));
+}
+
+// A host may overwrite a string's terminator through SetAt: the slots then hold no NUL, and every
+// operation reads the text only up to the end of its block.
+template <class S> S Unterminated(const char* text, char last)
+{
+    S s = Make<S>(text);
+    s.SetAt(s.GetSize() - 1, static_cast<U<S>>(last));
+    return s;
+}
+
+TYPED_TEST(StringCommon, TextWithoutTerminatorIsReadOnlyToTheEndOfItsBlock)
+{
+    using S = TypeParam;
+    S u = Unterminated<S>("abc", 'x');
+    EXPECT_EQ(4, u.GetLength());
+    EXPECT_EQ(0, u.IsEmpty());
+    EXPECT_EQ(T<S>("abcx"), TextOf(S(u)));
+    S assigned;
+    assigned = u;
+    EXPECT_EQ(5, assigned.GetSize());
+    EXPECT_EQ(1, u == T<S>("abcx").c_str());
+    EXPECT_EQ(1, u == Make<S>("abcx"));
+    EXPECT_EQ(-1, u != T<S>("abcy").c_str());
+    EXPECT_EQ(1, u > T<S>("abc").c_str());
+    EXPECT_EQ(1, u.CompareNoCase(T<S>("ABCX").c_str()));
+    EXPECT_EQ(3, u.Find(static_cast<U<S>>('x')));
+    EXPECT_EQ(-1, u.Find(T<S>("xy").c_str()));
+    EXPECT_EQ(3, u.ReverseFind(static_cast<U<S>>('x')));
+    EXPECT_EQ(T<S>("abcx"), TextOf(u.Left(10)));
+    EXPECT_EQ(T<S>("cx"), TextOf(u.Right(2)));
+    EXPECT_EQ(T<S>("bcx"), TextOf(u.Mid(1, -1)));
+    EXPECT_EQ(T<S>("abcxyz"), TextOf(u + T<S>("yz").c_str()));
+    EXPECT_EQ(T<S>("acx"), TextOf(u - T<S>("b").c_str()));
+    EXPECT_EQ(T<S>("abcx"), TextOf(u - T<S>("q").c_str()));
+    EXPECT_EQ(12345, Unterminated<S>("1234", '5').ToInt());
+}
+
+TYPED_TEST(StringCommon, EditsOfTextWithoutTerminatorStayInsideTheBlock)
+{
+    using S = TypeParam;
+    S replaced = Unterminated<S>("abc", 'x');
+    EXPECT_EQ(1, replaced.Replace('a', 0));
+    EXPECT_EQ(T<S>("bcx"), TextOf(replaced));
+    EXPECT_EQ(4, replaced.GetSize());
+
+    S trimmed = Unterminated<S>("  ab", 'c');
+    trimmed.TrimLeft();
+    EXPECT_EQ(T<S>("abc"), TextOf(trimmed));
+    EXPECT_EQ(5, trimmed.GetSize());
+
+    S upper = Unterminated<S>("ab", 'c');
+    upper.MakeUpper();
+    EXPECT_EQ(T<S>("ABC"), TextOf(S(upper)));
+
+    U<S>* dst = static_cast<U<S>*>(malloc(10 * sizeof(U<S>)));
+    ASSERT_NE(nullptr, dst);
+    Unterminated<S>("abc", 'x').makestr(dst);
+    EXPECT_EQ(T<S>("abcx"), Str<S>(dst));
+    free(dst);
+}
+
+// A destination that is no heap block has no size to bound the copy: nothing is written.
+TYPED_TEST(StringCommon, MakestrIntoANonHeapBufferCopiesNothing)
+{
+    using S = TypeParam;
+    U<S> stack[4] = {static_cast<U<S>>('q'), static_cast<U<S>>('q'), static_cast<U<S>>('q'), 0};
+    ::SetLastError(0);
+    Make<S>("a long text").makestr(stack);
+    EXPECT_EQ(T<S>("qqq"), Str<S>(stack));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_PARAMETER), ::GetLastError());
+}
+
+// Comparing with or removing a text the host may still write to picks the string's own operators.
+TYPED_TEST(StringCommon, MutableTextPointersUseTheStringOperators)
+{
+    using S = TypeParam;
+    S s = Make<S>("abcb");
+    Str<S> text = T<S>("b");
+    U<S>* mutableText = &text[0];
+    EXPECT_EQ(T<S>("ac"), TextOf(s - mutableText));
+    EXPECT_EQ(0, s == mutableText);
+    EXPECT_EQ(1, s < mutableText);
+    EXPECT_EQ(0, s == nullptr);
 }
 
 } // namespace

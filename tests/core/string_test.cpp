@@ -157,4 +157,17 @@ TEST(WideString, ConversionsUnderADoubleByteCodePage)
     EXPECT_EQ(15, narrow.GetSize());
 }
 
+// The object's own text is converted only up to the end of its block when its slots hold no NUL.
+TEST(WideString, ConversionOfTextWithoutTerminatorStopsAtTheBlock)
+{
+    CVyString u(L"abc");
+    u.SetAt(3, L'x');
+    char utf8[16] = {};
+    EXPECT_EQ(5, u.Wide2Utf8(utf8, nullptr));
+    EXPECT_STREQ("abcx", utf8);
+    char ansi[16] = {};
+    EXPECT_EQ(5, u.Wide2Ansi(ansi, nullptr));
+    EXPECT_STREQ("abcx", ansi);
+}
+
 } // namespace

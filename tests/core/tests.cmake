@@ -7,3 +7,8 @@ if(TARGET test_core)
   set_tests_properties(core_cp932 PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300 RUN_SERIAL TRUE
                        ENVIRONMENT "LANG=ja_JP.UTF-8;LC_ALL=ja_JP.UTF-8;VY_EXPECT_ACP=932")
 endif()
+
+# Overload resolution of the string operators, checked by the compiler in its strictest mode.
+add_test(NAME core_mutable_text_operators
+         COMMAND ${CMAKE_CXX_COMPILER} -std=c++17 -fsyntax-only -pedantic-errors -Wall -Wextra
+                 -I${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_LIST_DIR}/compile/mutable_text_operators.cpp)

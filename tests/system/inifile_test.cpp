@@ -165,7 +165,7 @@ TEST(IniFileSection, ClosedWriterWritesNothing)
     EXPECT_EQ(narrow.WriteSection("General"), 0);
 }
 
-TEST(IniFileSection, NameWithALineBreakWritesNothing)
+TEST(IniFileSection, NameWithALineBreakOrClosingBracketWritesNothing)
 {
     const std::wstring path = vytest::SandboxDir() + L"broken.ini";
     CVyIniFile wide;
@@ -175,6 +175,8 @@ TEST(IniFileSection, NameWithALineBreakWritesNothing)
     EXPECT_EQ(wide.WriteSection(L"a]\n[Injected"), 0);
     EXPECT_EQ(wide.WriteSection(L"a\r"), 0);
     EXPECT_EQ(narrow.WriteSection("a]\r\n[Injected"), 0);
+    EXPECT_EQ(wide.WriteSection(L"a]b"), 0);
+    EXPECT_EQ(narrow.WriteSection("a]"), 0);
     EXPECT_EQ(narrow.WriteSection("Kept"), 7);
     wide.m_Writer.Close();
     EXPECT_EQ(vytest::ReadAll(path), "[Kept]\n");
@@ -200,4 +202,57 @@ TEST(IniFileSection, CopiesShareTheWritersStream)
     CVyIniFile wide(path.c_str());
     CVyIniFile wideCopy(wide);
     EXPECT_STREQ(wideCopy.m_strFile, path.c_str());
+}
+
+// Names the profile services would read back as another key, a section or a comment: refused by
+// both classes, and the file stays as it was.
+TEST_F(IniFileTest, NamesThatWouldForgeOtherEntriesAreRefused)
+{
+    ASSERT_TRUE(m_wide.WriteKeyString(L"S", L"kept", L"1"));
+    const std::string before = vytest::ReadAll(m_path);
+    struct Row {
+        const wchar_t* section;
+        const wchar_t* key;
+    };
+    const Row rows[] = {
+        {L"S", L"mode=forged"},
+        {L"S", L"=z"},
+        {L"S", L"[Stray"},
+        {L"S", L"  [Stray"},
+        {L"S", L";comment"},
+        {L"S]x", L"k"},
+        {L"Stray]", L"k"},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(m_wide.WriteKeyString(row.section, row.key, L"z"), 0) << row.key;
+        CVyStringA section, key;
+        section.FromWide(row.section);
+        key.FromWide(row.key);
+        EXPECT_EQ(m_narrow.WriteKeyString(section, key, "z"), 0) << row.key;
+    }
+    EXPECT_EQ(vytest::ReadAll(m_path), before);
+    EXPECT_STREQ(m_wide.GetKeyString(L"S", L"mode"), L"");
+    EXPECT_TRUE(m_wide.WriteKeyString(L"S", L"mode", L"a=b;[c]"));
+    EXPECT_STREQ(m_narrow.GetKeyString("S", "mode"), "a=b;[c]");
+}
+
+TEST_F(IniFileTest, NewFileFromTheWideClassKeepsEveryCharacter)
+{
+    const wchar_t* text = L"gr\u00fc\u00dfe \u4f60\u597d";
+    ASSERT_TRUE(m_wide.WriteKeyString(L"S", L"greeting", text));
+    EXPECT_EQ(vytest::ReadAll(m_path).substr(0, 2), "\xff\xfe");
+    EXPECT_STREQ(m_wide.GetKeyString(L"S", L"greeting"), text);
+    EXPECT_TRUE(m_narrow.WriteKeyString("S", "plain", "ascii"));
+    EXPECT_STREQ(m_wide.GetKeyString(L"S", L"plain"), L"ascii");
+}
+
+TEST_F(IniFileTest, ExistingAnsiFileRefusesWhatItCannotSpell)
+{
+    vytest::WriteAll(m_path, "[S]\r\nk=v\r\n");
+    EXPECT_EQ(m_wide.WriteKeyString(L"S", L"k", L"\u4f60\u597d"), 0);
+    EXPECT_EQ(m_wide.WriteKeyString(L"S", L"\u4f60", L"v"), 0);
+    EXPECT_EQ(vytest::ReadAll(m_path), "[S]\r\nk=v\r\n");
+    EXPECT_TRUE(m_wide.WriteKeyString(L"S", L"k", L"plain"));
+    EXPECT_STREQ(m_wide.GetKeyString(L"S", L"k"), L"plain");
+    EXPECT_NE(vytest::ReadAll(m_path).substr(0, 2), "\xff\xfe");
 }

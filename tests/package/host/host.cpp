@@ -1,0 +1,61 @@
+// Uses a string, a digest and a window of vyclass.dll, and checks the header's version against the DLL's.
+#include "vyclass.h"
+#include "vyclass_version.h"
+
+#include <cstdio>
+#include <cstring>
+
+// vyclass.h included first keeps the toolchain's Windows version, so newer declarations stay visible.
+using DpiQuery = decltype(&::GetDpiForWindow);
+
+namespace {
+
+bool DllVersionMatches()
+{
+    wchar_t path[MAX_PATH] = {};
+    if (!::GetModuleFileNameW(g_vyClass.hInst, path, MAX_PATH))
+        return false;
+    DWORD ignored = 0;
+    DWORD size = ::GetFileVersionInfoSizeW(path, &ignored);
+    if (!size)
+        return false;
+    CVyLineBuffer block;
+    if (!block.Create(static_cast<long>(size)) || !::GetFileVersionInfoW(path, 0, size, block.GetBuffer()))
+        return false;
+    VS_FIXEDFILEINFO* info = nullptr;
+    UINT length = 0;
+    if (!::VerQueryValueW(block.GetBuffer(), L"\\", reinterpret_cast<void**>(&info), &length) || !info)
+        return false;
+    return HIWORD(info->dwFileVersionMS) == VYCLASS_VERSION_MAJOR &&
+           LOWORD(info->dwFileVersionMS) == VYCLASS_VERSION_MINOR &&
+           HIWORD(info->dwFileVersionLS) == VYCLASS_VERSION_PATCH;
+}
+
+bool FormComesAndGoes()
+{
+    CVyForm form;
+    FORM_CREATE fc;
+    fc.cx = 200;
+    fc.cy = 100;
+    fc.dwStyle = WS_OVERLAPPEDWINDOW;
+    fc.lpszText = L"vyhost";
+    fc.nCmdShow = SW_HIDE;
+    HWND hWnd = form.Create(&fc);
+    if (!hWnd || CVyWnd::FromHandle(hWnd) != &form)
+        return false;
+    ::DestroyWindow(hWnd);
+    return true;
+}
+
+}
+
+int main()
+{
+    CVyString text(L"vyhost");
+    CVyMD5 digest;
+    digest.GenerateMD5("abc", 3);
+    bool ok = text.GetLength() == 6 && std::strcmp(digest.ToString(), "900150983CD24FB0D6963F7D28E17F72") == 0;
+    ok = ok && DllVersionMatches() && FormComesAndGoes();
+    std::printf("vyhost: vyclass %s %s\n", VYCLASS_VERSION_STRING, ok ? "works" : "FAILED");
+    return ok ? 0 : 1;
+}
