@@ -22,12 +22,16 @@
 // threads
 #include "threads/sync.h"
 #include "threads/thread.h"
+#include "threads/timer.h"
 
 // system
 #include "system/file.h"
 #include "system/inifile.h"
 #include "system/lang.h"
 #include "system/md5.h"
+#include "system/vytime.h"
+#include "system/registry.h"
+#include "system/filever.h"
 
 // window
 #include "window/wnd.h"
