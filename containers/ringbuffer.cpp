@@ -140,21 +140,21 @@ int CVyRingBuffer::Inflow(const void* pData, LONG lCount)
         return 0;
     if (!Lock(m_bReadPriority ? 0 : INFINITE))
         return 0;
-    LONG lCapacity = m_lCapacity;
-    LONG lWrite = InRing(GetWritePos(), lCapacity);
-    LONG lSolid = InRange(GetSolidSize(), lCapacity);
-    LONG lCopied = m_pBuffer != NULL ? Smaller(lCount, lCapacity - lSolid) : 0;
+    LONG lCapacity = m_pBuffer != NULL ? m_lCapacity : 0;
+    // Each field lock is taken once: the new size and position are stored before the copy, which
+    // no reader can see before the ring lock is released.
+    m_SizeLock.Lock();
+    LONG lSolid = InRange(m_lSolidSize, lCapacity);
+    LONG lCopied = Smaller(lCount, lCapacity - lSolid);
+    if (lCopied > 0)
+        m_lSolidSize = lSolid + lCopied;
+    m_SizeLock.Unlock();
     if (lCopied > 0) {
-        const BYTE* pFrom = static_cast<const BYTE*>(pData);
-        LONG lFirst = Smaller(lCopied, lCapacity - lWrite);
-        memcpy(m_pBuffer + lWrite, pFrom, lFirst);
-        memcpy(m_pBuffer, pFrom + lFirst, lCopied - lFirst);
-        if (m_bClearEvenBytes) {
-            ZeroEvenBytes(m_pBuffer + lWrite, lFirst);
-            ZeroEvenBytes(m_pBuffer, lCopied - lFirst);
-        }
-        WriteLocked(m_WriteLock, m_lWritePos, (lWrite + lCopied) % lCapacity);
-        WriteLocked(m_SizeLock, m_lSolidSize, lSolid + lCopied);
+        m_WriteLock.Lock();
+        LONG lWrite = InRing(m_lWritePos, lCapacity);
+        m_lWritePos = (lWrite + lCopied) % lCapacity;
+        m_WriteLock.Unlock();
+        CopyIn(lWrite, static_cast<const BYTE*>(pData), lCopied);
     }
     Unlock();
     return lCopied;
@@ -166,17 +166,19 @@ int CVyRingBuffer::Outflow(void* pDestination, LONG lCount)
         return 0;
     if (!Lock(m_bReadPriority ? INFINITE : 0))
         return 0;
-    LONG lCapacity = m_lCapacity;
-    LONG lRead = InRing(GetReadPos(), lCapacity);
-    LONG lSolid = InRange(GetSolidSize(), lCapacity);
-    LONG lCopied = m_pBuffer != NULL ? Smaller(lCount, lSolid) : 0;
+    LONG lCapacity = m_pBuffer != NULL ? m_lCapacity : 0;
+    m_SizeLock.Lock();
+    LONG lSolid = InRange(m_lSolidSize, lCapacity);
+    LONG lCopied = Smaller(lCount, lSolid);
+    if (lCopied > 0)
+        m_lSolidSize = lSolid - lCopied;
+    m_SizeLock.Unlock();
     if (lCopied > 0) {
-        BYTE* pTo = static_cast<BYTE*>(pDestination);
-        LONG lFirst = Smaller(lCopied, lCapacity - lRead);
-        memcpy(pTo, m_pBuffer + lRead, lFirst);
-        memcpy(pTo + lFirst, m_pBuffer, lCopied - lFirst);
-        WriteLocked(m_ReadLock, m_lReadPos, (lRead + lCopied) % lCapacity);
-        WriteLocked(m_SizeLock, m_lSolidSize, lSolid - lCopied);
+        m_ReadLock.Lock();
+        LONG lRead = InRing(m_lReadPos, lCapacity);
+        m_lReadPos = (lRead + lCopied) % lCapacity;
+        m_ReadLock.Unlock();
+        CopyOut(lRead, static_cast<BYTE*>(pDestination), lCopied);
     }
     Unlock();
     return lCopied;
@@ -387,6 +389,24 @@ void CVyRingBuffer::Reset()
     WriteLocked(m_ReadLock, m_lReadPos, 0);
     m_evHungry.Reset();
     m_evFillDone.Reset();
+}
+
+void CVyRingBuffer::CopyIn(LONG lAt, const BYTE* pFrom, LONG lCount)
+{
+    LONG lFirst = Smaller(lCount, m_lCapacity - lAt);
+    memcpy(m_pBuffer + lAt, pFrom, lFirst);
+    memcpy(m_pBuffer, pFrom + lFirst, lCount - lFirst);
+    if (m_bClearEvenBytes) {
+        ZeroEvenBytes(m_pBuffer + lAt, lFirst);
+        ZeroEvenBytes(m_pBuffer, lCount - lFirst);
+    }
+}
+
+void CVyRingBuffer::CopyOut(LONG lAt, BYTE* pTo, LONG lCount)
+{
+    LONG lFirst = Smaller(lCount, m_lCapacity - lAt);
+    memcpy(pTo, m_pBuffer + lAt, lFirst);
+    memcpy(pTo + lFirst, m_pBuffer, lCount - lFirst);
 }
 
 void CVyRingBuffer::Fill()

@@ -106,6 +106,8 @@ public:
 private:
     void ReleaseHeldLevels();
     void Reset();
+    void CopyIn(LONG lAt, const BYTE* pFrom, LONG lCount);
+    void CopyOut(LONG lAt, BYTE* pTo, LONG lCount);
     void Fill();
     BOOL PauseWhileUrgent();
     BOOL StartFillThread();
