@@ -45,6 +45,10 @@
 #include "controls/wincontrol.h"
 #include "controls/tooltip.h"
 #include "controls/button.h"
+#include "controls/edit.h"
+#include "controls/static.h"
+#include "controls/combobox.h"
+#include "controls/richedit.h"
 #include "controls/listview.h"
 #include "controls/treeview.h"
 #include "controls/datalistview.h"
@@ -52,5 +56,16 @@
 #include "controls/splitter.h"
 #include "controls/toolbar.h"
 #include "controls/commonctl.h"
+
+// shell
+#include "shell/pidl.h"
+#include "shell/filesys.h"
+#include "shell/clipboard.h"
+
+// com
+#include "com/comobj.h"
+#include "com/contextmenu.h"
+#include "com/browsersite.h"
+#include "com/webbrowser.h"
 
 #endif

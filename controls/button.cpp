@@ -1,5 +1,10 @@
 #include "controls/button.h"
-#include "system/lang.h"
+#include "controls/ctlhelp.h"
+
+using vyctl::LangText;
+using vyctl::MeasureInParent;
+using vyctl::ParentMetrics;
+using vyctl::Place;
 
 namespace {
 
@@ -9,31 +14,6 @@ const int kPushButtonPadY = 6;
 const int kTextButtonPadY = 4;
 const int kIconButtonPad = 8;       // border around the icon of an icon button
 const int kDefaultIconSize = 16;
-
-// Text and font sizes in the parent's font, the one the button will show its text in.
-struct ParentMetrics {
-    int cxText;
-    int cyText;
-    int cyFont;
-    int cyLine;
-};
-
-ParentMetrics MeasureInParent(HWND hParent, const wchar_t* text)
-{
-    ParentMetrics m = {0, 0, 0, 0};
-    CVyDC dc(hParent);
-    if (!dc.GetDC())
-        return m;
-    dc.SaveDC(NULL);
-    SIZE size = dc.GetTextSize(text);   // selects the parent's font for the heights too
-    m.cxText = size.cx;
-    m.cyText = size.cy;
-    m.cyFont = dc.GetFontHeight();
-    m.cyLine = dc.GetLineHeight();
-    dc.RestoreDC(NULL);
-    dc.ReleaseDC();
-    return m;
-}
 
 // The check box and the radio button differ only in the font measure that sets the width of
 // the mark beside the text and the height.
@@ -46,21 +26,6 @@ void SizeFromText(WND_CREATE* pc, int ParentMetrics::*pMark, int ParentMetrics::
         pc->cx = m.cxText + 2 * (m.*pMark);
     if (pc->cy == 0)
         pc->cy = m.*pHeight + kTextButtonPadY;
-}
-
-// What every positional form fills in; the rest keeps the fresh descriptor's defaults.
-void Place(WND_CREATE& desc, HWND hParent, int x, int y, const wchar_t* text)
-{
-    desc.hParent = hParent;
-    desc.x = x;
-    desc.y = y;
-    desc.lpszText = text;
-}
-
-// A copy, since the text Load returns is only valid until its next call.
-CVyString LangText(UINT uTextId)
-{
-    return CVyString(g_Lang.Load(uTextId, L"String"));
 }
 
 void SetCheckState(HWND hWnd, WPARAM state)
@@ -101,27 +66,6 @@ void RenewTooltip(CVyTooltip& tip, HWND hButton, UINT uCtrlId)
     TOOLTIP_IS key = {uCtrlId, 0};
     if (uCtrlId && !tip.m_IdMap.Find(&key, 0, sizeof(key.uToolId)))
         tip.AddIS(uCtrlId, 0);
-}
-
-// The icon a button loaded itself is kept with its window, so that it is destroyed when SetImage
-// replaces it or the window goes; an image a host set or took over stays the host's.
-const wchar_t kOwnIconProp[] = L"vy_iconbutton_icon";
-
-void ShowOwnIcon(HWND hWnd, HICON hIcon)
-{
-    HANDLE hOwn = ::RemovePropW(hWnd, kOwnIconProp);
-    LRESULT former = ::SendMessageW(hWnd, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(hIcon));
-    if (hOwn && reinterpret_cast<HANDLE>(former) == hOwn)
-        ::DestroyIcon(static_cast<HICON>(hOwn));
-    if (hIcon)
-        ::SetPropW(hWnd, kOwnIconProp, hIcon);
-}
-
-void ReleaseOwnIcon(HWND hWnd)
-{
-    HANDLE hOwn = ::RemovePropW(hWnd, kOwnIconProp);
-    if (hOwn && reinterpret_cast<HANDLE>(::SendMessageW(hWnd, BM_GETIMAGE, IMAGE_ICON, 0)) == hOwn)
-        ::DestroyIcon(static_cast<HICON>(hOwn));
 }
 
 }
@@ -343,7 +287,7 @@ LRESULT CVyIconButton::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     // A button does not destroy its image: the icon it loaded goes with the window.
     if (msg == WM_DESTROY)
-        ReleaseOwnIcon(m_hWnd);
+        vyctl::ReleaseOwnIcon(m_hWnd, BM_GETIMAGE);
     return CVyPushButton::WndProc(msg, wParam, lParam);
 }
 
@@ -368,6 +312,7 @@ int CVyIconButton::SetImage(UINT uIconId)
     m_cyIcon = IconSizeOrDefault(m_cyIcon);
     if (!m_hWnd)
         return 1;
-    ShowOwnIcon(m_hWnd, static_cast<HICON>(LoadImageW(uIconId, IMAGE_ICON, m_cxIcon, m_cyIcon, 0)));
+    vyctl::ShowOwnIcon(m_hWnd, static_cast<HICON>(LoadImageW(uIconId, IMAGE_ICON, m_cxIcon, m_cyIcon, 0)),
+                       BM_SETIMAGE);
     return 1;
 }

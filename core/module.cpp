@@ -40,12 +40,14 @@ HINSTANCE CVyModuleMan::GetNextInst()
     return ppBag && *ppBag ? (*ppBag)->hInst : nullptr;
 }
 
-CVyWinDll::CVyWinDll() : m_dwReserved1(0), m_hInst(nullptr), m_dwReserved2(0)
+CVyWinDll::CVyWinDll()
+    : m_dwReserved1(0), m_hInst(nullptr), m_dwReserved2(0), m_pClasses(nullptr), m_nClasses(0)
 {
 }
 
 CVyWinDll::CVyWinDll(const CVyWinDll& src)
-    : m_dwReserved1(src.m_dwReserved1), m_hInst(src.m_hInst), m_dwReserved2(src.m_dwReserved2)
+    : m_dwReserved1(src.m_dwReserved1), m_hInst(src.m_hInst), m_dwReserved2(src.m_dwReserved2),
+      m_pClasses(src.m_pClasses), m_nClasses(src.m_nClasses)
 {
 }
 
@@ -54,6 +56,8 @@ CVyWinDll& CVyWinDll::operator=(const CVyWinDll& src)
     m_dwReserved1 = src.m_dwReserved1;
     m_hInst = src.m_hInst;
     m_dwReserved2 = src.m_dwReserved2;
+    m_pClasses = src.m_pClasses;
+    m_nClasses = src.m_nClasses;
     return *this;
 }
 

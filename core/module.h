@@ -27,7 +27,10 @@ public:
     static CVyLinkList m_MB;
 };
 
-// Module object of a dynamic-link library.
+struct VY_COM_CLASS;
+
+// Module object of a dynamic-link library. Its COM server members are for a host library to call
+// from its own exported entry points (the library exports none).
 class VYCLASS_API CVyWinDll {
 public:
     CVyWinDll();
@@ -38,9 +41,18 @@ public:
     virtual void InitInst(HINSTANCE hInst);
     virtual void Init();
 
+    // COM server: the classes served are a table the host keeps alive (none by default).
+    void ServeClasses(const VY_COM_CLASS* pClasses, int nClasses);
+    HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv);
+    HRESULT DllCanUnloadNow();
+    HRESULT DllRegisterServer();        // SELFREG_E_CLASS when nothing is served or a key fails
+    HRESULT DllUnregisterServer();
+
     DWORD m_dwReserved1;   // copied, never read
     HINSTANCE m_hInst;
     DWORD m_dwReserved2;
+    const VY_COM_CLASS* m_pClasses;     // borrowed
+    int m_nClasses;
 };
 
 // The library's own module object: registers vyclass.dll and its accelerators at load.

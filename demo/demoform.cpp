@@ -219,6 +219,7 @@ void CDemoForm::BuildMenu()
     m_FormMenu.Create();
     m_menuFile.CreatePopup();
     m_menuFile.Append(ID_DEMO_SETTINGS, static_cast<UINT>(ID_DEMO_SETTINGS), MF_STRING);
+    m_menuFile.Append(ID_DEMO_ABOUT, static_cast<UINT>(ID_DEMO_ABOUT), MF_STRING);
     m_menuFile.AppendSeparator();
     m_menuFile.Append(ID_DEMO_EXIT, static_cast<UINT>(ID_DEMO_EXIT), MF_STRING);
     m_menuLang.CreatePopup();
@@ -253,6 +254,12 @@ void CDemoForm::RunCommand(UINT uId)
     case ID_DEMO_SETTINGS:
         OpenDialog();
         break;
+    case ID_DEMO_ABOUT:
+        m_about.Open(m_hWnd);
+        break;
+    case ID_DEMO_CLOSE_ABOUT:
+        if (m_about.m_hWnd) m_about.Destroy();
+        break;
     }
     m_uLastCmd = uId;
     InvalidateRect(nullptr, TRUE);
@@ -273,9 +280,11 @@ LRESULT CDemoForm::OnTimer(WPARAM wParam, LPARAM lParam)
     if (wParam != kShotTimer)
         return 0;
     ::KillTimer(m_hWnd, kShotTimer);
-    if (m_nShotStep++ == 0 && (m_bShotDialog || m_bShotTip || m_nShotSwitchLang >= 0)) {
+    if (m_nShotStep++ == 0 && (m_bShotDialog || m_bShotTip || m_bShotAbout || m_nShotSwitchLang >= 0)) {
         if (m_bShotDialog)
             OpenDialog();
+        if (m_bShotAbout)
+            m_about.Open(m_hWnd);
         if (m_nShotSwitchLang >= 0)
             SendMessageW(WM_COMMAND, ID_DEMO_LANG_FIRST + m_nShotSwitchLang, 0);
         if (m_bShotTip) {
@@ -286,7 +295,7 @@ LRESULT CDemoForm::OnTimer(WPARAM wParam, LPARAM lParam)
         return 0;
     }
     if (m_pszShotFile)
-        SaveWindowBitmap(m_dialog.m_hWnd ? m_dialog.m_hWnd : m_hWnd, m_pszShotFile);
+        SaveWindowBitmap(m_about.m_hWnd ? m_about.m_hWnd : m_dialog.m_hWnd ? m_dialog.m_hWnd : m_hWnd, m_pszShotFile);
     Destroy();
     return 0;
 }

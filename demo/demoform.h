@@ -3,6 +3,7 @@
 #define VYCLASS_DEMO_DEMOFORM_H
 
 #include "vyclass.h"
+#include "aboutpage.h"
 
 // Commands of the demo. Those of the library's range are also the ids of their texts.
 enum : UINT {
@@ -18,6 +19,8 @@ enum : UINT {
     ID_DEMO_GENERAL = 32082,    // "General"
     ID_DEMO_TRAY = 32083,       // "Minimize to System Tray"
     ID_DEMO_SETTINGS = 32107,   // "Settings"
+    ID_DEMO_ABOUT = 32109,      // "About": the About window
+    ID_DEMO_CLOSE_ABOUT = 32077, // "Close": closes the About window
     ID_DEMO_LANG_FIRST = 40001, // one command per language of the menu
     ID_DEMO_APPLY = 40100,      // the dialog's OK: apply its settings
 };
@@ -54,6 +57,7 @@ public:
     const wchar_t* m_pszShotFile = nullptr;
     bool m_bShotDialog = false;
     bool m_bShotTip = false;
+    bool m_bShotAbout = false;      // opens the About window once shown
     int m_nShotSwitchLang = -1;     // chosen from the Language menu once shown
 
 private:
@@ -74,6 +78,7 @@ private:
     CVyMenu m_menuFile;
     CVyMenu m_menuLang;
     CDemoDialog m_dialog;
+    CDemoAbout m_about;
     int m_nLang = 0;
     UINT m_uLastCmd = 0;
     int m_nShotStep = 0;

@@ -1,12 +1,15 @@
 // vyclass demo host: a form with a menu, a group of buttons and a modal dialog, whose texts follow
 // the language chosen from the Language menu.
-//   vydemo.exe [--lang NAME] [--dialog] [--tip] [--switch NAME] [--screenshot FILE]
+//   vydemo.exe [--lang NAME] [--dialog] [--tip] [--about] [--switch NAME] [--textcontrols] [--screenshot FILE]
 //     --lang NAME        starts in that language: English, German or Chinese(Simplified) (en, de, chs)
 //     --dialog           opens the settings dialog once the form is shown
 //     --tip              with --screenshot: points at the icon button so that its tooltip shows
+//     --about            with --screenshot: opens the About window (the embedded browser's page)
 //     --switch NAME      with --screenshot: picks that language from the Language menu once shown
+//     --textcontrols     shows the edit, link, combo and rich edit controls in a form of their own
 //     --screenshot FILE  once shown, saves the main window (the dialog when open) as a BMP and exits
 #include "demoform.h"
+#include "textcontrols.h"
 
 #include <cwchar>
 
@@ -18,6 +21,7 @@ int WINAPI wWinMain(HINSTANCE hInst, HINSTANCE, PWSTR, int nShow)
     g_ModuleMan.Add(&g_App);
 
     CDemoForm form;
+    bool bTextControls = false;
     int argc = 0;
     wchar_t** argv = ::CommandLineToArgvW(::GetCommandLineW(), &argc);
     for (int i = 1; argv && i < argc; ++i) {
@@ -31,6 +35,15 @@ int WINAPI wWinMain(HINSTANCE hInst, HINSTANCE, PWSTR, int nShow)
             form.m_bShotDialog = true;
         else if (wcscmp(argv[i], L"--tip") == 0)
             form.m_bShotTip = true;
+        else if (wcscmp(argv[i], L"--about") == 0)
+            form.m_bShotAbout = true;
+        else if (wcscmp(argv[i], L"--textcontrols") == 0)
+            bTextControls = true;
+    }
+    if (bTextControls) {
+        int rc = RunTextControlsDemo(app, nShow, form.m_pszShotFile);
+        ::LocalFree(argv);
+        return rc;
     }
 
     if (!form.CreateMain(nShow))

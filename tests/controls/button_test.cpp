@@ -1,5 +1,5 @@
 // The button family: styles, auto-sizing in the parent's font, states, icons and click routing.
-#include "support/formtest.h"
+#include "controls/ctltest.h"
 #include "controls/button.h"
 
 #include <gtest/gtest.h>
@@ -7,45 +7,15 @@
 namespace {
 
 using vytest::ClassOf;
+using vytest::FontMeasure;
+using vytest::MeasureIn;
 using vytest::HiddenDesc;
 using vytest::RecordingForm;
 using vytest::TextOf;
 
-const UINT kCopyId = 32015;     // "Copy" in the library's string table
-const UINT kLibIconId = 30001;  // one of the library's own icons
-
-// What a button sized in the parent's font must measure.
-struct FontMeasure {
-    SIZE text;
-    int height;                 // tmHeight
-    int line;                   // tmHeight + tmExternalLeading
-};
-
-FontMeasure MeasureIn(HWND hWnd, const wchar_t* text)
-{
-    FontMeasure m = {};
-    HDC hdc = ::GetDC(hWnd);
-    HGDIOBJ old = ::SelectObject(hdc, reinterpret_cast<HGDIOBJ>(::SendMessageW(hWnd, WM_GETFONT, 0, 0)));
-    ::GetTextExtentPoint32W(hdc, text, lstrlenW(text), &m.text);
-    TEXTMETRICW tm;
-    ::GetTextMetricsW(hdc, &tm);
-    m.height = tm.tmHeight;
-    m.line = tm.tmHeight + tm.tmExternalLeading;
-    ::SelectObject(hdc, old);
-    ::ReleaseDC(hWnd, hdc);
-    return m;
-}
-
-// Whether the handle still names an icon; GetIconInfo's bitmap copies are the caller's.
-bool IsIcon(HICON hIcon)
-{
-    ICONINFO ii = {};
-    if (!::GetIconInfo(hIcon, &ii))
-        return false;
-    ::DeleteObject(ii.hbmMask);
-    ::DeleteObject(ii.hbmColor);
-    return true;
-}
+using vytest::IsIcon;
+using vytest::kCopyId;
+using vytest::kLibIconId;
 
 HICON ImageOf(CVyWnd& button)
 {
@@ -62,20 +32,8 @@ DWORD Style(HWND hWnd)
     return static_cast<DWORD>(::GetWindowLongW(hWnd, GWL_STYLE));
 }
 
-class ButtonTest : public ::testing::Test {
+class ButtonTest : public vytest::HiddenFormTest<RecordingForm> {
 protected:
-    void SetUp() override
-    {
-        FORM_CREATE fc = HiddenDesc<FORM_CREATE>(m_owner, WS_OVERLAPPEDWINDOW, 500, 400);
-        ASSERT_NE(m_form.Create(&fc), nullptr);
-    }
-
-    void TearDown() override
-    {
-        if (m_form.m_hWnd)
-            ::DestroyWindow(m_form.m_hWnd);
-    }
-
     HWND MakeIconButton(CVyIconButton& ib, int cxIcon, int cyIcon)
     {
         ICONBUTTON_CREATE ic;
@@ -84,9 +42,6 @@ protected:
         ic.cyIcon = cyIcon;
         return ib.Create(&ic);
     }
-
-    vytest::HiddenParent m_owner;
-    RecordingForm m_form;
 };
 
 TEST_F(ButtonTest, ButtonIsANotifyingSuperclassOfTheSystemButton)

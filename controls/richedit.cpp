@@ -1,0 +1,198 @@
+#include "controls/richedit.h"
+#include "controls/ctlhelp.h"
+
+namespace {
+
+const DWORD kEventMask = ENM_CHANGE | ENM_KEYEVENTS | ENM_MOUSEEVENTS | ENM_SELCHANGE;
+const UINT kUtf16CodePage = 1200;
+
+// The filter notification being delivered to the object, kept with the window while it lasts.
+// Passed on to the control, that message would make it notify the same message again, for ever;
+// the control handles the message itself once the notification returns.
+const wchar_t kFilterProp[] = L"vy_richedit_filter";
+
+bool IsBeingFiltered(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    const MSGFILTER* pFilter = static_cast<const MSGFILTER*>(::GetPropW(hWnd, kFilterProp));
+    return pFilter && pFilter->msg == msg && pFilter->wParam == wParam && pFilter->lParam == lParam;
+}
+
+// The selection in UTF-16 through the sized form of the request: the selected-text message writes
+// with no bound at all.
+CVyString SelTextWide(HWND hWnd, long nLength)
+{
+    CVyString text;
+    if (nLength <= 0)
+        return text;
+    text.New(static_cast<int>(nLength));
+    text.SetAt(0, L'\0');
+    GETTEXTEX gt = GETTEXTEX();
+    gt.cb = static_cast<DWORD>(text.GetSize()) * sizeof(wchar_t);
+    gt.flags = GT_SELECTION;
+    gt.codepage = kUtf16CodePage;
+    ::SendMessageW(hWnd, EM_GETTEXTEX, reinterpret_cast<WPARAM>(&gt),
+                   reinterpret_cast<LPARAM>(text.GetBuffer()));
+    return text;
+}
+
+// Copies at most nBound - 1 bytes and a terminator, never splitting a double-byte character.
+long CopyAnsiBounded(char* pDst, const char* pSrc, long nBound)
+{
+    long n = 0;
+    while (pSrc[n] && n < nBound - 1) {
+        if (::IsDBCSLeadByte(static_cast<BYTE>(pSrc[n])) && (n + 1 >= nBound - 1 || !pSrc[n + 1]))
+            break;
+        n += ::IsDBCSLeadByte(static_cast<BYTE>(pSrc[n])) ? 2 : 1;
+    }
+    for (long i = 0; i < n; ++i)
+        pDst[i] = pSrc[i];
+    pDst[n] = '\0';
+    return n;
+}
+
+}
+
+RICHEDIT_CREATE::RICHEDIT_CREATE() {}
+void RICHEDIT_CREATE::Clear() { WND_CREATE::Clear(); }
+
+CVyRichEdit::CVyRichEdit() {}
+CVyRichEdit::~CVyRichEdit() {}
+
+HWND CVyRichEdit::Create(void* desc)
+{
+    WND_CREATE* pc = vyctl::Superclass(desc, L"RichEdit20W", L"vy_wc_richedit");
+    if (!pc)
+        return NULL;
+    return CVyWinControl::Create(desc);
+}
+
+void CVyRichEdit::Build()
+{
+    FillEventMask();
+    if (m_Menu.m_hMenu)
+        m_Menu.Destroy();
+    m_Menu.CreatePopup();
+}
+
+LRESULT CVyRichEdit::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_NOTIFY:
+        if (lParam && reinterpret_cast<const NMHDR*>(lParam)->code == EN_MSGFILTER)
+            return OnMsgFilter(static_cast<UINT>(wParam), lParam);
+        break;
+    case WM_RBUTTONUP:
+        return OnRButtonUp(static_cast<UINT>(wParam), lParam);
+    case WM_DESTROY:
+        // The popup was made by Build: it goes with the window.
+        if (m_Menu.m_hMenu)
+            m_Menu.Destroy();
+        break;
+    }
+    if (IsBeingFiltered(m_hWnd, msg, wParam, lParam))
+        return 0;
+    return CVyWinControl::WndProc(msg, wParam, lParam);
+}
+
+DWORD CVyRichEdit::SetEventMask(DWORD dwMask)
+{
+    return static_cast<DWORD>(SendMessageW(EM_SETEVENTMASK, 0, static_cast<LPARAM>(dwMask)));
+}
+
+DWORD CVyRichEdit::FillEventMask()
+{
+    return SetEventMask(kEventMask);
+}
+
+void CVyRichEdit::ReplaceSel(char* text, int bCanUndo)
+{
+    CVyString wide;
+    wide.FromAnsi(text ? text : "");
+    SendMessageW(EM_REPLACESEL, static_cast<WPARAM>(bCanUndo), reinterpret_cast<LPARAM>(wide.GetBuffer()));
+    SendMessageW(EM_SCROLLCARET, 0, 0);
+}
+
+int CVyRichEdit::LineCount()
+{
+    return static_cast<int>(SendMessageW(EM_GETLINECOUNT, 0, 0));
+}
+
+long CVyRichEdit::GetSelText(char* pBuffer)
+{
+    if (!pBuffer)
+        return 0;
+    long nLength = GetSelLength();
+    CVyStringA ansi;
+    ansi.FromWide(SelTextWide(m_hWnd, nLength));
+    return CopyAnsiBounded(pBuffer, ansi, nLength + 1);
+}
+
+CVyStringA CVyRichEdit::GetSelText()
+{
+    CVyStringA ansi;
+    ansi.FromWide(SelTextWide(m_hWnd, GetSelLength()));
+    return ansi;
+}
+
+void CVyRichEdit::SetSel(CHARRANGE* pRange)
+{
+    if (pRange)
+        SendMessageW(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(pRange));
+}
+
+void CVyRichEdit::SetSel(long nFirst, long nLast)
+{
+    CHARRANGE cr = {nFirst, nLast};
+    SetSel(&cr);
+}
+
+void CVyRichEdit::GetSel(CHARRANGE* pRange)
+{
+    if (!pRange)
+        return;
+    pRange->cpMin = pRange->cpMax = 0;
+    SendMessageW(EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(pRange));
+}
+
+void CVyRichEdit::GetSel(long& nFirst, long& nLast)
+{
+    CHARRANGE cr;
+    GetSel(&cr);
+    nFirst = cr.cpMin;
+    nLast = cr.cpMax;
+}
+
+long CVyRichEdit::GetSelLength()
+{
+    CHARRANGE cr;
+    GetSel(&cr);
+    return cr.cpMax - cr.cpMin;
+}
+
+void CVyRichEdit::Copy() { SendMessageW(WM_COPY, 0, 0); }
+void CVyRichEdit::Cut() { SendMessageW(WM_CUT, 0, 0); }
+void CVyRichEdit::Paste() { SendMessageW(WM_PASTE, 0, 0); }
+
+LRESULT CVyRichEdit::OnMsgFilter(UINT, LPARAM lParam)
+{
+    const MSGFILTER* pFilter = reinterpret_cast<const MSGFILTER*>(lParam);
+    HWND hWnd = m_hWnd;
+    if (!pFilter || !hWnd || pFilter->nmhdr.hwndFrom != hWnd)
+        return 0;
+    HANDLE hOuter = ::GetPropW(hWnd, kFilterProp);
+    ::SetPropW(hWnd, kFilterProp, reinterpret_cast<HANDLE>(const_cast<MSGFILTER*>(pFilter)));
+    LRESULT lr = WndProc(pFilter->msg, pFilter->wParam, pFilter->lParam);
+    if (hOuter)
+        ::SetPropW(hWnd, kFilterProp, hOuter);
+    else
+        ::RemovePropW(hWnd, kFilterProp);
+    return lr;
+}
+
+// The control's own handling of the release does not run: the menu takes its place.
+LRESULT CVyRichEdit::OnRButtonUp(UINT, LPARAM)
+{
+    int nCmd = m_Menu.TrackPopup(GetCursorPos(), TPM_RIGHTBUTTON | TPM_RETURNCMD);
+    WndProc(WM_COMMAND, static_cast<WPARAM>(nCmd), reinterpret_cast<LPARAM>(m_hWnd));
+    return 0;
+}

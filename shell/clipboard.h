@@ -1,0 +1,44 @@
+// The system clipboard, with the shell's file transfer: a CF_HDROP list of wide paths and the
+// "Preferred DropEffect" value that says whether a paste copies or moves them.
+#ifndef VYCLASS_SHELL_CLIPBOARD_H
+#define VYCLASS_SHELL_CLIPBOARD_H
+
+#include "core/vydefs.h"
+#include "core/vystring.h"
+
+#include <shellapi.h>
+
+// Borrows the handles it keeps: blocks given to the clipboard belong to it. A drop block is only read
+// when it is well formed within its own size; a malformed one holds no names.
+class VYCLASS_API CVyClipboard {
+public:
+    CVyClipboard();
+    ~CVyClipboard();
+
+    // The clipboard itself
+    int Open(HWND hOwner = NULL);               // null owner: m_hOwner
+    int Close();
+    int Empty();
+    HANDLE GetData(UINT format);                // kept in m_hData, and for CF_HDROP in m_hDrop
+    HANDLE SetData(UINT format, HANDLE hData);
+    UINT RegisterFormat(const wchar_t* name);
+
+    // Names of a drop block: the given one, or m_hDrop
+    int GetDragFileCount(HDROP hDrop = NULL);
+    CVyString GetDragFile(int index);           // whole, however long; empty past the end
+    void GetAllDragFiles(CVyString& out);       // non-empty names as a list ending in two terminators
+
+    // File transfer. Set puts the list (one terminator between names, two at the end) and the effect
+    // (DROPEFFECT_COPY or DROPEFFECT_MOVE) on the emptied clipboard; 1 when both are set.
+    int SetFileTransfer(const CVyString& files, DWORD effect, HWND hOwner = NULL);
+    // Reads the list and the effect (0 when absent) and closes the clipboard again, so that no file
+    // operation runs while it is open; 1 when a drop block was there.
+    int GetFileTransfer(CVyString& files, DWORD* effect, HWND hOwner = NULL);
+    int EmptyTransfer(HWND hOwner = NULL);      // opens, empties and closes
+
+    HWND m_hOwner;      // owner for Open when it is given none
+    HANDLE m_hData;     // the handle GetData returned last
+    HDROP m_hDrop;      // the drop handle GetData returned last
+};
+
+#endif

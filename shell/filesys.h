@@ -1,0 +1,103 @@
+// File and folder services: path texts, queries, well-known folders, shell file operations, a search
+// cursor, the folder dialog and the shell's change notifications; a library-wide instance serves vy_*.
+#ifndef VYCLASS_SHELL_FILESYS_H
+#define VYCLASS_SHELL_FILESYS_H
+
+#include "core/vydefs.h"
+#include "core/object.h"
+#include "core/vystring.h"
+
+#include <shlobj.h>
+
+// Posted to a window registered with SHChangeNotifyRegister for every change in the namespace.
+#define WM_VY_SHNOTIFY (WM_USER + 200)
+
+// The items of one change notification: the item, and for renames the new item.
+struct SHNOTIFYSTRUCT {
+    ITEMIDLIST* pidlItem;
+    ITEMIDLIST* pidlNewItem;
+};
+
+// Not synchronised: one thread at a time. The destructor releases nothing: the owner ends its search
+// with FindClose and its registration with SHChangeNotifyDeregister.
+class VYCLASS_API CVyFileSys : public CVyObject {
+public:
+    CVyFileSys();
+    virtual ~CVyFileSys();
+
+    // Path texts; the caller's text is never written, but by Add/RemoveBackslash
+    CVyString GetFolder(const wchar_t* path);       // up to and including the last backslash
+    CVyString GetFile(const wchar_t* path);         // the last part, a trailing backslash ignored
+    CVyString GetFileName(const wchar_t* path);     // GetFile without its extension
+    CVyString GetFileExt(const wchar_t* path);      // after a '.' that follows the last backslash
+    int HasExt(const wchar_t* path, int reserved);
+    int IsExtMatch(const wchar_t* path, const wchar_t* ext);
+    CVyString GetTopFolder(const wchar_t* path);    // before the first backslash
+    CVyString GetDisk(const wchar_t* path);         // X:\ for a path starting with X:, else empty
+    wchar_t* AddBackslash(wchar_t* path);           // in place; path holds MAX_PATH characters
+    wchar_t* RemoveBackslash(wchar_t* path);        // in place; a drive root keeps its backslash
+    CVyString GetDiskShellName(const wchar_t* path);    // always empty
+
+    // File-system queries
+    DWORD GetAttributes(const wchar_t* path);
+    int Exist(const wchar_t* path);
+    int IsFolder(const wchar_t* path);
+    int IsDiskReadOnly(const wchar_t* path);        // 1 on a CD-ROM drive
+    ULONGLONG GetDiskFreeSpaceW(const wchar_t* path);   // free bytes of the path's drive; 0 on failure
+    ULONGLONG GetFileSize(const wchar_t* path);     // 0 when the path cannot be read
+    int GetFileTimeModified(const wchar_t* path, FILETIME* time);  // last write, UTC
+    CVyString GetFileTimeModified(const wchar_t* path); // local short date and time, empty on failure
+    static CVyString FormatFileTime(const FILETIME* utc);   // the same text of a UTC time
+    CVyString GetWindowsDirectoryW();
+    CVyString GetSystemDirectoryW();
+    CVyString GetModuleFileNameW(HINSTANCE hModule);    // null module: the running program
+    CVyString GetCurrentFolder();                   // the running program's folder, with a backslash
+    CVyString GetMyDocumentsPath(HWND hOwner);
+    CVyString GetMyMusicPath(HWND hOwner);
+
+    // Search cursor: one search at a time; a new search ends the former one
+    HANDLE FindFirstFileW(const wchar_t* pattern);  // null when nothing matches
+    int FindNextFileW();
+    int FindClose();
+    CVyString GetFoundFile();                       // the current entry's name
+
+    // Changing the file system through the shell: 1 on success with nothing aborted
+    int CreateFolder(const wchar_t* path);          // every missing level; 1 when it is a folder
+    int Rename(const wchar_t* from, const wchar_t* to, WORD flags);
+    // from: names separated by one terminator, ending in two; to: one folder
+    int Copy(const wchar_t* from, const wchar_t* to);
+    int Move(const wchar_t* from, const wchar_t* to);
+    int DeleteFileW(const wchar_t* paths, WORD flags);  // paths end in two terminators
+
+    // Folder dialog: the chosen folder without a trailing backslash, empty when cancelled
+    CVyString BrowseForFolder(HWND hOwner, const wchar_t* initialFolder);
+    static int CALLBACK BrowseForFolderProcBus(HWND hDialog, UINT msg, LPARAM lParam, LPARAM lpData);
+
+    // Change notifications: WM_VY_SHNOTIFY to the window for every change, until deregistered
+    ULONG SHChangeNotifyRegister(HWND hWnd, LONG events);  // the registration id, 0 on failure
+    int SHChangeNotifyDeregister();
+    // Opens a WM_VY_SHNOTIFY message: the items and the SHCNE_* event, valid until UnlockNotify of
+    // the handle returned; null for a message the shell did not send.
+    static HANDLE LockNotify(WPARAM wParam, LPARAM lParam, SHNOTIFYSTRUCT* items, LONG* event);
+    static void UnlockNotify(HANDLE lock);
+
+    HANDLE m_hFind;                 // the current search, null when none
+    WIN32_FIND_DATAW m_findData;    // its current entry
+    ULONG m_nNotifyId;              // the change-notification registration, 0 when none
+};
+
+// The library-wide instance's services. A returned text lives in a string of each function's own,
+// valid until that function's next call.
+VYCLASS_CAPI int vy_CreateFolder(const wchar_t* path);
+VYCLASS_CAPI int vy_Exist(const wchar_t* path);
+VYCLASS_CAPI wchar_t* vy_AddBackslash(wchar_t* path);
+VYCLASS_CAPI wchar_t* vy_RemoveBackslash(wchar_t* path);
+VYCLASS_CAPI ULONGLONG vy_GetFileSize(const wchar_t* path);
+VYCLASS_CAPI wchar_t* vy_BrowseForFolder(HWND hOwner, const wchar_t* initialFolder);
+VYCLASS_CAPI wchar_t* vy_GetCurrentFolder();
+VYCLASS_CAPI wchar_t* vy_GetModuleFileName(HINSTANCE hModule);
+VYCLASS_CAPI wchar_t* vy_GetMyDocumentsPath(HWND hOwner);
+VYCLASS_CAPI wchar_t* vy_GetFileName(const wchar_t* path);
+VYCLASS_CAPI wchar_t* vy_GetFileTimeModified(const wchar_t* path);
+
+#endif

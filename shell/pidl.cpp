@@ -1,0 +1,314 @@
+#include "shell/pidl.h"
+
+#include <shlwapi.h>
+#include <string.h>
+#include <wchar.h>
+
+namespace {
+
+const int kTerminatorBytes = 2;
+const int kCreateSlackBytes = 3;
+const int kTypeNameChars = 80;
+
+// Items may start at odd addresses: their byte counts are read without assuming alignment.
+int ItemBytes(const ITEMIDLIST* item)
+{
+    USHORT cb = 0;
+    memcpy(&cb, item, sizeof(cb));
+    return cb;
+}
+
+ITEMIDLIST* Skip(ITEMIDLIST* item, int bytes)
+{
+    return reinterpret_cast<ITEMIDLIST*>(reinterpret_cast<BYTE*>(item) + bytes);
+}
+
+CVyString TextOf(const wchar_t* text)
+{
+    return CVyString(text ? text : L"");
+}
+
+}
+
+CVyPidl::CVyPidl()
+    : m_pidl(NULL), m_pMalloc(NULL)
+{
+    if (FAILED(::SHGetMalloc(&m_pMalloc)))
+        m_pMalloc = NULL;
+}
+
+CVyPidl::~CVyPidl()
+{
+}
+
+ITEMIDLIST* CVyPidl::Create(int size)
+{
+    if (size < 0 || size > 0x7FFFFFFF - kCreateSlackBytes || !m_pMalloc)
+        return NULL;
+    void* block = m_pMalloc->Alloc(size + kCreateSlackBytes);
+    if (!block)
+        return NULL;
+    memset(block, 0, size + kCreateSlackBytes);
+    return static_cast<ITEMIDLIST*>(block);
+}
+
+void CVyPidl::Delete(ITEMIDLIST* list)
+{
+    if (!list)
+        return;
+    if (m_pMalloc)
+        m_pMalloc->Free(list);
+    else
+        ::CoTaskMemFree(list);
+}
+
+ITEMIDLIST* CVyPidl::Copy(ITEMIDLIST* list)
+{
+    if (!list)
+        return NULL;
+    int length = GetLength(list);
+    ITEMIDLIST* copy = Create(length);
+    if (copy)
+        memcpy(copy, list, length);
+    return copy;
+}
+
+ITEMIDLIST* CVyPidl::CopyItemID(ITEMIDLIST* item)
+{
+    if (!item)
+        return NULL;
+    int length = ItemBytes(item);
+    ITEMIDLIST* copy = Create(length);
+    if (copy)
+        memcpy(copy, item, length);
+    return copy;
+}
+
+ITEMIDLIST* CVyPidl::Concat(ITEMIDLIST* first, ITEMIDLIST* second)
+{
+    if (!first)
+        return Copy(second);
+    if (!second)
+        return Copy(first);
+    int length1 = GetLength(first);
+    int length2 = GetLength(second);
+    ITEMIDLIST* joined = Create(length1 + length2);
+    if (!joined)
+        return NULL;
+    memcpy(joined, first, length1);
+    memcpy(Skip(joined, length1), second, length2);
+    return joined;
+}
+
+ITEMIDLIST* CVyPidl::Append(ITEMIDLIST* item)
+{
+    if (!item)
+        return NULL;
+    ITEMIDLIST* joined = Concat(m_pidl, item);
+    if (!joined)
+        return NULL;
+    Delete(m_pidl);
+    m_pidl = joined;
+    return m_pidl;
+}
+
+ITEMIDLIST* CVyPidl::GetPreItems(ITEMIDLIST* list)
+{
+    ITEMIDLIST* last = GetLastItem(list);
+    if (!last)
+        return NULL;
+    int length = static_cast<int>(reinterpret_cast<BYTE*>(last) - reinterpret_cast<BYTE*>(list));
+    ITEMIDLIST* parent = Create(length);
+    if (parent)
+        memcpy(parent, list, length);
+    return parent;
+}
+
+ITEMIDLIST* CVyPidl::GetSpecialFolder(HWND hOwner, int nFolder)
+{
+    ITEMIDLIST* list = NULL;
+    if (FAILED(::SHGetSpecialFolderLocation(hOwner, nFolder, &list)))
+        return NULL;
+    return list;
+}
+
+ITEMIDLIST* CVyPidl::GetNext(ITEMIDLIST* item)
+{
+    if (!item || !ItemBytes(item))
+        return NULL;
+    ITEMIDLIST* next = Skip(item, ItemBytes(item));
+    return ItemBytes(next) ? next : NULL;
+}
+
+UINT CVyPidl::GetCount(ITEMIDLIST* list)
+{
+    UINT count = 0;
+    for (ITEMIDLIST* item = list; item && ItemBytes(item); item = Skip(item, ItemBytes(item)))
+        ++count;
+    return count;
+}
+
+int CVyPidl::GetLength(ITEMIDLIST* list)
+{
+    int length = 0;
+    for (ITEMIDLIST* item = list; item && ItemBytes(item); item = Skip(item, ItemBytes(item)))
+        length += ItemBytes(item);
+    return length;
+}
+
+int CVyPidl::GetSize(ITEMIDLIST* list)
+{
+    return list ? GetLength(list) + kTerminatorBytes : 0;
+}
+
+ITEMIDLIST* CVyPidl::GetLastItem(ITEMIDLIST* list)
+{
+    if (!list || !ItemBytes(list))
+        return NULL;
+    ITEMIDLIST* last = list;
+    for (ITEMIDLIST* next = GetNext(last); next; next = GetNext(last))
+        last = next;
+    return last;
+}
+
+int CVyPidl::Compare(ITEMIDLIST* a, ITEMIDLIST* b)
+{
+    int lengthA = GetLength(a);
+    int lengthB = GetLength(b);
+    if (lengthA != lengthB)
+        return lengthA < lengthB ? -1 : 1;
+    int order = lengthA ? memcmp(a, b, lengthA) : 0;
+    return (order > 0) - (order < 0);
+}
+
+CVyString CVyPidl::GetText(ITEMIDLIST* absolute)
+{
+    wchar_t path[MAX_PATH] = {};
+    if (!absolute || !::SHGetPathFromIDListW(absolute, path))
+        return TextOf(NULL);
+    return TextOf(path);
+}
+
+CVyString CVyPidl::GetFullFile(ITEMIDLIST* parent, ITEMIDLIST* item)
+{
+    ITEMIDLIST* joined = Concat(parent, item);
+    CVyString path = GetText(joined);
+    Delete(joined);
+    path.TrimRight();
+    return path;
+}
+
+CVyString CVyPidl::GetFullFile(IShellFolder* folder, ITEMIDLIST* item)
+{
+    return GetFriendlyName(folder, item, SHGDN_FORPARSING);
+}
+
+CVyString CVyPidl::GetFriendlyName(IShellFolder* folder, ITEMIDLIST* item, DWORD flags)
+{
+    if (!folder || !item)
+        return TextOf(NULL);
+    STRRET answer = {};
+    if (FAILED(folder->GetDisplayNameOf(item, flags, &answer)))
+        return TextOf(NULL);
+    // Takes every form of the answer and frees the shell's own string when it came as one.
+    wchar_t* name = NULL;
+    if (FAILED(::StrRetToStrW(&answer, item, &name)))
+        return TextOf(NULL);
+    CVyString text = TextOf(name);
+    ::CoTaskMemFree(name);
+    return text;
+}
+
+ITEMIDLIST* CVyPidl::GetIDL(const wchar_t* path, IShellFolder* folder)
+{
+    if (!path)
+        return NULL;
+    size_t length = wcsnlen(path, MAX_PATH);
+    if (length >= MAX_PATH)
+        return NULL;
+    wchar_t name[MAX_PATH] = {};
+    memcpy(name, path, length * sizeof(wchar_t));
+    IShellFolder* desktop = NULL;
+    if (!folder && FAILED(::SHGetDesktopFolder(&desktop)))
+        return NULL;
+    IShellFolder* parser = folder ? folder : desktop;
+    ULONG eaten = 0;
+    ITEMIDLIST* list = NULL;
+    HRESULT hr = parser->ParseDisplayName(NULL, NULL, name, &eaten, &list, NULL);
+    if (desktop)
+        desktop->Release();
+    if (SUCCEEDED(hr))
+        return list;
+    Delete(list);
+    return NULL;
+}
+
+int CVyPidl::GetTypeName(ITEMIDLIST* parent, ITEMIDLIST* item, wchar_t* out)
+{
+    if (!out)
+        return 0;
+    out[0] = 0;
+    ITEMIDLIST* joined = Concat(parent, item);
+    if (!joined)
+        return 1;
+    SHFILEINFOW info = {};
+    if (::SHGetFileInfoW(reinterpret_cast<LPCWSTR>(joined), 0, &info, sizeof(info),
+                         SHGFI_PIDL | SHGFI_TYPENAME))
+        ::lstrcpynW(out, info.szTypeName, kTypeNameChars);
+    Delete(joined);
+    return 1;
+}
+
+UINT CVyPidl::GetIcon(ITEMIDLIST* parent, ITEMIDLIST* item, UINT flags)
+{
+    ITEMIDLIST* joined = Concat(parent, item);
+    if (!joined)
+        return 0;
+    // The list is always passed as one: without SHGFI_PIDL the shell would read it as a path text.
+    SHFILEINFOW info = {};
+    ::SHGetFileInfoW(reinterpret_cast<LPCWSTR>(joined), 0, &info, sizeof(info), flags | SHGFI_PIDL);
+    if (info.hIcon)
+        ::DestroyIcon(info.hIcon);
+    Delete(joined);
+    return static_cast<UINT>(info.iIcon);
+}
+
+int CVyPidl::Executeidl(HWND hOwner, ITEMIDLIST* parent, ITEMIDLIST* item, HINSTANCE hInstance)
+{
+    if (!m_pMalloc)
+        return -1;
+    ITEMIDLIST* joined = Concat(parent, item);
+    if (!joined)
+        return 0;
+    SHELLEXECUTEINFOW sei = {};
+    sei.cbSize = sizeof(sei);
+    sei.fMask = SEE_MASK_INVOKEIDLIST;
+    sei.hwnd = hOwner;
+    sei.lpParameters = L"";
+    sei.lpDirectory = L"";
+    sei.nShow = SW_SHOWNORMAL;
+    sei.hInstApp = hInstance;
+    sei.lpIDList = joined;
+    BOOL opened = ::ShellExecuteExW(&sei);
+    Delete(joined);
+    return opened ? 1 : 0;
+}
+
+int CVyPidl::CompareIDs(IShellFolder* folder, ITEMIDLIST* a, ITEMIDLIST* b, int* failed)
+{
+    HRESULT hr = (folder && a && b) ? folder->CompareIDs(0, a, b) : E_INVALIDARG;
+    if (failed)
+        *failed = FAILED(hr) ? 1 : 0;
+    return FAILED(hr) ? 0 : static_cast<short>(HRESULT_CODE(hr));
+}
+
+DWORD CVyPidl::GetAttributes(IShellFolder* folder, ITEMIDLIST* item, DWORD mask)
+{
+    if (!folder || !item)
+        return 0;
+    SFGAOF attributes = mask;
+    LPCITEMIDLIST items[1] = {item};
+    if (FAILED(folder->GetAttributesOf(1, items, &attributes)))
+        return 0;
+    return attributes & mask;
+}

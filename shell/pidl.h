@@ -1,0 +1,57 @@
+// Shell item identifier lists: building, joining, splitting, measuring and comparing them, and asking
+// the shell for an item's path, names, type, icon and attributes, or to open it.
+#ifndef VYCLASS_SHELL_PIDL_H
+#define VYCLASS_SHELL_PIDL_H
+
+#include "core/vydefs.h"
+#include "core/vystring.h"
+
+#include <shlobj.h>
+
+// Every list an operation returns is a new block of the shell allocator and belongs to the caller, who
+// frees it with Delete. Lists passed in are only read; a null list counts as an empty one when measured.
+// The destructor releases nothing.
+class VYCLASS_API CVyPidl {
+public:
+    CVyPidl();
+    ~CVyPidl();
+
+    // Allocation and copying: new lists, null on failure
+    ITEMIDLIST* Create(int size);           // size bytes for the caller plus 3 zero bytes behind them
+    void Delete(ITEMIDLIST* list);
+    ITEMIDLIST* Copy(ITEMIDLIST* list);
+    ITEMIDLIST* CopyItemID(ITEMIDLIST* item);   // a one-item list of the first item
+    ITEMIDLIST* Concat(ITEMIDLIST* first, ITEMIDLIST* second);
+    ITEMIDLIST* Append(ITEMIDLIST* item);   // m_pidl joined with item; null (and no change) for null
+    ITEMIDLIST* GetPreItems(ITEMIDLIST* list);  // all items but the last: the parent folder's list
+    ITEMIDLIST* GetSpecialFolder(HWND hOwner, int nFolder);  // a CSIDL_* folder's absolute list
+
+    // Walking and measuring
+    ITEMIDLIST* GetNext(ITEMIDLIST* item);  // null after the last item
+    UINT GetCount(ITEMIDLIST* list);
+    int GetLength(ITEMIDLIST* list);        // bytes of the items, terminator excluded
+    int GetSize(ITEMIDLIST* list);          // length + 2; 0 for null
+    ITEMIDLIST* GetLastItem(ITEMIDLIST* list);  // inside list, not a copy
+    int Compare(ITEMIDLIST* a, ITEMIDLIST* b);  // -1, 0, 1: longer is greater, then raw bytes
+
+    // Questions to the shell
+    CVyString GetText(ITEMIDLIST* absolute);    // file-system path, empty when there is none
+    CVyString GetFullFile(ITEMIDLIST* parent, ITEMIDLIST* item);
+    CVyString GetFullFile(IShellFolder* folder, ITEMIDLIST* item);  // parsing name in folder
+    CVyString GetFriendlyName(IShellFolder* folder, ITEMIDLIST* item, DWORD flags);
+    ITEMIDLIST* GetIDL(const wchar_t* path, IShellFolder* folder);    // null folder: the desktop
+    int GetTypeName(ITEMIDLIST* parent, ITEMIDLIST* item, wchar_t* out);   // out holds 80 characters
+    UINT GetIcon(ITEMIDLIST* parent, ITEMIDLIST* item, UINT flags);
+    // 1 when the shell opened the item, 0 when it failed, -1 without a shell allocator.
+    int Executeidl(HWND hOwner, ITEMIDLIST* parent, ITEMIDLIST* item, HINSTANCE hInstance);
+    // The folder's name order of two relative items: negative, 0 or positive; failed is set (when
+    // given) to 1 if the folder could not compare them, and the result is then 0.
+    static int CompareIDs(IShellFolder* folder, ITEMIDLIST* a, ITEMIDLIST* b, int* failed = NULL);
+    // The SFGAO_* bits of mask that the folder reports for its relative item; 0 on failure.
+    static DWORD GetAttributes(IShellFolder* folder, ITEMIDLIST* item, DWORD mask);
+
+    ITEMIDLIST* m_pidl;     // built up by Append; null after construction
+    IMalloc* m_pMalloc;     // the shell allocator, null when the shell gave none
+};
+
+#endif

@@ -1,0 +1,704 @@
+#include "shell/filesys.h"
+
+#include "shell/pidl.h"
+#include "support/vytest.h"
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::wstring Str(const CVyString& s)
+{
+    return static_cast<const wchar_t*>(s);
+}
+
+bool Exists(const std::wstring& path)
+{
+    return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool IsDir(const std::wstring& path)
+{
+    DWORD a = ::GetFileAttributesW(path.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Names separated by one terminator and closed by a second, as the shell's operations read them.
+std::wstring List(std::initializer_list<std::wstring> names)
+{
+    std::wstring list;
+    for (const std::wstring& name : names)
+        list += name + L'\0';
+    return list + L'\0';
+}
+
+// While alive, every dialog the shell raises on this thread is answered with the given button and
+// its texts are recorded.
+class ShellDialogAnswerer {
+public:
+    explicit ShellDialogAnswerer(int answer) : m_answer(answer)
+    {
+        s_pTop = this;
+        m_hHook = ::SetWindowsHookExW(WH_CALLWNDPROCRET, HookBus, NULL, ::GetCurrentThreadId());
+    }
+    ~ShellDialogAnswerer()
+    {
+        ::UnhookWindowsHookEx(m_hHook);
+        s_pTop = NULL;
+    }
+    ShellDialogAnswerer(const ShellDialogAnswerer&) = delete;
+    ShellDialogAnswerer& operator=(const ShellDialogAnswerer&) = delete;
+
+    int m_answer;
+    int m_nDialogs = 0;
+
+private:
+    static LRESULT CALLBACK HookBus(int code, WPARAM wParam, LPARAM lParam)
+    {
+        const CWPRETSTRUCT* msg = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+        if (code == HC_ACTION && msg->message == WM_INITDIALOG && s_pTop) {
+            ++s_pTop->m_nDialogs;
+            // Ended before its modal loop starts, it is never shown and never takes the focus.
+            ::EndDialog(msg->hwnd, s_pTop->m_answer);
+        }
+        return ::CallNextHookEx(NULL, code, wParam, lParam);
+    }
+
+    static ShellDialogAnswerer* s_pTop;
+    HHOOK m_hHook;
+};
+
+ShellDialogAnswerer* ShellDialogAnswerer::s_pTop = NULL;
+
+class FileSysSandbox : public ::testing::Test {
+protected:
+    void SetUp() override { m_dir = vytest::SandboxDir(); }
+    std::wstring File(const wchar_t* name, const char* bytes = "data")
+    {
+        vytest::WriteAll(m_dir + name, bytes);
+        return m_dir + name;
+    }
+    std::wstring Dir(const wchar_t* name)
+    {
+        ::CreateDirectoryW((m_dir + name).c_str(), NULL);
+        return m_dir + name;
+    }
+
+    CVyFileSys m_fs;
+    std::wstring m_dir;
+};
+
+}
+
+TEST(VyFileSysPath, PartsOfPaths)
+{
+    struct Case {
+        const wchar_t* path;
+        const wchar_t* folder;
+        const wchar_t* file;
+        const wchar_t* name;
+        const wchar_t* ext;
+        const wchar_t* top;
+        const wchar_t* disk;
+    } cases[] = {
+        {L"C:\\dir\\file.txt", L"C:\\dir\\", L"file.txt", L"file", L"txt", L"C:", L"C:\\"},
+        {L"C:\\a.b\\file", L"C:\\a.b\\", L"file", L"file", L"", L"C:", L"C:\\"},
+        {L"C:\\dir\\", L"C:\\dir\\", L"dir", L"dir", L"", L"C:", L"C:\\"},
+        {L"a\\b\\c.tar.gz", L"a\\b\\", L"c.tar.gz", L"c.tar", L"gz", L"a", L""},
+        {L"plain", L"", L"plain", L"plain", L"", L"plain", L""},
+        {L"x\\C:y", L"x\\", L"C:y", L"C:y", L"", L"x", L""},
+        {L"d:", L"", L"d:", L"d:", L"", L"d:", L"d:\\"},
+        {L"", L"", L"", L"", L"", L"", L""},
+        {NULL, L"", L"", L"", L"", L"", L""},
+    };
+    CVyFileSys fs;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path ? c.path : L"(null)");
+        EXPECT_EQ(Str(fs.GetFolder(c.path)), c.folder);
+        EXPECT_EQ(Str(fs.GetFile(c.path)), c.file);
+        EXPECT_EQ(Str(fs.GetFileName(c.path)), c.name);
+        EXPECT_EQ(Str(fs.GetFileExt(c.path)), c.ext);
+        EXPECT_EQ(fs.HasExt(c.path, 0), c.ext[0] ? 1 : 0);
+        EXPECT_EQ(Str(fs.GetTopFolder(c.path)), c.top);
+        EXPECT_EQ(Str(fs.GetDisk(c.path)), c.disk);
+        EXPECT_EQ(Str(fs.GetDiskShellName(c.path)), L"");
+    }
+}
+
+TEST(VyFileSysPath, GetFileLeavesTheCallersTextAlone)
+{
+    CVyFileSys fs;
+    wchar_t path[] = L"C:\\dir\\";
+    EXPECT_EQ(Str(fs.GetFile(path)), L"dir");
+    EXPECT_STREQ(path, L"C:\\dir\\");
+    // Text in read-only memory is only read.
+    EXPECT_EQ(Str(fs.GetFile(L"C:\\ro\\")), L"ro");
+    EXPECT_EQ(Str(fs.GetFileName(L"C:\\ro.x\\")), L"ro");
+}
+
+TEST(VyFileSysPath, ExtensionMatchIgnoresCase)
+{
+    CVyFileSys fs;
+    EXPECT_EQ(fs.IsExtMatch(L"C:\\a\\b.TXT", L"txt"), 1);
+    EXPECT_EQ(fs.IsExtMatch(L"C:\\a\\b.txt", L"tx"), 0);
+    EXPECT_EQ(fs.IsExtMatch(L"C:\\a.txt\\b", L"txt"), 0);
+    EXPECT_EQ(fs.IsExtMatch(L"C:\\a\\b.txt", NULL), 0);
+}
+
+TEST(VyFileSysPath, BackslashesAddedAndRemovedInPlace)
+{
+    CVyFileSys fs;
+    struct Case {
+        const wchar_t* path;
+        const wchar_t* added;
+        const wchar_t* removed;
+    } cases[] = {
+        {L"C:\\dir", L"C:\\dir\\", L"C:\\dir"},
+        {L"C:\\dir\\", L"C:\\dir\\", L"C:\\dir"},
+        {L"C:\\", L"C:\\", L"C:\\"},
+    };
+    for (const Case& c : cases) {
+        wchar_t add[MAX_PATH] = {};
+        wchar_t remove[MAX_PATH] = {};
+        wcscpy(add, c.path);
+        wcscpy(remove, c.path);
+        EXPECT_EQ(fs.AddBackslash(add), add);
+        EXPECT_STREQ(add, c.added);
+        EXPECT_EQ(fs.RemoveBackslash(remove), remove);
+        EXPECT_STREQ(remove, c.removed);
+    }
+    EXPECT_EQ(fs.AddBackslash(NULL), nullptr);
+    EXPECT_EQ(fs.RemoveBackslash(NULL), nullptr);
+}
+
+TEST_F(FileSysSandbox, QueriesOfFilesAndFolders)
+{
+    std::wstring file = File(L"f.txt", "12345");
+    std::wstring dir = Dir(L"d");
+    std::wstring missing = m_dir + L"missing";
+    EXPECT_EQ(m_fs.Exist(file.c_str()), 1);
+    EXPECT_EQ(m_fs.Exist(missing.c_str()), 0);
+    EXPECT_EQ(m_fs.Exist(NULL), 0);
+    EXPECT_EQ(m_fs.IsFolder(dir.c_str()), 1);
+    EXPECT_EQ(m_fs.IsFolder(file.c_str()), 0);
+    EXPECT_EQ(m_fs.IsFolder(missing.c_str()), 0);
+    EXPECT_EQ(m_fs.GetAttributes(missing.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(m_fs.GetFileSize(file.c_str()), 5u);
+    EXPECT_EQ(m_fs.GetFileSize(missing.c_str()), 0u);
+    EXPECT_EQ(m_fs.GetFileSize(NULL), 0u);
+    EXPECT_EQ(m_fs.IsDiskReadOnly(file.c_str()), 0);
+}
+
+TEST_F(FileSysSandbox, SizeOfAFileBeyondFourGigabytesIsNotWrapped)
+{
+    std::wstring path = m_dir + L"big.bin";
+    HANDLE h = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD returned = 0;
+    ::DeviceIoControl(h, FSCTL_SET_SPARSE, NULL, 0, NULL, 0, &returned, NULL);
+    LARGE_INTEGER size;
+    size.QuadPart = 5LL << 30;
+    ASSERT_TRUE(::SetFilePointerEx(h, size, NULL, FILE_BEGIN) && ::SetEndOfFile(h));
+    ::CloseHandle(h);
+    EXPECT_EQ(m_fs.GetFileSize(path.c_str()), 5ULL << 30);
+    EXPECT_EQ(vy_GetFileSize(path.c_str()), 5ULL << 30);
+    ::DeleteFileW(path.c_str());
+}
+
+TEST_F(FileSysSandbox, ModifiedTimeOfAFile)
+{
+    std::wstring file = File(L"t.txt");
+    FILETIME time = {1, 1};
+    EXPECT_EQ(m_fs.GetFileTimeModified(file.c_str(), NULL), 0);
+    EXPECT_EQ(m_fs.GetFileTimeModified((m_dir + L"none").c_str(), &time), 0);
+    EXPECT_EQ(time.dwLowDateTime | time.dwHighDateTime, 0u);
+
+    ASSERT_EQ(m_fs.GetFileTimeModified(file.c_str(), &time), 1);
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    ::GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &data);
+    EXPECT_EQ(::CompareFileTime(&time, &data.ftLastWriteTime), 0);
+
+    FILETIME local;
+    SYSTEMTIME st;
+    ::FileTimeToLocalFileTime(&time, &local);
+    ::FileTimeToSystemTime(&local, &st);
+    wchar_t date[64], clock[64];
+    ::GetDateFormatW(LOCALE_USER_DEFAULT, LOCALE_NOUSEROVERRIDE | DATE_SHORTDATE, &st, NULL, date, 64);
+    ::GetTimeFormatW(LOCALE_USER_DEFAULT, LOCALE_NOUSEROVERRIDE | TIME_NOSECONDS, &st, NULL, clock, 64);
+    std::wstring expected = std::wstring(date) + L" " + clock;
+    EXPECT_EQ(Str(m_fs.GetFileTimeModified(file.c_str())), expected);
+    EXPECT_EQ(std::wstring(vy_GetFileTimeModified(file.c_str())), expected);
+    EXPECT_EQ(Str(m_fs.GetFileTimeModified((m_dir + L"none").c_str())), L"");
+}
+
+TEST_F(FileSysSandbox, FreeSpaceOfTheDriveOfAPath)
+{
+    // Others write to the same disk meanwhile: whole clusters, within the disk, are what can be checked.
+    DWORD spc = 0, bps = 0, freeClusters = 0, clusters = 0;
+    ASSERT_TRUE(::GetDiskFreeSpaceW(m_fs.GetDisk(m_dir.c_str()), &spc, &bps, &freeClusters, &clusters));
+    ULONGLONG freeBytes = m_fs.GetDiskFreeSpaceW(m_dir.c_str());
+    ULONGLONG cluster = (ULONGLONG)spc * bps;
+    EXPECT_GT(freeBytes, 0u);
+    EXPECT_EQ(freeBytes % cluster, 0u);
+    EXPECT_LE(freeBytes, cluster * clusters);
+    EXPECT_EQ(m_fs.GetDiskFreeSpaceW(L"relative\\path"), 0u);
+    EXPECT_EQ(m_fs.GetDiskFreeSpaceW(L"Q:\\nowhere"), 0u);
+    EXPECT_EQ(m_fs.GetDiskFreeSpaceW(NULL), 0u);
+}
+
+TEST(VyFileSysFolders, WellKnownFoldersExist)
+{
+    CVyFileSys fs;
+    std::wstring windows = Str(fs.GetWindowsDirectoryW());
+    EXPECT_TRUE(IsDir(windows));
+    EXPECT_TRUE(IsDir(Str(fs.GetSystemDirectoryW())));
+    EXPECT_TRUE(IsDir(Str(fs.GetMyDocumentsPath(NULL))));
+    EXPECT_EQ(Str(fs.GetMyDocumentsPath(NULL)), std::wstring(vy_GetMyDocumentsPath(NULL)));
+    EXPECT_TRUE(IsDir(Str(fs.GetMyMusicPath(NULL))));
+
+    wchar_t exe[MAX_PATH] = {};
+    ::GetModuleFileNameW(NULL, exe, MAX_PATH);
+    EXPECT_EQ(Str(fs.GetModuleFileNameW(NULL)), exe);
+    EXPECT_EQ(std::wstring(vy_GetModuleFileName(NULL)), exe);
+    std::wstring folder = Str(fs.GetCurrentFolder());
+    EXPECT_EQ(folder, Str(fs.GetFolder(exe)));
+    EXPECT_EQ(folder.back(), L'\\');
+    EXPECT_EQ(std::wstring(vy_GetCurrentFolder()), folder);
+    EXPECT_EQ(Str(fs.GetModuleFileNameW(reinterpret_cast<HINSTANCE>(0x10))), L"");
+}
+
+TEST(VyFileSysFolders, FreeFunctionsKeepOneResultEach)
+{
+    wchar_t* first = vy_GetFileName(L"C:\\dir\\first.txt");
+    EXPECT_STREQ(first, L"first");
+    wchar_t* second = vy_GetFileName(L"C:\\dir\\second.doc");
+    EXPECT_EQ(first, second);
+    EXPECT_STREQ(second, L"second");
+    wchar_t path[MAX_PATH] = L"C:\\x";
+    EXPECT_STREQ(vy_AddBackslash(path), L"C:\\x\\");
+    EXPECT_STREQ(vy_RemoveBackslash(path), L"C:\\x");
+}
+
+TEST_F(FileSysSandbox, SearchCursorWalksTheEntries)
+{
+    File(L"one.txt");
+    File(L"two.txt");
+    File(L"three.dat");
+    EXPECT_EQ(m_fs.FindNextFileW(), 0);
+    EXPECT_EQ(m_fs.FindClose(), 0);
+    EXPECT_EQ(Str(m_fs.GetFoundFile()), L"");
+    ASSERT_NE(m_fs.FindFirstFileW((m_dir + L"*.txt").c_str()), (HANDLE)NULL);
+    std::vector<std::wstring> found;
+    do
+        found.push_back(Str(m_fs.GetFoundFile()));
+    while (m_fs.FindNextFileW());
+    EXPECT_EQ(m_fs.FindClose(), 1);
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<std::wstring>{L"one.txt", L"two.txt"}));
+    EXPECT_EQ(m_fs.FindFirstFileW((m_dir + L"*.none").c_str()), (HANDLE)NULL);
+    EXPECT_EQ(m_fs.m_hFind, (HANDLE)NULL);
+}
+
+TEST_F(FileSysSandbox, CreateFolderMakesEveryLevel)
+{
+    std::wstring deep = m_dir + L"a\\b\\c";
+    EXPECT_EQ(m_fs.CreateFolder(deep.c_str()), 1);
+    EXPECT_TRUE(IsDir(m_dir + L"a") && IsDir(m_dir + L"a\\b") && IsDir(deep));
+    EXPECT_EQ(m_fs.CreateFolder((deep + L"\\").c_str()), 1);
+    EXPECT_EQ(vy_CreateFolder((m_dir + L"v").c_str()), 1);
+    EXPECT_TRUE(IsDir(m_dir + L"v"));
+    EXPECT_EQ(m_fs.CreateFolder(NULL), 0);
+}
+
+TEST_F(FileSysSandbox, CreateFolderOverAFileFails)
+{
+    std::wstring file = File(L"taken");
+    EXPECT_EQ(m_fs.CreateFolder(file.c_str()), 0);
+    EXPECT_FALSE(IsDir(file));
+    EXPECT_EQ(vytest::ReadAll(file), "data");
+}
+
+TEST_F(FileSysSandbox, CreateFolderReportsNamedErrors)
+{
+    struct Case {
+        std::wstring path;
+        const wchar_t* message;
+    } cases[] = {
+        {L"relative\\folder", L"create folder error: ERROR_BAD_PATHNAME"},
+        {m_dir + std::wstring(300, L'n'), L"create folder error: ERROR_FILENAME_EXCED_RANGE"},
+    };
+    for (const Case& c : cases) {
+        vytest::MsgBoxCatcher boxes;
+        EXPECT_EQ(m_fs.CreateFolder(c.path.c_str()), 0);
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Last().text, c.message);
+    }
+}
+
+TEST_F(FileSysSandbox, RenameTakesOnlyTheNamedFile)
+{
+    std::wstring a = File(L"a.txt", "A");
+    std::wstring b = File(L"b.txt", "B");
+    // Text after the first terminator is not a second name.
+    std::wstring from = a + L'\0' + b;
+    std::wstring to = m_dir + L"c.txt" + L'\0' + m_dir + L"d.txt";
+    EXPECT_EQ(m_fs.Rename(from.c_str(), to.c_str(), FOF_NOCONFIRMATION | FOF_SILENT), 1);
+    EXPECT_FALSE(Exists(a));
+    EXPECT_EQ(vytest::ReadAll(m_dir + L"c.txt"), "A");
+    EXPECT_EQ(vytest::ReadAll(b), "B");
+    EXPECT_FALSE(Exists(m_dir + L"d.txt"));
+    EXPECT_EQ(m_fs.Rename(NULL, to.c_str(), 0), 0);
+}
+
+TEST_F(FileSysSandbox, CopyAndMoveAListIntoAFolder)
+{
+    std::wstring a = File(L"a.txt", "A");
+    std::wstring b = File(L"b.txt", "B");
+    std::wstring dest = Dir(L"dest");
+    std::wstring moved = Dir(L"moved");
+    // The destination as a view passes it: one terminator, then other text.
+    std::wstring destBlock = dest + L'\0' + L"junk";
+    EXPECT_EQ(m_fs.Copy(List({a, b}).c_str(), destBlock.c_str()), 1);
+    EXPECT_EQ(vytest::ReadAll(dest + L"\\a.txt"), "A");
+    EXPECT_EQ(vytest::ReadAll(dest + L"\\b.txt"), "B");
+    EXPECT_TRUE(Exists(a) && Exists(b));
+    EXPECT_FALSE(Exists(m_dir + L"junk"));
+
+    EXPECT_EQ(m_fs.Move(List({a, b}).c_str(), moved.c_str()), 1);
+    EXPECT_FALSE(Exists(a) || Exists(b));
+    EXPECT_EQ(vytest::ReadAll(moved + L"\\a.txt"), "A");
+    EXPECT_EQ(vytest::ReadAll(moved + L"\\b.txt"), "B");
+    EXPECT_EQ(m_fs.Copy(NULL, dest.c_str()), 0);
+    EXPECT_EQ(m_fs.Move(List({a}).c_str(), NULL), 0);
+}
+
+TEST_F(FileSysSandbox, FailedMoveLeavesTheSource)
+{
+    std::wstring a = File(L"a.txt", "A");
+    std::wstring dest = Dir(L"dest");
+    EXPECT_EQ(m_fs.Move(List({m_dir + L"missing.txt", a}).c_str(), dest.c_str()), 0);
+    EXPECT_EQ(vytest::ReadAll(a), "A");
+    EXPECT_FALSE(Exists(dest + L"\\a.txt"));
+    EXPECT_EQ(m_fs.Move(L"\0", dest.c_str()), 0);
+}
+
+TEST_F(FileSysSandbox, CopyOverAnExistingFileAsksFirst)
+{
+    struct Case {
+        int answer;
+        const char* expected;
+        int result;
+    } cases[] = {{IDNO, "old", 0}, {IDYES, "new", 1}};
+    for (const Case& c : cases) {
+        std::wstring src = File(L"f.txt", "new");
+        std::wstring dest = Dir(L"dest");
+        vytest::WriteAll(dest + L"\\f.txt", "old");
+        ShellDialogAnswerer answer(c.answer);
+        EXPECT_EQ(m_fs.Copy(List({src}).c_str(), dest.c_str()), c.result);
+        EXPECT_EQ(answer.m_nDialogs, 1);
+        EXPECT_EQ(vytest::ReadAll(dest + L"\\f.txt"), c.expected);
+        EXPECT_EQ(vytest::ReadAll(src), "new");
+    }
+}
+
+TEST_F(FileSysSandbox, DeleteAsksUnlessToldNot)
+{
+    std::wstring kept = File(L"kept.txt");
+    {
+        ShellDialogAnswerer answer(IDNO);
+        EXPECT_EQ(m_fs.DeleteFileW(List({kept}).c_str(), 0), 0);
+        EXPECT_EQ(answer.m_nDialogs, 1);
+    }
+    EXPECT_TRUE(Exists(kept));
+    {
+        ShellDialogAnswerer answer(IDYES);
+        EXPECT_EQ(m_fs.DeleteFileW(List({kept}).c_str(), 0), 1);
+    }
+    EXPECT_FALSE(Exists(kept));
+    std::wstring quiet = File(L"quiet.txt");
+    std::wstring recycled = File(L"recycled.txt");
+    EXPECT_EQ(m_fs.DeleteFileW(List({quiet}).c_str(), FOF_NOCONFIRMATION), 1);
+    EXPECT_EQ(m_fs.DeleteFileW(List({recycled}).c_str(), FOF_ALLOWUNDO | FOF_NOCONFIRMATION), 1);
+    EXPECT_FALSE(Exists(quiet) || Exists(recycled));
+    EXPECT_EQ(m_fs.DeleteFileW(NULL, 0), 0);
+}
+
+TEST_F(FileSysSandbox, FolderIsNeverCopiedOrMovedIntoItself)
+{
+    std::wstring dir = Dir(L"d");
+    File(L"d\\f.txt", "F");
+    std::wstring sub = Dir(L"d\\sub");
+    struct Case {
+        std::wstring to;
+    } cases[] = {{sub}, {sub + L"\\"}, {dir}, {m_dir + L"D\\SUB"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(m_fs.Copy(List({dir}).c_str(), c.to.c_str()), 0);
+        EXPECT_EQ(m_fs.Move(List({dir}).c_str(), c.to.c_str()), 0);
+    }
+    EXPECT_EQ(vytest::ReadAll(dir + L"\\f.txt"), "F");
+    EXPECT_FALSE(Exists(sub + L"\\d"));
+    // A sibling whose name merely starts the same is no subfolder.
+    std::wstring sibling = Dir(L"d2");
+    EXPECT_EQ(m_fs.Copy(List({dir + L"\\f.txt"}).c_str(), sibling.c_str()), 1);
+    EXPECT_EQ(vytest::ReadAll(sibling + L"\\f.txt"), "F");
+}
+
+namespace {
+
+struct Notice {
+    LONG event;
+    std::wstring item;
+    std::wstring newItem;
+};
+
+// A hidden window that records the change notifications reaching it, opened as the shell sent them.
+class NoticeWindow {
+public:
+    NoticeWindow()
+    {
+        WNDCLASSW wc = {};
+        wc.lpfnWndProc = ProcBus;
+        wc.hInstance = ::GetModuleHandleW(NULL);
+        wc.lpszClassName = L"vytest_notices";
+        ::RegisterClassW(&wc);
+        m_hWnd = ::CreateWindowW(wc.lpszClassName, L"", WS_OVERLAPPED, 0, 0, 10, 10, NULL, NULL,
+                                 wc.hInstance, NULL);
+        ::SetWindowLongPtrW(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    }
+    ~NoticeWindow() { ::DestroyWindow(m_hWnd); }
+    NoticeWindow(const NoticeWindow&) = delete;
+    NoticeWindow& operator=(const NoticeWindow&) = delete;
+
+    bool Has(LONG event, const std::wstring& item) const
+    {
+        for (const Notice& n : m_notices)
+            if (n.event == event && n.item == item)
+                return true;
+        return false;
+    }
+
+    HWND m_hWnd;
+    std::vector<Notice> m_notices;
+    int m_nRefused = 0;
+
+private:
+    static LRESULT CALLBACK ProcBus(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
+    {
+        NoticeWindow* self = reinterpret_cast<NoticeWindow*>(::GetWindowLongPtrW(hWnd, GWLP_USERDATA));
+        if (msg != WM_VY_SHNOTIFY || !self)
+            return ::DefWindowProcW(hWnd, msg, wParam, lParam);
+        SHNOTIFYSTRUCT items;
+        LONG event = 0;
+        HANDLE lock = CVyFileSys::LockNotify(wParam, lParam, &items, &event);
+        if (!lock) {
+            ++self->m_nRefused;
+            return 0;
+        }
+        CVyPidl idl;
+        self->m_notices.push_back({event, Str(idl.GetText(items.pidlItem)), Str(idl.GetText(items.pidlNewItem))});
+        CVyFileSys::UnlockNotify(lock);
+        return 0;
+    }
+};
+
+}
+
+TEST_F(FileSysSandbox, ChangeNotificationsReachTheRegisteredWindow)
+{
+    NoticeWindow window;
+    ASSERT_NE(m_fs.SHChangeNotifyRegister(window.m_hWnd, SHCNE_ALLEVENTS), 0u);
+    EXPECT_EQ(m_fs.m_nNotifyId, m_fs.SHChangeNotifyRegister(window.m_hWnd, SHCNE_ALLEVENTS));
+    std::wstring made = m_dir + L"made";
+    std::wstring renamed = m_dir + L"renamed";
+    std::wstring file = File(L"created.txt");
+    ASSERT_EQ(m_fs.CreateFolder(made.c_str()), 1);
+    ASSERT_EQ(m_fs.Rename(made.c_str(), renamed.c_str(), FOF_NOCONFIRMATION), 1);
+    ::SHChangeNotify(SHCNE_CREATE, SHCNF_PATHW, file.c_str(), NULL);
+    EXPECT_TRUE(vytest::PumpUntil([&] { return window.Has(SHCNE_CREATE, file); }));
+    EXPECT_TRUE(window.Has(SHCNE_MKDIR, made));
+    ASSERT_TRUE(window.Has(SHCNE_RENAMEFOLDER, made) || window.Has(SHCNE_RENAMEITEM, made));
+    for (const Notice& n : window.m_notices) {
+        if (n.item == made && n.event != SHCNE_MKDIR) {
+            EXPECT_EQ(n.newItem, renamed);
+        }
+    }
+
+    EXPECT_EQ(m_fs.SHChangeNotifyDeregister(), 1);
+    EXPECT_EQ(m_fs.m_nNotifyId, 0u);
+    EXPECT_EQ(m_fs.SHChangeNotifyDeregister(), 0);
+    size_t before = window.m_notices.size();
+    ::SHChangeNotify(SHCNE_CREATE, SHCNF_PATHW, file.c_str(), NULL);
+    vytest::Pump();
+    EXPECT_EQ(window.m_notices.size(), before);
+}
+
+TEST_F(FileSysSandbox, ForgedNotificationIsRefused)
+{
+    NoticeWindow window;
+    ASSERT_NE(m_fs.SHChangeNotifyRegister(window.m_hWnd, SHCNE_ALLEVENTS), 0u);
+    // The old form: a pointer to item lists and the event, which any program could post.
+    CVyPidl idl;
+    ITEMIDLIST* list = idl.GetIDL(m_dir.c_str(), NULL);
+    SHNOTIFYSTRUCT forged = {list, NULL};
+    const LPARAM kStrangers[] = {SHCNE_CREATE, static_cast<LPARAM>(::GetCurrentProcessId() + 4)};
+    for (LPARAM lParam : kStrangers)
+        ::SendMessageW(window.m_hWnd, WM_VY_SHNOTIFY, reinterpret_cast<WPARAM>(&forged), lParam);
+    ::SendMessageW(window.m_hWnd, WM_VY_SHNOTIFY, 0x1234, ::GetCurrentProcessId());
+    EXPECT_EQ(window.m_nRefused, 3);
+    EXPECT_TRUE(window.m_notices.empty());
+    idl.Delete(list);
+    m_fs.SHChangeNotifyDeregister();
+}
+
+namespace {
+
+// What the folder dialog looked like once open, and how the watcher ended it.
+struct BrowseWatch {
+    int button;                     // IDOK or IDCANCEL, pressed once the dialog is laid out
+    ITEMIDLIST* select = NULL;      // selected before the button, when given
+    const wchar_t* waitFor = NULL;  // the tree's selected text to wait for (a bounded number of ticks)
+    int ticks = 0;
+    HWND hDialog = NULL;
+    bool contextHelp = true;
+    RECT client = {}, tree = {}, ok = {}, cancel = {};
+    bool okEnabledAfterSelect = true;
+};
+
+BrowseWatch* s_pWatch = NULL;
+
+RECT ChildRect(HWND hDialog, HWND hChild)
+{
+    RECT rc = {};
+    ::GetWindowRect(hChild, &rc);
+    ::MapWindowPoints(NULL, hDialog, reinterpret_cast<POINT*>(&rc), 2);
+    return rc;
+}
+
+std::wstring SelectedText(HWND hDialog)
+{
+    HWND hTree = ::FindWindowExW(hDialog, NULL, L"SysTreeView32", NULL);
+    wchar_t text[MAX_PATH] = {};
+    TVITEMW item = {};
+    item.mask = TVIF_TEXT;
+    item.hItem = reinterpret_cast<HTREEITEM>(::SendMessageW(hTree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+    item.pszText = text;
+    item.cchTextMax = MAX_PATH;
+    if (item.hItem)
+        ::SendMessageW(hTree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    return text;
+}
+
+BOOL CALLBACK FindBrowseDialogBus(HWND hWnd, LPARAM lParam)
+{
+    if (!::FindWindowExW(hWnd, NULL, L"SysTreeView32", NULL))
+        return TRUE;
+    *reinterpret_cast<HWND*>(lParam) = hWnd;
+    return FALSE;
+}
+
+// Runs inside the dialog's modal loop on this thread.
+void CALLBACK WatchBrowseBus(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    HWND hDialog = NULL;
+    ::EnumThreadWindows(::GetCurrentThreadId(), FindBrowseDialogBus, reinterpret_cast<LPARAM>(&hDialog));
+    if (!hDialog || !s_pWatch)
+        return;
+    BrowseWatch& w = *s_pWatch;
+    const int kMaxTicks = 100;
+    if (w.waitFor && SelectedText(hDialog) != w.waitFor && ++w.ticks < kMaxTicks)
+        return;
+    ::KillTimer(NULL, timer);
+    w.hDialog = hDialog;
+    w.contextHelp = (::GetWindowLongPtrW(hDialog, GWL_STYLE) & DS_CONTEXTHELP) ||
+                    (::GetWindowLongPtrW(hDialog, GWL_EXSTYLE) & WS_EX_CONTEXTHELP);
+    ::GetClientRect(hDialog, &w.client);
+    w.tree = ChildRect(hDialog, ::FindWindowExW(hDialog, NULL, L"SysTreeView32", NULL));
+    w.ok = ChildRect(hDialog, ::GetDlgItem(hDialog, IDOK));
+    w.cancel = ChildRect(hDialog, ::GetDlgItem(hDialog, IDCANCEL));
+    if (w.select) {
+        ::SendMessageW(hDialog, BFFM_SETSELECTIONW, FALSE, reinterpret_cast<LPARAM>(w.select));
+        w.okEnabledAfterSelect = ::IsWindowEnabled(::GetDlgItem(hDialog, IDOK)) != FALSE;
+    }
+    ::PostMessageW(hDialog, WM_COMMAND, w.button, 0);
+}
+
+std::wstring Browse(BrowseWatch& watch, const wchar_t* initial)
+{
+    s_pWatch = &watch;
+    UINT_PTR timer = ::SetTimer(NULL, 0, 20, WatchBrowseBus);
+    std::wstring chosen = Str(CVyFileSys().BrowseForFolder(NULL, initial));
+    ::KillTimer(NULL, timer);
+    s_pWatch = NULL;
+    return chosen;
+}
+
+}
+
+// Wine's dialog now and then fails to expand a folder made just before it opens: the folders
+// chosen here are the prefix's own, which the dialog only reads.
+TEST(VyFileSysFolders, FolderDialogReturnsTheInitialFolderOnOk)
+{
+    std::wstring folder = Str(CVyFileSys().GetSystemDirectoryW());
+    BrowseWatch watch = {IDOK};
+    watch.waitFor = L"system32";
+    EXPECT_EQ(Browse(watch, folder.c_str()), folder);
+    EXPECT_LT(watch.ticks, 100);
+    ASSERT_NE(watch.hDialog, (HWND)NULL);
+    EXPECT_FALSE(watch.contextHelp);
+    const int kMargin = 5;
+    EXPECT_EQ(watch.cancel.right, watch.client.right - kMargin);
+    EXPECT_EQ(watch.cancel.bottom, watch.client.bottom - kMargin);
+    EXPECT_EQ(watch.ok.right, watch.cancel.left - 10);
+    EXPECT_EQ(watch.ok.bottom, watch.cancel.bottom);
+    EXPECT_EQ(watch.ok.right - watch.ok.left, watch.cancel.right - watch.cancel.left);
+    EXPECT_EQ(watch.tree.left, kMargin);
+    EXPECT_EQ(watch.tree.top, kMargin);
+    EXPECT_EQ(watch.tree.right, watch.client.right - kMargin);
+    EXPECT_EQ(watch.tree.bottom, watch.ok.top - kMargin);
+}
+
+TEST_F(FileSysSandbox, FolderDialogCancelledGivesEmpty)
+{
+    BrowseWatch watch = {IDCANCEL};
+    EXPECT_EQ(Browse(watch, m_dir.c_str()), L"");
+    EXPECT_NE(watch.hDialog, (HWND)NULL);
+    BrowseWatch noInitial = {IDCANCEL};
+    EXPECT_EQ(Browse(noInitial, NULL), L"");
+}
+
+TEST(VyFileSysFolders, FolderDialogDisablesOkWithoutAFolderPath)
+{
+    CVyPidl idl;
+    BrowseWatch watch = {IDCANCEL};
+    watch.select = idl.GetSpecialFolder(NULL, CSIDL_DRIVES);
+    std::wstring windows = Str(CVyFileSys().GetWindowsDirectoryW());
+    Browse(watch, windows.c_str());
+    EXPECT_FALSE(watch.okEnabledAfterSelect);
+    idl.Delete(watch.select);
+
+    BrowseWatch folder = {IDOK};
+    std::wstring system = Str(CVyFileSys().GetSystemDirectoryW());
+    folder.select = idl.GetIDL(system.c_str(), NULL);
+    EXPECT_EQ(Browse(folder, windows.c_str()), system);
+    EXPECT_TRUE(folder.okEnabledAfterSelect);
+    idl.Delete(folder.select);
+}
+
+TEST(VyFileSysFolders, FolderDialogKeepsADriveRootsBackslash)
+{
+    BrowseWatch watch = {IDOK};
+    EXPECT_EQ(Browse(watch, L"C:\\"), L"C:\\");
+    wchar_t* chosen = NULL;
+    BrowseWatch again = {IDOK};
+    s_pWatch = &again;
+    UINT_PTR timer = ::SetTimer(NULL, 0, 20, WatchBrowseBus);
+    chosen = vy_BrowseForFolder(NULL, L"C:\\windows");
+    ::KillTimer(NULL, timer);
+    s_pWatch = NULL;
+    EXPECT_EQ(std::wstring(chosen), L"C:\\windows");
+}
