@@ -1,5 +1,7 @@
 #include "containers/iobuffer.h"
 
+#include "containers/lockedfield.h"
+
 CVyIOBuffer::CVyIOBuffer()
     : m_pProducer(NULL),
       m_bProducerOver(FALSE),
@@ -90,17 +92,12 @@ void CVyIOBuffer::SetFillParam(LONG lFillParam)
 
 int CVyIOBuffer::IsProducerOver()
 {
-    m_ProducerOverLock.Lock();
-    int nOver = m_bProducerOver ? 1 : 0;
-    m_ProducerOverLock.Unlock();
-    return nOver;
+    return vylocked::Read(m_ProducerOverLock, m_bProducerOver) ? 1 : 0;
 }
 
 void CVyIOBuffer::SetProducerOver(BOOL bOver)
 {
-    m_ProducerOverLock.Lock();
-    m_bProducerOver = bOver;
-    m_ProducerOverLock.Unlock();
+    vylocked::Write(m_ProducerOverLock, m_bProducerOver, bOver);
 }
 
 int CVyIOBuffer::UrgentFill(BOOL)
@@ -129,7 +126,5 @@ int CVyIOBuffer::IsMeOver()
 
 void CVyIOBuffer::SetMeOver(BOOL bOver)
 {
-    m_ConsumerOverLock.Lock();
-    m_bConsumerOver = bOver;
-    m_ConsumerOverLock.Unlock();
+    vylocked::Write(m_ConsumerOverLock, m_bConsumerOver, bOver);
 }

@@ -1,5 +1,7 @@
 #include "containers/ringbuffer.h"
 
+#include "containers/lockedfield.h"
+
 #include <string.h>
 
 namespace {
@@ -7,21 +9,6 @@ namespace {
 LONG Smaller(LONG a, LONG b)
 {
     return a < b ? a : b;
-}
-
-LONG ReadLocked(CVyMutex& lock, const LONG& lField)
-{
-    lock.Lock();
-    LONG lValue = lField;
-    lock.Unlock();
-    return lValue;
-}
-
-void WriteLocked(CVyMutex& lock, LONG& lField, LONG lValue)
-{
-    lock.Lock();
-    lField = lValue;
-    lock.Unlock();
 }
 
 // The fields are public: a position a host wrote past the ring must not steer a copy out of it.
@@ -98,9 +85,9 @@ void CVyRingBuffer::Free()
     m_pBuffer = NULL;
     m_lCapacity = 0;
     // Without a ring there is nothing stored: the hollow size must not turn negative.
-    WriteLocked(m_SizeLock, m_lSolidSize, 0);
-    WriteLocked(m_WriteLock, m_lWritePos, 0);
-    WriteLocked(m_ReadLock, m_lReadPos, 0);
+    vylocked::Write(m_SizeLock, m_lSolidSize, 0);
+    vylocked::Write(m_WriteLock, m_lWritePos, 0);
+    vylocked::Write(m_ReadLock, m_lReadPos, 0);
     m_LineBuf1.Delete();
     m_LineBuf2.Delete();
     m_LineBuf3.Delete();
@@ -191,13 +178,13 @@ LONG CVyRingBuffer::GetFullSize()
 
 LONG CVyRingBuffer::GetSolidSize()
 {
-    return ReadLocked(m_SizeLock, m_lSolidSize);
+    return vylocked::Read(m_SizeLock, m_lSolidSize);
 }
 
 void CVyRingBuffer::SetSolidSize(LONG lSize)
 {
     if (lSize >= 0 && lSize <= m_lCapacity)
-        WriteLocked(m_SizeLock, m_lSolidSize, lSize);
+        vylocked::Write(m_SizeLock, m_lSolidSize, lSize);
 }
 
 LONG CVyRingBuffer::GetHollowSize()
@@ -207,24 +194,24 @@ LONG CVyRingBuffer::GetHollowSize()
 
 LONG CVyRingBuffer::GetWritePos()
 {
-    return ReadLocked(m_WriteLock, m_lWritePos);
+    return vylocked::Read(m_WriteLock, m_lWritePos);
 }
 
 void CVyRingBuffer::SetWritePos(LONG lPos)
 {
     if (lPos >= 0 && lPos < m_lCapacity)
-        WriteLocked(m_WriteLock, m_lWritePos, lPos);
+        vylocked::Write(m_WriteLock, m_lWritePos, lPos);
 }
 
 LONG CVyRingBuffer::GetReadPos()
 {
-    return ReadLocked(m_ReadLock, m_lReadPos);
+    return vylocked::Read(m_ReadLock, m_lReadPos);
 }
 
 void CVyRingBuffer::SetReadPos(LONG lPos)
 {
     if (lPos >= 0 && lPos < m_lCapacity)
-        WriteLocked(m_ReadLock, m_lReadPos, lPos);
+        vylocked::Write(m_ReadLock, m_lReadPos, lPos);
 }
 
 LONG CVyRingBuffer::GetOutLineBufSize()
@@ -268,19 +255,14 @@ void CVyRingBuffer::TellProducerNeedData()
 
 int CVyRingBuffer::IsProducerOver()
 {
-    m_ProducerOverLock.Lock();
-    int nOver = m_bProducerOver ? 1 : 0;
-    m_ProducerOverLock.Unlock();
-    return nOver;
+    return vylocked::Read(m_ProducerOverLock, m_bProducerOver) ? 1 : 0;
 }
 
 void CVyRingBuffer::SetProducerOver(BOOL bOver)
 {
     // Taking the fill lock waits for a fill on another thread; inside the fill it is recursive.
     BOOL bFillLocked = bOver ? m_FillLock.Lock() : FALSE;
-    m_ProducerOverLock.Lock();
-    m_bProducerOver = bOver;
-    m_ProducerOverLock.Unlock();
+    vylocked::Write(m_ProducerOverLock, m_bProducerOver, bOver);
     if (bFillLocked)
         m_FillLock.Unlock();
 }
@@ -294,9 +276,7 @@ int CVyRingBuffer::IsMeOver()
 
 void CVyRingBuffer::SetMeOver(BOOL bOver)
 {
-    m_ConsumerOverLock.Lock();
-    m_bConsumerOver = bOver;
-    m_ConsumerOverLock.Unlock();
+    vylocked::Write(m_ConsumerOverLock, m_bConsumerOver, bOver);
 }
 
 int CVyRingBuffer::UrgentFill(BOOL bWaitForThread)
@@ -381,12 +361,10 @@ void CVyRingBuffer::Reset()
     if (m_pBuffer != NULL)
         memset(m_pBuffer, 0, m_lCapacity);
     SetMeOver(FALSE);
-    m_ProducerOverLock.Lock();
-    m_bProducerOver = FALSE;
-    m_ProducerOverLock.Unlock();
-    WriteLocked(m_SizeLock, m_lSolidSize, 0);
-    WriteLocked(m_WriteLock, m_lWritePos, 0);
-    WriteLocked(m_ReadLock, m_lReadPos, 0);
+    vylocked::Write(m_ProducerOverLock, m_bProducerOver, FALSE);
+    vylocked::Write(m_SizeLock, m_lSolidSize, 0);
+    vylocked::Write(m_WriteLock, m_lWritePos, 0);
+    vylocked::Write(m_ReadLock, m_lReadPos, 0);
     m_evHungry.Reset();
     m_evFillDone.Reset();
 }

@@ -13,6 +13,7 @@ static_assert(!std::is_copy_assignable<CVyIOBuffer>::value, "I/O buffers are not
 static_assert(sizeof(IOBUFFER_DATA_TRANS) == 8, "the transfer record is two 32-bit words");
 
 using streamtest::Beside;
+using streamtest::ExpectScratchSizedTo;
 using streamtest::kHangGuard;
 using streamtest::RecordingProducer;
 
@@ -56,12 +57,10 @@ TEST(CVyIOBuffer, CreateSizesTheQueueAndTheFirstTwoLineBuffers)
     ASSERT_NE(nullptr, io.Create(64));
     EXPECT_EQ(64, io.GetSize());
     EXPECT_EQ(64, io.GetHollowSize());
-    EXPECT_EQ(64, io.m_LineBuf1.GetSize());
-    EXPECT_EQ(64, io.GetOutLineBufSize());
-    EXPECT_EQ(0, io.m_LineBuf3.GetSize());
+    ExpectScratchSizedTo(io, 64);
     io.Free();
     EXPECT_EQ(0, io.GetSize());
-    EXPECT_EQ(0, io.GetOutLineBufSize());
+    ExpectScratchSizedTo(io, 0);
 }
 
 TEST(CVyIOBuffer, ReadTakesTheFrontAndLeavesTheRestThere)

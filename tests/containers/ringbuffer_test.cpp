@@ -17,6 +17,7 @@ static_assert(!std::is_copy_assignable<CVyRingBuffer>::value, "rings are not cop
 static_assert(sizeof(RINGBUFFER_DATA_TRANS) == 8, "the transfer record is two 32-bit words");
 
 using streamtest::Beside;
+using streamtest::ExpectScratchSizedTo;
 using streamtest::kHangGuard;
 using streamtest::RecordingProducer;
 
@@ -76,13 +77,11 @@ TEST(CVyRingBuffer, CreateSizesTheRingAndTheFirstTwoLineBuffers)
     ASSERT_NE(nullptr, ring.Create(16));
     EXPECT_EQ(16, ring.GetFullSize());
     EXPECT_EQ(16, ring.GetHollowSize());
-    EXPECT_EQ(16, ring.m_LineBuf1.GetSize());
-    EXPECT_EQ(16, ring.GetOutLineBufSize());
-    EXPECT_EQ(0, ring.m_LineBuf3.GetSize());
+    ExpectScratchSizedTo(ring, 16);
     EXPECT_EQ(std::string(16, '\0'), RingBytes(ring));
     EXPECT_EQ(NULL, ring.Create(0));
     EXPECT_EQ(0, ring.GetFullSize());
-    EXPECT_EQ(0, ring.GetOutLineBufSize());
+    ExpectScratchSizedTo(ring, 0);
 }
 
 TEST(CVyRingBuffer, WritesWrapAroundWithoutOverwritingUnreadBytes)

@@ -7,6 +7,8 @@
 #include "core/object.h"
 #include "threads/thread.h"
 
+#include <gtest/gtest.h>
+
 #include <functional>
 
 namespace streamtest {
@@ -59,6 +61,17 @@ public:
     RINGBUFFER_DATA_TRANS m_lastTrans;
     std::function<void()> m_body;
 };
+
+// A buffer's scratch line buffers after Create(lSize): the first two sized with it, the rest empty.
+template <class Buffer> void ExpectScratchSizedTo(Buffer& buffer, LONG lSize)
+{
+    EXPECT_EQ(lSize, buffer.m_LineBuf1.GetSize());
+    EXPECT_EQ(lSize, buffer.m_LineBuf2.GetSize());
+    EXPECT_EQ(lSize, buffer.GetOutLineBufSize());
+    EXPECT_EQ(0, buffer.m_LineBuf3.GetSize());
+    EXPECT_EQ(0, buffer.m_LineBuf4.GetSize());
+    EXPECT_EQ(0, buffer.m_LineBuf5.GetSize());
+}
 
 }
 
