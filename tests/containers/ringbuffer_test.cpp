@@ -530,6 +530,7 @@ TEST(CVyRingBuffer, StreamWithUrgentFillsDeliversEveryByteInOrderAndTheFillThrea
     LONG lStream = 0;
     LONG lMismatches = 0;
     LONG lRestarts = 0;
+    LONG lLastLength = 0;
     bool bLastStream = false;
     bool bStuck = false;
     while (!bLastStream && !bStuck) {
@@ -546,7 +547,8 @@ TEST(CVyRingBuffer, StreamWithUrgentFillsDeliversEveryByteInOrderAndTheFillThrea
         LONG lWanted = bLastStream ? kLength : steps.Next(1, kLength);
         BYTE piece[700];
         LONG k = 0;
-        while (k < lWanted && !bStuck) {
+        // The last stream is read the way a consumer learns its end: producer over, ring empty.
+        while (!bStuck && (bLastStream ? !(ring.IsProducerOver() && ring.IsMeOver()) : k < lWanted)) {
             LONG lRead = ring.Outflow(piece, std::min<LONG>(steps.Next(1, sizeof(piece)), lWanted - k));
             for (LONG i = 0; i < lRead; ++i)
                 lMismatches += piece[i] != StreamByte(lStream, k + i);
@@ -558,11 +560,11 @@ TEST(CVyRingBuffer, StreamWithUrgentFillsDeliversEveryByteInOrderAndTheFillThrea
                 ::SwitchToThread();
             bStuck = ::GetTickCount64() - ullProgress > kHangGuard;
         }
+        lLastLength = k;
     }
     EXPECT_FALSE(bStuck) << "no data for too long: the fill thread is stuck";
     EXPECT_EQ(0, lMismatches);
     EXPECT_GE(producer.m_lChunks, lChunks);
     EXPECT_GT(lRestarts, 2);
-    EXPECT_EQ(1, ring.IsProducerOver());
-    EXPECT_EQ(1, ring.IsMeOver());
+    EXPECT_EQ(kLength, lLastLength);
 }
