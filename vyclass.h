@@ -68,4 +68,7 @@
 #include "com/browsersite.h"
 #include "com/webbrowser.h"
 
+// grid
+#include "grid/datagrid.h"
+
 #endif

@@ -28,6 +28,31 @@ void SizeFromText(WND_CREATE* pc, int ParentMetrics::*pMark, int ParentMetrics::
         pc->cy = m.*pHeight + kTextButtonPadY;
 }
 
+bool IsRadioType(DWORD dwStyle)
+{
+    DWORD dwType = dwStyle & BS_TYPEMASK;
+    return dwType == BS_RADIOBUTTON || dwType == BS_AUTORADIOBUTTON;
+}
+
+// The control made last among the parent's children: new children go to the bottom of the order.
+bool LastChildIsRadio(HWND hParent)
+{
+    HWND hLast = hParent ? ::GetWindow(::GetWindow(hParent, GW_CHILD), GW_HWNDLAST) : NULL;
+    return hLast && (::SendMessageW(hLast, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON);
+}
+
+// Every button is a tab stop that starts a group of its own, so the arrows leave it alone; a radio
+// button made right after another joins that one's group, where the arrows move, unless the
+// caller starts a group; a group box is never focused but closes the group before it.
+DWORD KeyboardStyle(HWND hParent, DWORD dwStyle)
+{
+    if ((dwStyle & BS_TYPEMASK) == BS_GROUPBOX)
+        return WS_GROUP;
+    if (IsRadioType(dwStyle) && !(dwStyle & WS_GROUP) && LastChildIsRadio(hParent))
+        return 0;
+    return WS_GROUP | WS_TABSTOP;
+}
+
 void SetCheckState(HWND hWnd, WPARAM state)
 {
     ::SendMessageW(hWnd, BM_SETCHECK, state, 0);
@@ -51,8 +76,8 @@ void SettleIconSize(int& nStored, int& nDesc)
     nStored = nDesc;
 }
 
-// The tooltip is owned by the top-level window and outlives a destroyed button: a button made
-// again must not leave its former tooltip bound to the same object.
+// A tooltip still alive from a former window (one the host detached) goes first: a button made
+// again must not leave it bound to the same object.
 void RenewTooltip(CVyTooltip& tip, HWND hButton, UINT uCtrlId)
 {
     if (tip.m_hWnd && ::IsWindow(tip.m_hWnd))
@@ -101,7 +126,7 @@ HWND CVyButton::Create(void* desc)
     if (!desc)
         return NULL;
     WND_CREATE* pc = static_cast<WND_CREATE*>(desc);
-    pc->dwStyle |= BS_NOTIFY;
+    pc->dwStyle |= BS_NOTIFY | KeyboardStyle(pc->hParent, pc->dwStyle);
     pc->lpszSuperClass = L"BUTTON";
     pc->lpszClassName = L"vy_wc_button";
     HWND hWnd = CVyWinControl::Create(desc);
@@ -285,9 +310,13 @@ HWND CVyIconButton::Create(void* desc)
 
 LRESULT CVyIconButton::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    // A button does not destroy its image: the icon it loaded goes with the window.
-    if (msg == WM_DESTROY)
+    // A button does not destroy its image: the icon it loaded goes with the window. Its tooltip is
+    // owned by the top-level window and would outlive the button, font and all.
+    if (msg == WM_DESTROY) {
         vyctl::ReleaseOwnIcon(m_hWnd, BM_GETIMAGE);
+        if (m_Tooltip.m_hWnd && ::IsWindow(m_Tooltip.m_hWnd))
+            m_Tooltip.Destroy();
+    }
     return CVyPushButton::WndProc(msg, wParam, lParam);
 }
 

@@ -3,6 +3,7 @@
 #include "controls/viewmenu.h"
 #include "system/lang.h"
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -385,10 +386,11 @@ int CVyListView::InsertItem(LVITEMW* pItem)
     return static_cast<int>(SendMessageW(LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(pItem)));
 }
 
+// An index past the end appends, so the row count need not be asked first.
 int CVyListView::AppendBlank()
 {
     LVITEMW lvi = LVITEMW();
-    lvi.iItem = -1;
+    lvi.iItem = INT_MAX;
     return InsertItem(&lvi);
 }
 
@@ -403,7 +405,7 @@ int CVyListView::InsertItem(const wchar_t* text)
     int nItem = AppendBlank();
     if (nItem < 0)
         return -1;
-    SetItemText(GetItemCount() - 1, 0, text);
+    SetItemText(nItem, 0, text);
     return nItem;
 }
 

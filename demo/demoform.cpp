@@ -98,11 +98,10 @@ void CDemoDialog::ChangeLang()
 
 LRESULT CDemoDialog::OnClose(WPARAM wParam, LPARAM lParam)
 {
-    // OK passes its own command on to the close: only then do the settings take effect.
-    if (lParam && reinterpret_cast<HWND>(lParam) == m_btnOk.m_hWnd) {
+    // OK passes its own command on to the close: only then do the settings take effect, the
+    // tray option at the form's next minimise.
+    if (lParam && reinterpret_cast<HWND>(lParam) == m_btnOk.m_hWnd)
         m_bTray = m_chkTray.IsChecked() != 0;
-        ::PostMessageW(m_hParent, WM_COMMAND, ID_DEMO_APPLY, 0);
-    }
     return CVyDialog::OnClose(wParam, lParam);
 }
 
@@ -153,6 +152,9 @@ void CDemoForm::ChangeLang()
         c.pWnd->SetText(c.uId);
     if (m_dialog.m_hWnd)
         m_dialog.ChangeLang();
+    m_listPage.ChangeLang();
+    if (m_gridPage.m_hWnd)
+        m_gridPage.ChangeLang();
     InvalidateRect(nullptr, TRUE);
 }
 
@@ -167,11 +169,13 @@ LRESULT CDemoForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_TIMER:
         return OnTimer(wParam, lParam);
+    case WM_SIZE:
+        if (wParam == SIZE_MINIMIZED && m_dialog.m_bTray)
+            HideToTray();
+        break;
     case VY_WM_TRAYICON:
-        if (lParam == WM_LBUTTONDBLCLK) {
-            Show(SW_RESTORE);
-            SetForeground();
-        }
+        if (lParam == WM_LBUTTONUP || lParam == WM_LBUTTONDBLCLK)
+            RestoreFromTray();
         return 0;
     case WM_DESTROY:
         ShowTrayIcon(false);
@@ -207,6 +211,21 @@ void CDemoForm::ShowTrayIcon(bool bShow)
         m_bTrayShown = bShow;
 }
 
+// Only a window whose icon is in the tray hides: otherwise it stays minimised on the taskbar.
+void CDemoForm::HideToTray()
+{
+    ShowTrayIcon(true);
+    if (m_bTrayShown)
+        Hide();
+}
+
+void CDemoForm::RestoreFromTray()
+{
+    Show(SW_RESTORE);
+    SetForeground();
+    ShowTrayIcon(false);
+}
+
 void CDemoForm::StartShot()
 {
     ::SetTimer(m_hWnd, kShotTimer, kShotDelayMs, nullptr);
@@ -220,6 +239,8 @@ void CDemoForm::BuildMenu()
     m_menuFile.CreatePopup();
     m_menuFile.Append(ID_DEMO_SETTINGS, static_cast<UINT>(ID_DEMO_SETTINGS), MF_STRING);
     m_menuFile.Append(ID_DEMO_ABOUT, static_cast<UINT>(ID_DEMO_ABOUT), MF_STRING);
+    m_menuFile.Append(ID_DEMO_PLAYLIST, static_cast<UINT>(ID_DEMO_PLAYLIST), MF_STRING);
+    m_menuFile.Append(ID_DEMO_GRID, static_cast<UINT>(ID_DEMO_GRID), MF_STRING);
     m_menuFile.AppendSeparator();
     m_menuFile.Append(ID_DEMO_EXIT, static_cast<UINT>(ID_DEMO_EXIT), MF_STRING);
     m_menuLang.CreatePopup();
@@ -248,9 +269,6 @@ void CDemoForm::RunCommand(UINT uId)
     case ID_DEMO_EXIT:
         Destroy();
         return;
-    case ID_DEMO_APPLY:
-        ShowTrayIcon(m_dialog.m_bTray);
-        return;
     case ID_DEMO_SETTINGS:
         OpenDialog();
         break;
@@ -258,7 +276,14 @@ void CDemoForm::RunCommand(UINT uId)
         m_about.Open(m_hWnd);
         break;
     case ID_DEMO_CLOSE_ABOUT:
-        if (m_about.m_hWnd) m_about.Destroy();
+        if (m_about.m_hWnd)
+            m_about.Destroy();
+        break;
+    case ID_DEMO_PLAYLIST:
+        m_listPage.Open(m_hWnd);
+        break;
+    case ID_DEMO_GRID:
+        m_gridPage.Open(m_hWnd);
         break;
     }
     m_uLastCmd = uId;
@@ -274,17 +299,33 @@ LRESULT CDemoForm::OnCommand(WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
+// The window a screenshot shows: the page or dialog on top, else the form.
+HWND CDemoForm::ShotWindow() const
+{
+    const HWND pages[] = {m_about.m_hWnd, m_listPage.m_hWnd, m_gridPage.m_hWnd, m_dialog.m_hWnd};
+    for (HWND hPage : pages) {
+        if (hPage)
+            return hPage;
+    }
+    return m_hWnd;
+}
+
 LRESULT CDemoForm::OnTimer(WPARAM wParam, LPARAM lParam)
 {
     (void)lParam;
     if (wParam != kShotTimer)
         return 0;
     ::KillTimer(m_hWnd, kShotTimer);
-    if (m_nShotStep++ == 0 && (m_bShotDialog || m_bShotTip || m_bShotAbout || m_nShotSwitchLang >= 0)) {
+    if (m_nShotStep++ == 0 &&
+        (m_bShotDialog || m_bShotTip || m_bShotAbout || m_bShotList || m_bShotGrid || m_nShotSwitchLang >= 0)) {
         if (m_bShotDialog)
             OpenDialog();
         if (m_bShotAbout)
             m_about.Open(m_hWnd);
+        if (m_bShotGrid)
+            m_gridPage.Open(m_hWnd);
+        if (m_bShotList && m_listPage.Open(m_hWnd))
+            m_listPage.ShowPopupSoon();
         if (m_nShotSwitchLang >= 0)
             SendMessageW(WM_COMMAND, ID_DEMO_LANG_FIRST + m_nShotSwitchLang, 0);
         if (m_bShotTip) {
@@ -295,7 +336,13 @@ LRESULT CDemoForm::OnTimer(WPARAM wParam, LPARAM lParam)
         return 0;
     }
     if (m_pszShotFile)
-        SaveWindowBitmap(m_about.m_hWnd ? m_about.m_hWnd : m_dialog.m_hWnd ? m_dialog.m_hWnd : m_hWnd, m_pszShotFile);
+        SaveWindowBitmap(ShotWindow(), m_pszShotFile);
+    if (m_bShotList) {
+        // The picture was taken inside the popup's menu loop: the windows go once it has returned.
+        ::EndMenu();
+        ::PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
+        return 0;
+    }
     Destroy();
     return 0;
 }

@@ -3,7 +3,10 @@
 #define VYCLASS_DEMO_DEMOFORM_H
 
 #include "vyclass.h"
+
 #include "aboutpage.h"
+#include "gridpage.h"
+#include "listpage.h"
 
 // Commands of the demo. Those of the library's range are also the ids of their texts.
 enum : UINT {
@@ -12,6 +15,7 @@ enum : UINT {
     ID_DEMO_LANGUAGE = 32007,   // "&Language"
     ID_DEMO_PLAY = 32010,       // "Play"
     ID_DEMO_REFRESH = 32037,    // "Refresh": the icon button and its tooltip
+    ID_DEMO_PLAYLIST = 32040,   // "Play List": opens the list page
     ID_DEMO_SINGLE = 32057,     // "Single"
     ID_DEMO_REPEAT = 32058,     // "Repeat"
     ID_DEMO_SEQUENCE = 32059,   // "Sequence"
@@ -22,7 +26,6 @@ enum : UINT {
     ID_DEMO_ABOUT = 32109,      // "About": the About window
     ID_DEMO_CLOSE_ABOUT = 32077, // "Close": closes the About window
     ID_DEMO_LANG_FIRST = 40001, // one command per language of the menu
-    ID_DEMO_APPLY = 40100,      // the dialog's OK: apply its settings
 };
 
 // The index of a language the demo offers, by English name or abbreviation ("German", "de"); -1 if none.
@@ -51,6 +54,8 @@ public:
     void SelectLanguage(int nIndex);
     void OpenDialog();
     void ShowTrayIcon(bool bShow);
+    void HideToTray();
+    void RestoreFromTray();
     void StartShot();
 
     // Headless runs: what to show before the picture is taken, and where it goes.
@@ -58,13 +63,16 @@ public:
     bool m_bShotDialog = false;
     bool m_bShotTip = false;
     bool m_bShotAbout = false;      // opens the About window once shown
+    bool m_bShotGrid = false;       // opens the data grid window once shown
     int m_nShotSwitchLang = -1;     // chosen from the Language menu once shown
+    bool m_bShotList = false;       // the list page with its popup menu open
 
 private:
     void BuildMenu();
     void RunCommand(UINT uId);
     LRESULT OnCommand(WPARAM wParam, LPARAM lParam);
     LRESULT OnTimer(WPARAM wParam, LPARAM lParam);
+    HWND ShotWindow() const;
     void PaintStatus();
 
     CVyGroupBox m_group;
@@ -79,6 +87,8 @@ private:
     CVyMenu m_menuLang;
     CDemoDialog m_dialog;
     CDemoAbout m_about;
+    CListPage m_listPage;
+    CDemoGridPage m_gridPage;
     int m_nLang = 0;
     UINT m_uLastCmd = 0;
     int m_nShotStep = 0;

@@ -1,6 +1,7 @@
 #include "window/app.h"
 
 #include "core/module.h"
+#include "window/keynav.h"
 
 #include <commctrl.h>
 #include <cwchar>
@@ -27,6 +28,16 @@ HMODULE LoadRichEditLibrary()
 bool IsKeyboardMessage(UINT msg)
 {
     return msg >= WM_KEYFIRST && msg <= WM_KEYLAST;
+}
+
+// True when the key is used up and must not be dispatched.
+bool TranslateKey(MSG& msg, HACCEL hHostAccel)
+{
+    if (::TranslateAcceleratorW(msg.hwnd, hHostAccel, &msg))
+        return false;
+    if (::TranslateAcceleratorW(msg.hwnd, g_vyClass.hAccel, &msg))
+        return false;
+    return NavigateByKey(msg);
 }
 
 }
@@ -62,8 +73,10 @@ int CVyWinApp::InitZero()
     return 1;
 }
 
-// The host's table wins over the library's for the same key; the key message is dispatched in
-// every case, so a focused edit control keeps its own handling of the key.
+// The host's table wins over the library's for the same key, and both over the keyboard use of
+// forms and dialogs. A key an accelerator translated is dispatched as well, so a focused edit
+// control keeps its own handling of it; only a key that moved the focus or pressed a button is
+// used up.
 int CVyWinApp::MessageLoop()
 {
     MSG msg;
@@ -71,8 +84,8 @@ int CVyWinApp::MessageLoop()
     while ((bGot = ::GetMessageW(&msg, nullptr, 0, 0)) != 0) {
         if (bGot == -1)
             return -1;
-        if (IsKeyboardMessage(msg.message) && !::TranslateAcceleratorW(msg.hwnd, m_hAccel, &msg))
-            ::TranslateAcceleratorW(msg.hwnd, g_vyClass.hAccel, &msg);
+        if (IsKeyboardMessage(msg.message) && TranslateKey(msg, m_hAccel))
+            continue;
         ::TranslateMessage(&msg);
         ::DispatchMessageW(&msg);
     }

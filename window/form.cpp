@@ -19,13 +19,61 @@ int CenterIn(int lo, int hi, int size)
     return size < hi - lo ? (lo - size + hi) / 2 : lo;
 }
 
-// Gives back the windows a modal dialog disabled.
-void EnableOwners(HWND hMain, HWND hParent)
+// What a modal dialog disabled itself, kept with its window: a dialog over another modal one finds
+// the main window disabled already and must leave it so when it closes.
+const wchar_t kTakenProp[] = L"vy_dialog_disabled";
+const UINT_PTR kTookParent = 1;
+const UINT_PTR kTookMain = 2;
+
+// EnableWindow answers whether the window was disabled already.
+UINT_PTR DisableOwners(HWND hParent, HWND hMain)
 {
-    if (hMain)
+    UINT_PTR taken = 0;
+    if (hParent && !::EnableWindow(hParent, FALSE))
+        taken |= kTookParent;
+    if (hMain && !::EnableWindow(hMain, FALSE))
+        taken |= kTookMain;
+    return taken;
+}
+
+void EnableTaken(UINT_PTR taken, HWND hParent, HWND hMain)
+{
+    if (taken & kTookMain)
         ::EnableWindow(hMain, TRUE);
-    if (hParent)
+    if (taken & kTookParent)
         ::EnableWindow(hParent, TRUE);
+}
+
+// Once only: the record goes with the first give-back.
+void GiveBackOwners(HWND hDialog, HWND hParent, HWND hMain)
+{
+    UINT_PTR taken = reinterpret_cast<UINT_PTR>(::RemovePropW(hDialog, kTakenProp));
+    EnableTaken(taken, hParent, hMain);
+}
+
+enum TaskbarSide { kTrayNone, kTrayBottom, kTrayRight, kTrayLeft, kTrayTop };
+
+// The desktop's client rectangle, the taskbar's window rectangle and the side it trims, by the
+// first rule that matches; a taskbar at the origin trims nothing.
+TaskbarSide FindTaskbarSide(RECT* prcDesk, RECT* prcTray)
+{
+    ::GetClientRect(::GetDesktopWindow(), prcDesk);
+    HWND hTray = ::FindWindowExW(NULL, NULL, L"Shell_TrayWnd", NULL);
+    if (!hTray) {
+        vy_msgbox(L"Shell_TrayWnd doesn't exist");
+        return kTrayNone;
+    }
+    if (!::GetWindowRect(hTray, prcTray))
+        return kTrayNone;
+    if (prcTray->top > 0)
+        return kTrayBottom;
+    if (prcTray->left > 0)
+        return kTrayRight;
+    if (prcTray->top < 0 && prcTray->right < prcDesk->right)
+        return kTrayLeft;
+    if (prcTray->left < 0 && prcTray->bottom < prcDesk->bottom)
+        return kTrayTop;
+    return kTrayNone;
 }
 
 void ResetFormDesc(WND_CREATE* pc)
@@ -95,31 +143,32 @@ HWND CVyForm::CreateForm(void* desc, const wchar_t* className)
 RECT CVyForm::GetRectDesktop()
 {
     RECT rcDesk;
-    ::GetClientRect(::GetDesktopWindow(), &rcDesk);
-    HWND hTray = ::FindWindowExW(NULL, NULL, L"Shell_TrayWnd", NULL);
-    if (!hTray) {
-        vy_msgbox(L"Shell_TrayWnd doesn't exist");
-        return rcDesk;
-    }
     RECT rcTray;
-    if (!::GetWindowRect(hTray, &rcTray))
-        return rcDesk;
-    // The work area's edges are inclusive: the edge next to the taskbar is its last free pixel.
-    if (rcTray.top > 0)
-        rcDesk.bottom = rcTray.top - 1;
-    else if (rcTray.left > 0)
-        rcDesk.right = rcTray.left - 1;
-    else if (rcTray.top < 0 && rcTray.right < rcDesk.right)
-        rcDesk.left = rcTray.right - 1;
-    else if (rcTray.left < 0 && rcTray.bottom < rcDesk.bottom)
-        rcDesk.top = rcTray.bottom + 1;
+    // The work area's edges are inclusive here: the edge next to the taskbar is its last free pixel.
+    switch (FindTaskbarSide(&rcDesk, &rcTray)) {
+    case kTrayBottom: rcDesk.bottom = rcTray.top - 1; break;
+    case kTrayRight: rcDesk.right = rcTray.left - 1; break;
+    case kTrayLeft: rcDesk.left = rcTray.right - 1; break;
+    case kTrayTop: rcDesk.top = rcTray.bottom + 1; break;
+    case kTrayNone: break;
+    }
     return rcDesk;
 }
 
+// Exactly the work area, right and bottom exclusive as a RECT has them: not one of the taskbar's
+// pixels and none past the screen.
 int CVyForm::SetRectOutJustFitDesktop(int bRepaint)
 {
-    RECT rc = GetRectDesktop();
-    return SetRectOut(rc.left, rc.top, rc.right - rc.left + 1, rc.bottom - rc.top + 1, bRepaint);
+    RECT rc;
+    RECT rcTray;
+    switch (FindTaskbarSide(&rc, &rcTray)) {
+    case kTrayBottom: rc.bottom = rcTray.top; break;
+    case kTrayRight: rc.right = rcTray.left; break;
+    case kTrayLeft: rc.left = rcTray.right; break;
+    case kTrayTop: rc.top = rcTray.bottom; break;
+    case kTrayNone: break;
+    }
+    return SetRectOut(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, bRepaint);
 }
 
 void CVyForm::CenterDesktop()
@@ -182,7 +231,7 @@ LRESULT CVyDialog::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         return OnClose(wParam, lParam);
     // Destroyed without a close (by the host, or with its owner), it must not leave them disabled.
     if (msg == WM_DESTROY && m_bModal)
-        EnableOwners(m_hMain, m_hParent);
+        GiveBackOwners(m_hWnd, m_hParent, m_hMain);
     if (msg == WM_COMMAND && HIWORD(wParam) == 0 && lParam) {
         HWND hFrom = reinterpret_cast<HWND>(lParam);
         if (hFrom == m_btnOk.m_hWnd)
@@ -199,7 +248,7 @@ LRESULT CVyDialog::OnClose(WPARAM wParam, LPARAM lParam)
 {
     // Re-enable before the window goes, or the system activates some other program's window.
     if (m_bModal)
-        EnableOwners(m_hMain, m_hParent);
+        GiveBackOwners(m_hWnd, m_hParent, m_hMain);
     if (!m_hParent && m_hMain)
         ::SetFocus(m_hMain);
     if (m_hParent) {
@@ -209,9 +258,10 @@ LRESULT CVyDialog::OnClose(WPARAM wParam, LPARAM lParam)
     return CVyForm::WndProc(WM_CLOSE, wParam, lParam);
 }
 
+// A dialog bound already keeps its window, its modality and what it disabled.
 HWND CVyDialog::Create(void* desc, int bModal)
 {
-    if (!desc)
+    if (!desc || (m_hWnd && FromHandle(m_hWnd) == this))
         return NULL;
     DIALOG_CREATE* pc = static_cast<DIALOG_CREATE*>(desc);
     RECT rc = GetRectDesktop();
@@ -224,21 +274,12 @@ HWND CVyDialog::Create(void* desc, int bModal)
     m_bModal = bModal;
     HWND hParent = pc->hParent;
     HWND hMain = GetMainOf(hParent);
-    // EnableWindow answers whether the window was disabled already; only what this call
-    // disabled is given back if creation fails.
-    bool bParentTaken = false;
-    bool bMainTaken = false;
-    if (bModal) {
-        bParentTaken = hParent && !::EnableWindow(hParent, FALSE);
-        bMainTaken = hMain && !::EnableWindow(hMain, FALSE);
-    }
+    UINT_PTR taken = bModal ? DisableOwners(hParent, hMain) : 0;
     HWND hWnd = CreateForm(desc, L"vy_wc_dialog");
-    if (!hWnd) {
-        if (bParentTaken)
-            ::EnableWindow(hParent, TRUE);
-        if (bMainTaken)
-            ::EnableWindow(hMain, TRUE);
-    }
+    if (!hWnd)
+        EnableTaken(taken, hParent, hMain);
+    else if (taken && !::SetPropW(hWnd, kTakenProp, reinterpret_cast<HANDLE>(taken)))
+        EnableTaken(taken, hParent, hMain);
     return hWnd;
 }
 

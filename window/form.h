@@ -39,7 +39,7 @@ public:
 
     // Work area: the desktop less the taskbar
     RECT GetRectDesktop();
-    int SetRectOutJustFitDesktop(int bRepaint);
+    int SetRectOutJustFitDesktop(int bRepaint);   // covers exactly the work area; the move's result
     void CenterDesktop();
 
     // Tray icon, described by m_nid (the host sets window, id, icon and tip)

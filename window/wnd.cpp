@@ -3,6 +3,7 @@
 #include "core/module.h"
 #include "core/vyfunc.h"
 #include "system/lang.h"
+#include "window/wndindex.h"
 
 #include <cstddef>
 #include <new>
@@ -15,16 +16,14 @@ const int kFontPoints = 9;
 const int kPointsPerInch = 72;
 const int kClassNameChars = 259;    // terminator included
 
-// Walks the map without moving its cursor, so a lookup inside a nested message cannot
-// disturb a walk in progress.
-LINKLIST_NODE* FindNode(HWND hWnd, const CVyWnd* pWnd)
+// Every record the map gains or loses passes through Attach and Detach, which keep this in step.
+WndIndex g_OHIndex;
+
+// A map emptied behind the index's back (by a host, or as the library unloads) answers nothing,
+// and the index starts again with its next record.
+LINKLIST_NODE* FindNode(HWND hWnd)
 {
-    for (LINKLIST_NODE* pNode = CVyWnd::m_OHMap.m_pHead; pNode; pNode = pNode->pNext) {
-        const WND_OH* pRec = static_cast<const WND_OH*>(pNode->pData);
-        if (pRec->hWnd == hWnd && (!pWnd || pRec->pWnd == pWnd))
-            return pNode;
-    }
-    return nullptr;
+    return CVyWnd::m_OHMap.m_pHead ? g_OHIndex.Find(hWnd) : nullptr;
 }
 
 int LogPixelsY(HWND hWnd)
@@ -70,7 +69,7 @@ CVyWnd::CVyWnd()
 // memory; the window itself and its font stay, as the host destroys windows.
 CVyWnd::~CVyWnd()
 {
-    if (m_hWnd && FindOwnRecord())
+    if (FindOwnRecord())
         Detach();
 }
 
@@ -79,10 +78,11 @@ void CVyWnd::InitDataMember()
     m_pfnSuper = ::DefWindowProcW;
 }
 
+// A second window would leave the first one's record behind the object and take over its font.
 HWND CVyWnd::Create(void* pDesc)
 {
     WND_CREATE* pwc = static_cast<WND_CREATE*>(pDesc);
-    if (!pwc)
+    if (!pwc || FindOwnRecord())
         return nullptr;
     TakeOrigin(pwc);
     if (!::FindAtomW(pwc->lpszClassName) && !RegWndCls(pwc))
@@ -176,17 +176,22 @@ int CVyWnd::RegWndCls(void* pDesc)
     return atom;
 }
 
+// A bound object keeps its window: a second record would outlive the object that owns it.
 int CVyWnd::Attach(HWND hWnd)
 {
-    if (!hWnd || FromHandle(hWnd))
+    if (!hWnd || FromHandle(hWnd) || FindOwnRecord())
         return 0;
     WND_OH rec(this, hWnd);
+    if (!m_OHMap.m_pHead)
+        g_OHIndex.Clear();
     try {
+        g_OHIndex.Reserve();
         m_OHMap.AddTail(&rec, sizeof(rec));
     } catch (const std::bad_alloc&) {
         ::PostQuitMessage(0);
         return 0;
     }
+    g_OHIndex.Add(hWnd, m_OHMap.m_pTail);
     m_hWnd = hWnd;
     return 1;
 }
@@ -195,8 +200,9 @@ int CVyWnd::Attach(HWND hWnd)
 // system controls free what they hold.
 HWND CVyWnd::Detach()
 {
-    if (!m_hWnd || !FindOwnRecord())
+    if (!FindOwnRecord())
         return nullptr;
+    g_OHIndex.Remove(m_hWnd);
     m_OHMap.Remove();
     RestoreClassProc();
     HWND hFormer = m_hWnd;
@@ -206,9 +212,7 @@ HWND CVyWnd::Detach()
 
 CVyWnd* CVyWnd::FromHandle(HWND hWnd)
 {
-    if (!hWnd)
-        return nullptr;
-    LINKLIST_NODE* pNode = FindNode(hWnd, nullptr);
+    LINKLIST_NODE* pNode = FindNode(hWnd);
     return pNode ? static_cast<WND_OH*>(pNode->pData)->pWnd : nullptr;
 }
 
@@ -473,10 +477,11 @@ HICON CVyWnd::SetCursor(unsigned short nCursorId)
     return nullptr;
 }
 
+// A copy holds the same handle but is not the record's object.
 int CVyWnd::FindOwnRecord()
 {
-    LINKLIST_NODE* pNode = FindNode(m_hWnd, this);
-    if (!pNode)
+    LINKLIST_NODE* pNode = FindNode(m_hWnd);
+    if (!pNode || static_cast<WND_OH*>(pNode->pData)->pWnd != this)
         return 0;
     m_OHMap.m_pCursor = pNode;
     return 1;

@@ -51,7 +51,8 @@ public:
 
     // Overridable, in slot order after CVyObject's (hosts derive from these classes: never reorder).
     virtual void InitDataMember();  // CVyObject's slot: m_pfnSuper = DefWindowProcW
-    virtual HWND Create(void* pDesc);         // the bound window, null on failure
+    virtual HWND Create(void* pDesc);         // the bound window; null on failure and on an object
+                                              // bound already, whose window stays as it was
     virtual void Build();                     // fills the window; the host calls it after Create
     virtual void ChangeLang();                // sets the window's texts again after a language switch
     virtual void ChildKillFocusAlert(void* pParam);
@@ -60,7 +61,7 @@ public:
 
     // Creation and binding
     int RegWndCls(void* pDesc);
-    int Attach(HWND hWnd);
+    int Attach(HWND hWnd);                   // 0 for a handle bound already or an object bound already
     HWND Detach();
     static CVyWnd* FromHandle(HWND hWnd);
     operator HWND() const;

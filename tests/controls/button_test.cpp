@@ -322,4 +322,26 @@ TEST_F(ButtonTest, IconButtonDestroysTheIconsItLoadedAndLeavesAHostsIcon)
     ::DestroyIcon(hLoaded);
 }
 
+// The tooltip is owned by the form, not the button: it must still go with the button's window,
+// and its font with it, also when the object is deleted only afterwards.
+TEST_F(ButtonTest, IconButtonDeletedAfterItsWindowLeavesNoTooltipOrFontBehind)
+{
+    auto cycle = [this] {
+        CVyIconButton* pButton = new CVyIconButton;
+        HWND hWnd = pButton->Create(m_form, 0, 0, kLibIconId, kCopyId);
+        ::DestroyWindow(hWnd);
+        delete pButton;
+        return hWnd != nullptr;
+    };
+    ASSERT_TRUE(cycle());
+    const int nTips = vytest::ThreadWindowsOfClass(L"vy_wc_tooltips");
+    const DWORD dwGdi = vytest::GdiObjectCount();
+    for (int i = 0; i < 200; ++i)
+        ASSERT_TRUE(cycle());
+    EXPECT_EQ(vytest::ThreadWindowsOfClass(L"vy_wc_tooltips"), nTips);
+    EXPECT_LE(vytest::GdiObjectCount(), dwGdi);
+    ::DestroyWindow(m_form);
+    EXPECT_LE(vytest::GdiObjectCount(), dwGdi);
+}
+
 }

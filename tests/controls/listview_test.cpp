@@ -379,6 +379,36 @@ TEST_F(ListViewTest, MarkerFollowsTheFocusedRowOnly)
     EXPECT_EQ(Hilited(view), std::vector<int>{4});
 }
 
+// Counts the calls of the virtual focus handler.
+class FocusCountingView : public CVyListView {
+public:
+    LRESULT OnItemFocused(WPARAM wParam, LPARAM nmhdr) override
+    {
+        ++m_nCalls;
+        return CVyListView::OnItemFocused(wParam, nmhdr);
+    }
+
+    int m_nCalls = 0;
+};
+
+// Marking the focused row changes that row again while it still holds the focus: only the gain of
+// the focus may call the handler, or marking would call it without end.
+TEST_F(ListViewTest, OnlyAGainedFocusCallsTheFocusHandler)
+{
+    FocusCountingView view;
+    ASSERT_NE(MakeView(view), nullptr);
+    FillNamed(view, {L"a", L"b", L"c"});
+    Focus(view, 1);
+    EXPECT_EQ(view.m_nCalls, 1);
+    view.SetItemText(1, 0, L"renamed");
+    view.SelectItem(1);
+    view.SetItemFocused(1);
+    EXPECT_EQ(view.m_nCalls, 1);
+    Focus(view, 2);
+    EXPECT_EQ(view.m_nCalls, 2);
+    EXPECT_EQ(Hilited(view), std::vector<int>{2});
+}
+
 TEST_F(ListViewTest, SelectionOperations)
 {
     CVyListView view;

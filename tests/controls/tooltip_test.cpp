@@ -184,9 +184,9 @@ TEST_F(TooltipTest, ButtonMadeAgainReplacesItsTooltip)
 {
     HWND hOldTip = m_button.m_Tooltip.m_hWnd;
     m_button.Destroy();
-    ASSERT_TRUE(::IsWindow(hOldTip));   // owned by the form, not a child of the button
+    EXPECT_FALSE(::IsWindow(hOldTip));  // owned by the form, yet it goes with its button
     ASSERT_NE(m_button.Create(m_form, 10, 10, kLibIconId, kCopyId), nullptr);
-    EXPECT_FALSE(::IsWindow(hOldTip));
+    EXPECT_NE(m_button.m_Tooltip.m_hWnd, nullptr);
     EXPECT_EQ(CVyWnd::FromHandle(m_button.m_Tooltip.m_hWnd), &m_button.m_Tooltip);
     EXPECT_EQ(ToolText(m_button.m_Tooltip, m_button, kCopyId), L"Copy");
     EXPECT_EQ(m_button.m_Tooltip.m_IdMap.Count(), 1);    // its id is mapped once, not once a make

@@ -101,6 +101,8 @@ TEST_F(TreeViewTest, CreateMakesATreeSuperclassWithoutRootLinesAndBuildAttachesI
     EXPECT_EQ(m_tree.m_il.GetIconSize(), 16);
     EXPECT_EQ(m_tree.SendMessageW(TVM_GETIMAGELIST, TVSIL_NORMAL, 0), reinterpret_cast<LRESULT>(m_tree.m_il.m_hIL));
     EXPECT_EQ(m_tree.m_sortParam.pTreeView, &m_tree);
+    m_tree.Destroy();
+    EXPECT_EQ(m_tree.m_il.m_hIL, nullptr);     // a tree never frees its image list: the view does
 }
 
 TEST_F(TreeViewTest, InsertionFillsDefaultsAndKeepsAGivenSelectedImage)

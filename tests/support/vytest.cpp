@@ -46,6 +46,21 @@ int CloseButton(UINT style)
     }
 }
 
+struct ClassCount {
+    const wchar_t* cls;
+    int n;
+};
+
+BOOL CALLBACK CountClassBus(HWND hWnd, LPARAM lParam)
+{
+    ClassCount* pCount = reinterpret_cast<ClassCount*>(lParam);
+    wchar_t name[64] = {};
+    ::GetClassNameW(hWnd, name, ARRAYSIZE(name));
+    if (wcscmp(name, pCount->cls) == 0)
+        ++pCount->n;
+    return TRUE;
+}
+
 std::wstring WindowText(HWND hWnd)
 {
     wchar_t text[kTextMax] = {};
@@ -196,6 +211,13 @@ HiddenParent::HiddenParent()
 HiddenParent::~HiddenParent()
 {
     if (::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
+}
+
+int ThreadWindowsOfClass(const wchar_t* cls)
+{
+    ClassCount count = {cls, 0};
+    ::EnumThreadWindows(::GetCurrentThreadId(), CountClassBus, reinterpret_cast<LPARAM>(&count));
+    return count.n;
 }
 
 }

@@ -59,6 +59,9 @@ void WriteAll(const std::wstring& path, const std::string& bytes);
 // The GDI objects this process holds, for tests that must leave the count flat.
 DWORD GdiObjectCount();
 
+// How many top-level windows of the class this thread has (owned pop-ups included).
+int ThreadWindowsOfClass(const wchar_t* cls);
+
 // A hidden top-level window to parent test windows; destroyed with the object.
 class HiddenParent {
 public:

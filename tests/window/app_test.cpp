@@ -3,6 +3,7 @@
 #include "core/module.h"
 #include "window/wnd.h"
 
+#include "support/keyinput.h"
 #include "support/vytest.h"
 
 #include <gtest/gtest.h>
@@ -38,27 +39,6 @@ public:
     std::vector<UINT> m_commands;
     std::vector<UINT> m_keyDowns;
 };
-
-INPUT Key(WORD vk, bool up)
-{
-    INPUT in = {};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wVk = vk;
-    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    return in;
-}
-
-void Type(WORD modifier, WORD vk)
-{
-    std::vector<INPUT> ins;
-    if (modifier)
-        ins.push_back(Key(modifier, false));
-    ins.push_back(Key(vk, false));
-    ins.push_back(Key(vk, true));
-    if (modifier)
-        ins.push_back(Key(modifier, true));
-    ::SendInput(static_cast<UINT>(ins.size()), ins.data(), sizeof(INPUT));
-}
 
 // One focused window for the whole suite: under Wine, destroying an activated window waits for a
 // window manager that Xvfb does not run.
@@ -97,7 +77,7 @@ protected:
     {
         target->m_commands.clear();
         target->m_keyDowns.clear();
-        Type(modifier, vk);
+        vytest::TypeKey(modifier, vk);
         ::SetTimer(*target, kEndTimer, 100, nullptr);
         return app.MessageLoop();
     }

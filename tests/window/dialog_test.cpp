@@ -299,6 +299,53 @@ TEST_F(DialogTest, ModalDialogGivesOwnerAndMainBackWhenClosedByTheSystemOrDestro
     }
 }
 
+// Each dialog gives back only what it disabled itself: the inner one its owner, the outer one
+// the owner and main window it took.
+TEST_F(DialogTest, NestedModalDialogsGiveBackOnlyWhatEachDisabled)
+{
+    struct Row { const char* how; std::function<void(CVyDialog&)> end; } rows[] = {
+        {"closed", [](CVyDialog& dlg) { dlg.Close(); }},
+        {"destroyed without a close", [](CVyDialog& dlg) { dlg.Destroy(); }},
+    };
+    for (const Row& row : rows) {
+        CVyDialog outer;
+        ASSERT_NE(MakeDialog(outer, 1), nullptr);
+        CVyDialog inner;
+        DIALOG_CREATE dc = HiddenDesc<DIALOG_CREATE>(outer, WS_POPUP | WS_CAPTION, 200, 100);
+        ASSERT_NE(inner.Create(&dc, 1), nullptr);
+        ASSERT_EQ(inner.m_hMain, m_main.m_hWnd);
+        EXPECT_FALSE(::IsWindowEnabled(outer)) << row.how;
+
+        row.end(inner);
+        EXPECT_TRUE(::IsWindowEnabled(outer)) << row.how;
+        EXPECT_FALSE(::IsWindowEnabled(m_owner)) << row.how;
+        EXPECT_FALSE(::IsWindowEnabled(m_main)) << row.how << ": the outer dialog is still open";
+
+        row.end(outer);
+        EXPECT_TRUE(::IsWindowEnabled(m_owner)) << row.how;
+        EXPECT_TRUE(::IsWindowEnabled(m_main)) << row.how;
+    }
+}
+
+TEST_F(DialogTest, CreateOnAnOpenDialogKeepsItAndWhatItDisabled)
+{
+    CVyDialog dlg;
+    HWND hWnd = MakeDialog(dlg, 1);
+    ASSERT_NE(hWnd, nullptr);
+    CVyForm other;
+    FORM_CREATE fc = HiddenDesc<FORM_CREATE>(m_main, WS_POPUP);
+    ASSERT_NE(other.Create(&fc), nullptr);
+    DIALOG_CREATE dc = HiddenDesc<DIALOG_CREATE>(other, WS_POPUP | WS_CAPTION, 200, 100);
+    EXPECT_EQ(dlg.Create(&dc, 0), nullptr);
+    EXPECT_EQ(dlg.m_hWnd, hWnd);
+    EXPECT_EQ(CVyWnd::FromHandle(hWnd), &dlg);
+    EXPECT_TRUE(dlg.m_bModal);
+    EXPECT_TRUE(::IsWindowEnabled(other));
+    dlg.Close();
+    EXPECT_TRUE(::IsWindowEnabled(m_owner));
+    EXPECT_TRUE(::IsWindowEnabled(m_main));
+}
+
 TEST(DialogPlacementTest, DialogIsCentredOnA1024By768DesktopAboveItsBottomTaskbar)
 {
     RECT desk = {};

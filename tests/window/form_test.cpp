@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using vytest::BottomTaskbar;
@@ -137,19 +139,28 @@ TEST_F(FormTest, TrayIconIsAddedModifiedAndDeleted)
     EXPECT_FALSE(m_form.ModifyTrayIcon());
 }
 
-TEST_F(FormTest, WorkAreaLeavesOutTheTaskbar)
+// A stand-in taskbar on each side: the work area as GetRectDesktop reports it (the edge next to
+// the taskbar inclusive), and the window SetRectOutJustFitDesktop makes (right and bottom
+// exclusive, no taskbar pixel inside and none past the screen).
+struct TaskbarSide { const char* where; RECT taskbar; RECT area; RECT fitted; };
+
+std::vector<TaskbarSide> TaskbarSides()
 {
     const RECT d = DesktopRect();
     const int w = d.right;
     const int h = d.bottom;
-    struct Row { const char* where; RECT taskbar; RECT area; } rows[] = {
-        {"bottom", Rect(0, 738, w, 768), Rect(0, 0, w, 737)},
-        {"right", Rect(w - 60, 0, w, h), Rect(0, 0, w - 61, h)},
-        {"left", Rect(-2, -2, 60, h + 2), Rect(59, 0, w, h)},
-        {"top", Rect(-2, -2, w + 2, 30), Rect(0, 31, w, h)},
-        {"at the origin", Rect(0, 0, w, 30), d},
+    return {
+        {"bottom", Rect(0, 738, w, 768), Rect(0, 0, w, 737), Rect(0, 0, w, 738)},
+        {"right", Rect(w - 60, 0, w, h), Rect(0, 0, w - 61, h), Rect(0, 0, w - 60, h)},
+        {"left", Rect(-2, -2, 60, h + 2), Rect(59, 0, w, h), Rect(60, 0, w, h)},
+        {"top", Rect(-2, -2, w + 2, 30), Rect(0, 31, w, h), Rect(0, 30, w, h)},
+        {"at the origin", Rect(0, 0, w, 30), d, d},
     };
-    for (const Row& row : rows) {
+}
+
+TEST_F(FormTest, WorkAreaLeavesOutTheTaskbar)
+{
+    for (const TaskbarSide& row : TaskbarSides()) {
         StandInTaskbar bar(row.taskbar);
         ASSERT_TRUE(bar.IsFoundFirst()) << row.where;
         EXPECT_TRUE(SameRect(m_form.GetRectDesktop(), row.area)) << row.where;
@@ -208,16 +219,15 @@ TEST_F(FormTest, CenterDesktopCentresInTheWorkAreaAndStartsAnOversizedSpanAtItsE
     }
 }
 
-TEST_F(FormTest, JustFitCoversTheWorkAreaWithBothEdgesCounted)
+TEST_F(FormTest, JustFitCoversExactlyTheWorkAreaBesideATaskbarOnAnySide)
 {
-    BottomTaskbar bar;
-    ASSERT_TRUE(bar.IsFoundFirst());
     ASSERT_NE(CreateOwned(100, 100), nullptr);
-    ASSERT_TRUE(m_form.SetRectOutJustFitDesktop(0));
-    EXPECT_EQ(m_form.OL(), 0);
-    EXPECT_EQ(m_form.OT(), 0);
-    EXPECT_EQ(m_form.OH(), 738);
-    EXPECT_EQ(m_form.OW(), DesktopRect().right + 1);
+    for (const TaskbarSide& row : TaskbarSides()) {
+        StandInTaskbar bar(row.taskbar);
+        ASSERT_TRUE(bar.IsFoundFirst()) << row.where;
+        ASSERT_TRUE(m_form.SetRectOutJustFitDesktop(0)) << row.where;
+        EXPECT_TRUE(SameRect(m_form.GetRectOut(), row.fitted)) << row.where;
+    }
 }
 
 TEST(DocumentTest, CopiesItsTwoWords)

@@ -261,6 +261,40 @@ TEST(CVyWndBinding, AttachOfHandleHeldByAnotherObjectChangesNothing)
     EXPECT_EQ(nullptr, CVyWnd::FromHandle(host));
 }
 
+// The program's main window made twice by one object: the second Create and Attach are refused,
+// so the first window keeps its binding and font, and no record outlives the object.
+TEST(CVyWndBinding, CreateOrAttachOnABoundObjectKeepsItsWindowAndMakesNoOther)
+{
+    vytest::HiddenParent other;
+    CVyWnd* pMain = new CVyWnd;
+    WND_CREATE wc = Desc(L"vy_wc_test_twice", nullptr);
+    wc.dwStyle = WS_POPUP;
+    wc.nCmdShow = SW_HIDE;
+    HWND hFirst = pMain->Create(&wc);
+    ASSERT_TRUE(hFirst);
+    pMain->m_hMain = hFirst;
+    HFONT hFont = pMain->m_hFont;
+
+    wc = Desc(L"vy_wc_test_twice", nullptr);
+    wc.dwStyle = WS_POPUP;
+    wc.nCmdShow = SW_HIDE;
+    EXPECT_EQ(nullptr, pMain->Create(&wc));
+    EXPECT_EQ(1, vytest::ThreadWindowsOfClass(L"vy_wc_test_twice"));
+    EXPECT_EQ(0, pMain->Attach(other));
+    EXPECT_EQ(nullptr, CVyWnd::FromHandle(other));
+    EXPECT_EQ(hFirst, pMain->m_hWnd);
+    EXPECT_EQ(pMain, CVyWnd::FromHandle(hFirst));
+    EXPECT_EQ(hFont, pMain->m_hFont);
+    EXPECT_EQ(static_cast<DWORD>(OBJ_FONT), ::GetObjectType(hFont));
+
+    ::DestroyWindow(hFirst);
+    EXPECT_TRUE(QuitPosted());
+    EXPECT_EQ(0u, ::GetObjectType(hFont));
+    delete pMain;
+    EXPECT_EQ(nullptr, CVyWnd::FromHandle(hFirst));
+    EXPECT_EQ(0, vytest::ThreadWindowsOfClass(L"vy_wc_test_twice"));
+}
+
 TEST(CVyWndBinding, CopyIsNotInTheMapAndCannotUnbindTheOriginal)
 {
     vytest::HiddenParent host;

@@ -1,0 +1,303 @@
+// The list view against a plain "SysListView32" driven by raw messages: filling rows of texts,
+// sorting by a text column, and moving the bottom row to the top.
+#include "vyclass.h"
+
+#include <algorithm>
+#include "benchclock.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int kRows = 10000;
+const int kColumns = 10;
+const int kRepeats = 2;         // the best of these runs counts
+const int kChunk = 500;         // rows per turn of each fill
+const int kSortColumn = 3;
+
+const DWORD kViewStyles = LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS | LVS_AUTOARRANGE;
+const DWORD kViewExStyles = LVS_EX_GRIDLINES | LVS_EX_HEADERDRAGDROP | LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP;
+
+// Cell texts, the same for both sides; the sort column's are shuffled so that sorting has work.
+struct Table {
+    std::vector<std::vector<std::wstring>> cells;
+
+    Table()
+    {
+        unsigned seed = 12345;
+        cells.resize(kRows);
+        for (int r = 0; r < kRows; ++r) {
+            for (int c = 0; c < kColumns; ++c) {
+                seed = seed * 1103515245u + 12345u;
+                wchar_t text[32];
+                swprintf(text, 32, L"cell %05u r%d c%d", (seed >> 8) % 100000u, r, c);
+                cells[r].push_back(text);
+            }
+        }
+    }
+};
+
+const Table& Cells()
+{
+    static Table table;
+    return table;
+}
+
+// Sorts by the table's texts of the sort column, the rows found through their item data.
+class TableListView : public CVyListView {
+public:
+    int CompareFunc(LPARAM data1, LPARAM data2, LPARAM sortParam) override
+    {
+        const LV_SORT_PARAM* pSort = reinterpret_cast<const LV_SORT_PARAM*>(sortParam);
+        const auto& cells = Cells().cells;
+        int order = wcscmp(cells[static_cast<size_t>(data1)][pSort->nColumn].c_str(),
+                           cells[static_cast<size_t>(data2)][pSort->nColumn].c_str());
+        return pSort->bDescending ? -order : order;
+    }
+};
+
+int CALLBACK PlainCompareData(LPARAM data1, LPARAM data2, LPARAM column)
+{
+    const auto& cells = Cells().cells;
+    return wcscmp(cells[static_cast<size_t>(data1)][column].c_str(), cells[static_cast<size_t>(data2)][column].c_str());
+}
+
+HWND g_hPlainList;
+
+// Sorting by row index, as the extended sort hands them: each pair's texts are read from the control.
+int CALLBACK PlainCompareIndex(LPARAM index1, LPARAM index2, LPARAM column)
+{
+    wchar_t a[64] = L"", b[64] = L"";
+    LVITEMW lvi = {};
+    lvi.iSubItem = static_cast<int>(column);
+    lvi.cchTextMax = 64;
+    lvi.pszText = a;
+    ::SendMessageW(g_hPlainList, LVM_GETITEMTEXTW, static_cast<WPARAM>(index1), reinterpret_cast<LPARAM>(&lvi));
+    lvi.pszText = b;
+    ::SendMessageW(g_hPlainList, LVM_GETITEMTEXTW, static_cast<WPARAM>(index2), reinterpret_cast<LPARAM>(&lvi));
+    return wcscmp(a, b);
+}
+
+HWND MakeParent(CVyForm& form)
+{
+    FORM_CREATE fc;
+    fc.cx = 800;
+    fc.cy = 600;
+    fc.dwStyle = WS_OVERLAPPEDWINDOW;
+    fc.nCmdShow = SW_HIDE;
+    return form.Create(&fc);
+}
+
+bool MakeView(CVyForm& parent, TableListView& view)
+{
+    LISTVIEW_CREATE lc;
+    lc.hParent = parent;
+    lc.cx = 780;
+    lc.cy = 560;
+    if (!view.Create(&lc))
+        return false;
+    view.Build();
+    for (int c = 0; c < kColumns; ++c)
+        view.InsertColumn(CVyString(L"Column"), 70, LVCFMT_LEFT);
+    return true;
+}
+
+HWND MakePlain(CVyForm& parent)
+{
+    HWND hList = ::CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | kViewStyles,
+                                   0, 0, 780, 560, parent, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    if (!hList)
+        return nullptr;
+    ::SendMessageW(hList, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, kViewExStyles);
+    wchar_t title[] = L"Column";
+    for (int c = 0; c < kColumns; ++c) {
+        LVCOLUMNW col = {};
+        col.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
+        col.cx = 70;
+        col.pszText = title;
+        col.iSubItem = c;
+        ::SendMessageW(hList, LVM_INSERTCOLUMNW, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&col));
+    }
+    return hList;
+}
+
+// Rows [first, last): item data in the insert, then every column's text.
+void FillView(TableListView& view, int first, int last)
+{
+    const auto& cells = Cells().cells;
+    for (int r = first; r < last; ++r) {
+        LVITEMW lvi = {};
+        lvi.mask = LVIF_PARAM;
+        lvi.iItem = -1;
+        lvi.lParam = r;
+        int row = view.InsertItem(&lvi);
+        for (int c = 0; c < kColumns; ++c)
+            view.SetItemText(row, c, cells[r][c].c_str());
+    }
+}
+
+// The same rows as raw messages: the insert carries column 0's text and the item data.
+void FillPlain(HWND hList, int first, int last)
+{
+    const auto& cells = Cells().cells;
+    for (int r = first; r < last; ++r) {
+        LVITEMW lvi = {};
+        lvi.mask = LVIF_TEXT | LVIF_PARAM;
+        lvi.iItem = r;
+        lvi.pszText = const_cast<wchar_t*>(cells[r][0].c_str());
+        lvi.lParam = r;
+        int row = static_cast<int>(::SendMessageW(hList, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&lvi)));
+        for (int c = 1; c < kColumns; ++c) {
+            LVITEMW sub = {};
+            sub.iSubItem = c;
+            sub.pszText = const_cast<wchar_t*>(cells[r][c].c_str());
+            ::SendMessageW(hList, LVM_SETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&sub));
+        }
+    }
+}
+
+// One measured run: fresh windows, the fills, the sorts and the move, in seconds.
+struct Run {
+    double fillView, fillPlain;
+    double sortView, sortPlainEx, sortPlainData;
+    double move;
+    bool sortedAlikeEx;
+    bool sortedAlikeData;
+    bool moved;
+};
+
+bool SameColumn(TableListView& view, HWND hList, int column)
+{
+    for (int r = 0; r < kRows; r += 97) {
+        wchar_t text[64] = L"";
+        LVITEMW lvi = {};
+        lvi.iSubItem = column;
+        lvi.pszText = text;
+        lvi.cchTextMax = 64;
+        ::SendMessageW(hList, LVM_GETITEMTEXTW, static_cast<WPARAM>(r), reinterpret_cast<LPARAM>(&lvi));
+        if (::lstrcmpW(view.GetItemText(r, column), text) != 0)
+            return false;
+    }
+    return true;
+}
+
+// The two fills take turns by chunks, so that the load of a shared machine weighs on both alike.
+void MeasureFill(TableListView& view, HWND hPlain, Run& run)
+{
+    run.fillView = run.fillPlain = 0;
+    for (int first = 0; first < kRows; first += kChunk) {
+        const int last = std::min(kRows, first + kChunk);
+        double t = Now();
+        FillView(view, first, last);
+        run.fillView += Now() - t;
+        t = Now();
+        FillPlain(hPlain, first, last);
+        run.fillPlain += Now() - t;
+    }
+}
+
+void MeasureSort(TableListView& view, HWND hPlain, Run& run)
+{
+    double t = Now();
+    view.SortItems(kSortColumn, 0);
+    run.sortView = Now() - t;
+    t = Now();
+    ::SendMessageW(hPlain, LVM_SORTITEMSEX, kSortColumn, reinterpret_cast<LPARAM>(PlainCompareIndex));
+    run.sortPlainEx = Now() - t;
+    run.sortedAlikeEx = SameColumn(view, hPlain, kSortColumn);
+    // Back to the fill order, then the same text sort by item data.
+    ::SendMessageW(hPlain, LVM_SORTITEMS, 0, reinterpret_cast<LPARAM>(PlainCompareData));
+    t = Now();
+    ::SendMessageW(hPlain, LVM_SORTITEMS, kSortColumn, reinterpret_cast<LPARAM>(PlainCompareData));
+    run.sortPlainData = Now() - t;
+    run.sortedAlikeData = SameColumn(view, hPlain, kSortColumn);
+}
+
+void MeasureMove(TableListView& view, Run& run)
+{
+    const int last = kRows - 1;
+    CVyString bottom = view.GetItemText(last, 0);
+    view.SetItemFocused(last);
+    double t = Now();
+    view.MoveItemToTop(last);
+    run.move = Now() - t;
+    run.moved = ::lstrcmpW(view.GetItemText(0, 0), bottom) == 0 && view.GetFocusedItem() == 0;
+}
+
+// With bQuiet the host has turned the lists' redrawing off, as it would around a large change.
+bool MeasureRun(Run& run, bool bQuiet)
+{
+    CVyForm viewParent, plainParent;
+    TableListView view;
+    if (!MakeParent(viewParent) || !MakeParent(plainParent) || !MakeView(viewParent, view))
+        return false;
+    HWND hPlain = MakePlain(plainParent);
+    if (!hPlain)
+        return false;
+    g_hPlainList = hPlain;
+    if (bQuiet) {
+        view.SendMessageW(WM_SETREDRAW, FALSE, 0);
+        ::SendMessageW(hPlain, WM_SETREDRAW, FALSE, 0);
+    }
+    MeasureFill(view, hPlain, run);
+    MeasureSort(view, hPlain, run);
+    MeasureMove(view, run);
+    viewParent.Destroy();
+    plainParent.Destroy();
+    return true;
+}
+
+void Keep(Run& best, const Run& run)
+{
+    best.fillView = std::min(best.fillView, run.fillView);
+    best.fillPlain = std::min(best.fillPlain, run.fillPlain);
+    best.sortView = std::min(best.sortView, run.sortView);
+    best.sortPlainEx = std::min(best.sortPlainEx, run.sortPlainEx);
+    best.sortPlainData = std::min(best.sortPlainData, run.sortPlainData);
+    best.move = std::min(best.move, run.move);
+    best.sortedAlikeEx = best.sortedAlikeEx && run.sortedAlikeEx;
+    best.sortedAlikeData = best.sortedAlikeData && run.sortedAlikeData;
+    best.moved = best.moved && run.moved;
+}
+
+void Print(const char* what, const Run& best)
+{
+    std::printf("%s\n\n", what);
+    std::printf("| measure | CVyListView ms | raw messages ms | ratio | target |\n");
+    std::printf("|---|---|---|---|---|\n");
+    std::printf("| fill | %.1f | %.1f | %.2f | <= 1.10 |\n", best.fillView * 1e3, best.fillPlain * 1e3,
+                best.fillView / best.fillPlain);
+    std::printf("| sort by text, vs LVM_SORTITEMSEX | %.1f | %.1f | %.2f | <= 1.20 |\n", best.sortView * 1e3,
+                best.sortPlainEx * 1e3, best.sortView / best.sortPlainEx);
+    std::printf("| sort by text, vs LVM_SORTITEMS (same records) | %.1f | %.1f | %.2f | - |\n",
+                best.sortView * 1e3, best.sortPlainData * 1e3, best.sortView / best.sortPlainData);
+    std::printf("\nmove the bottom row to the top: %.0f us (%.1f us per exchange)\n", best.move * 1e6,
+                best.move * 1e6 / (kRows - 1));
+    std::printf("same order as the view: LVM_SORTITEMSEX %s, LVM_SORTITEMS %s; moved row on top and focused: %s\n\n",
+                best.sortedAlikeEx ? "yes" : "NO", best.sortedAlikeData ? "yes" : "NO", best.moved ? "yes" : "NO");
+}
+
+}
+
+int main()
+{
+    INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_LISTVIEW_CLASSES};
+    ::InitCommonControlsEx(&icc);
+    Cells();
+    std::printf("%d rows x %d columns, best of %d runs each\n\n", kRows, kColumns, kRepeats);
+    for (bool bQuiet : {false, true}) {
+        Run best = {1e9, 1e9, 1e9, 1e9, 1e9, 1e9, true, true, true};
+        for (int i = 0; i < kRepeats; ++i) {
+            Run run;
+            if (!MeasureRun(run, bQuiet)) {
+                std::printf("cannot create the windows\n");
+                return 1;
+            }
+            Keep(best, run);
+        }
+        Print(bQuiet ? "Redrawing turned off by the host (WM_SETREDRAW)" : "Redrawing on", best);
+    }
+    return 0;
+}

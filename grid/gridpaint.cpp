@@ -1,0 +1,494 @@
+#include "grid/gridstate.h"
+
+#include <climits>
+#include <cwchar>
+#include <vector>
+
+namespace {
+
+const wchar_t kTitleTooLong[] = L"Title too long (300 chars max)";
+const COLORREF kInactiveRowBk = RGB(200, 200, 200);
+const int kTextInset = 2;
+const int kCheckTallest = 24;
+const int kCheckSide = 16;
+const int kFocusPenWidth = 3;
+const UINT kEdgeFlags = BF_RECT | BF_MIDDLE | BF_ADJUST;
+const UINT kHeaderText = DT_CENTER | DT_WORDBREAK | DT_NOPREFIX | DT_END_ELLIPSIS;
+const UINT kRightText = DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
+const UINT kLineText = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
+const UINT kWrapText = DT_EDITCONTROL | DT_NOPREFIX | DT_WORDBREAK;
+
+bool HasControlChars(const wchar_t* pszText)
+{
+    for (; *pszText; ++pszText) {
+        if (*pszText < L' ')
+            return true;
+    }
+    return false;
+}
+
+// One line that fits needs neither ellipsis nor breaking: it is placed directly, which is several
+// times cheaper than the general text layout and draws the same.
+bool DrawFittingLine(HDC hdc, const wchar_t* pszText, const RECT& rc, UINT uFormat)
+{
+    if (!(uFormat & DT_SINGLELINE) || HasControlChars(pszText))
+        return false;
+    int nLen = static_cast<int>(wcslen(pszText));
+    SIZE size = {};
+    if (!::GetTextExtentPoint32W(hdc, pszText, nLen, &size) || size.cx > rc.right - rc.left)
+        return false;
+    int x = uFormat & DT_RIGHT ? rc.right - size.cx : rc.left;
+    int y = rc.top + (rc.bottom - rc.top - size.cy) / 2;
+    ::ExtTextOutW(hdc, x, y, ETO_CLIPPED, &rc, pszText, static_cast<UINT>(nLen), nullptr);
+    return true;
+}
+
+void DrawCellText(HDC hdc, const wchar_t* pszText, RECT rc, UINT uFormat)
+{
+    if (!pszText[0] || DrawFittingLine(hdc, pszText, rc, uFormat))
+        return;
+    ::DrawTextExW(hdc, const_cast<wchar_t*>(pszText), -1, &rc, uFormat, nullptr);
+}
+
+void FillGrey(HDC hdc, int left, int top, int right, int bottom)
+{
+    if (left >= right || top >= bottom)
+        return;
+    RECT rc = { left, top, right, bottom };
+    ::FillRect(hdc, &rc, static_cast<HBRUSH>(::GetStockObject(GRAY_BRUSH)));
+}
+
+// An etched edge filled with the face colour; the text goes inside the edge.
+void DrawEtchedText(HDC hdc, RECT rc, const wchar_t* pszText, UINT uFormat)
+{
+    ::DrawEdge(hdc, &rc, EDGE_ETCHED, kEdgeFlags);
+    DrawCellText(hdc, pszText, rc, uFormat);
+}
+
+// Columns 1 to 26 read " A" to " Z", then "AA" on up to "IV".
+void ColumnLetters(int nCol, wchar_t* psz)
+{
+    int nFirst = (nCol - 1) / 26;
+    int nSecond = nCol % 26 ? nCol % 26 : 26;
+    psz[0] = nFirst ? static_cast<wchar_t>(L'A' + nFirst - 1) : L' ';
+    psz[1] = static_cast<wchar_t>(L'A' + nSecond - 1);
+    psz[2] = L'\0';
+}
+
+// The focus is asked once per paint: each question is a round trip to the window system.
+COLORREF CellBackground(const GRID_STATE* st, int nRow, int nCol, bool bFocused)
+{
+    if (st->bMarkRow && nRow == st->nCurRow)
+        return bFocused ? st->crCurRowBk : kInactiveRowBk;
+    return GridCellProtected(st, nRow, nCol) ? st->crProtectedBk : st->crCellBk;
+}
+
+COLORREF CellTextColor(const GRID_STATE* st, int nRow, int nCol, bool bFocused)
+{
+    bool bMarked = st->bMarkRow && nRow == st->nCurRow;
+    return bMarked && bFocused && nCol >= 1 ? st->crCurRowText : RGB(0, 0, 0);
+}
+
+void DrawCheckBox(HDC hdc, RECT rc, bool bChecked)
+{
+    ::InflateRect(&rc, 0, -kTextInset);
+    int cy = rc.bottom - rc.top;
+    if (cy > kCheckTallest) {
+        rc.top += (cy - kCheckSide) / 2;
+        rc.bottom -= (cy - kCheckSide) / 2;
+    }
+    ::DrawFrameControl(hdc, &rc, DFC_BUTTON, DFCS_BUTTONCHECK | (bChecked ? DFCS_CHECKED : 0));
+}
+
+// Owner-drawn cells of a paint, drawn by the parent once the rest is on the window.
+struct OwnerCell {
+    int nTag;
+    RECT rc;
+};
+typedef std::vector<OwnerCell> OwnerCells;
+
+// The parent draws the cell on the grid's window while it is sent the rectangle.
+void DrawOwnerCell(HWND hWnd, GRID_STATE* st, const OwnerCell& cell)
+{
+    st->nDrawTag = cell.nTag;
+    RECT rc = cell.rc;
+    ::SendMessageW(::GetParent(hWnd), WM_COMMAND, MAKEWPARAM(st->nID & 0xFFFF, DGN_DRAWCELL),
+                   reinterpret_cast<LPARAM>(&rc));
+}
+
+void DrawCellContent(HDC hdc, GRID_STATE* st, int nRow, int nCol, RECT rc, OwnerCells& owners)
+{
+    const wchar_t* pszText = GridCellText(st, nRow, nCol);
+    wchar_t szNumber[16];
+    if (nCol == 0) {
+        if (st->bRowNumbers) {
+            swprintf(szNumber, ARRAYSIZE(szNumber), L"%d", nRow);
+            pszText = szNumber;
+        }
+        ::DrawEdge(hdc, &rc, EDGE_ETCHED, kEdgeFlags & ~BF_ADJUST);
+    }
+    ::InflateRect(&rc, -kTextInset, 0);
+    int nType = nCol == 0 ? DGT_NUMBER : GridCellType(st, nRow, nCol);
+    switch (nType) {
+    case DGT_NUMBER:
+        DrawCellText(hdc, pszText, rc, kRightText);
+        break;
+    case DGT_TRUE:
+    case DGT_FALSE:
+        DrawCheckBox(hdc, rc, nType == DGT_TRUE);
+        break;
+    case DGT_OWNERDRAW:
+        owners.push_back({ static_cast<int>(wcstol(pszText + 1, nullptr, 10)), rc });
+        break;
+    default:
+        DrawCellText(hdc, pszText, rc, st->bSingleLine ? kLineText : kWrapText);
+        break;
+    }
+}
+
+void PaintHeaderCell(HDC hdc, GRID_STATE* st, int nCol, const RECT& rc)
+{
+    wchar_t szLetters[3];
+    const wchar_t* pszText = GridCellText(st, 0, nCol);
+    if (nCol >= 1 && st->bColLetters) {
+        ColumnLetters(nCol, szLetters);
+        pszText = szLetters;
+    }
+    ::SelectObject(hdc, st->hHeaderFont);
+    ::SetTextColor(hdc, st->crHeaderText);
+    DrawEtchedText(hdc, rc, pszText, kHeaderText);
+}
+
+void PaintColumn(HDC hdc, GRID_STATE* st, int nCol, int x, bool bFocused, OwnerCells& owners)
+{
+    int cx = st->cxCol[nCol];
+    if (!cx)
+        return;
+    bool bLast = !GridNextCol(st, nCol);
+    RECT rc = { x, st->cyTitle, x + cx, st->cyTitle + st->cyHeader };
+    if (bLast && st->bFillLast)
+        rc.right = st->cxClient;
+    if (bLast && !st->bFillLast)
+        FillGrey(hdc, rc.right, st->cyTitle, st->cxClient, st->cyClient);
+    PaintHeaderCell(hdc, st, nCol, rc);
+
+    ::SelectObject(hdc, st->hCellFont);
+    rc.top = rc.bottom;
+    for (int r = st->nPaintFirstRow; st->nRows > 0 && r <= st->nPaintLastRow; ++r) {
+        rc.bottom = rc.top + st->cyRow;
+        ::SetTextColor(hdc, CellTextColor(st, r, nCol, bFocused));
+        if (nCol >= 1) {
+            ::SetDCBrushColor(hdc, CellBackground(st, r, nCol, bFocused));
+            ::Rectangle(hdc, rc.left, rc.top, rc.right, rc.bottom);
+        }
+        DrawCellContent(hdc, st, r, nCol, rc, owners);
+        rc.top = rc.bottom;
+    }
+    FillGrey(hdc, rc.left, rc.top, rc.right, st->cyClient);
+}
+
+// The column cut by the right edge and the one after it are painted too.
+void ComputePaintedRanges(GRID_STATE* st)
+{
+    st->nPaintFirstCol = st->nLeftCol;
+    long long room = st->cxClient - st->cxCol[0];
+    int c = st->nLeftCol;
+    do {
+        room -= c >= 0 && c <= kGridMaxCols ? st->cxCol[c] : 0;
+        ++c;
+    } while (room >= 0 && c < st->nCols);
+    st->nPaintLastCol = c < st->nCols ? c : st->nCols;
+
+    st->nPaintFirstRow = st->nTopRow;
+    long long cyRoom = st->cyClient - st->cyHeader;
+    int r = st->nTopRow;
+    do {
+        cyRoom -= GridRowHeight(st);
+        ++r;
+    } while (cyRoom > 0 && r < st->nRows);
+    st->nPaintLastRow = r < st->nRows ? r : st->nRows;
+}
+
+void PaintTitle(HDC hdc, GRID_STATE* st)
+{
+    if (st->cyTitle <= 0)
+        return;
+    RECT rc = { 0, 0, st->cxClient, st->cyTitle };
+    ::SelectObject(hdc, st->hTitleFont);
+    ::SetTextColor(hdc, RGB(0, 0, 0));
+    DrawEtchedText(hdc, rc, st->szTitle, kHeaderText);
+}
+
+void PaintAll(HWND hWnd, HDC hdc, GRID_STATE* st, OwnerCells& owners)
+{
+    bool bFocused = ::GetFocus() == hWnd;
+    ::SetBkMode(hdc, TRANSPARENT);
+    HGDIOBJ hOldFont = ::SelectObject(hdc, st->hCellFont);
+    HGDIOBJ hOldBrush = ::SelectObject(hdc, ::GetStockObject(DC_BRUSH));
+    HGDIOBJ hOldPen = ::SelectObject(hdc, ::GetStockObject(DC_PEN));
+    ::SetDCPenColor(hdc, st->crGrid);
+    PaintTitle(hdc, st);
+    PaintColumn(hdc, st, 0, 0, bFocused, owners);
+    int x = st->cxCol[0];
+    for (int c = st->nPaintFirstCol; c >= 1 && c <= st->nPaintLastCol; ++c) {
+        PaintColumn(hdc, st, c, x, bFocused, owners);
+        x += st->cxCol[c];
+    }
+    ::SelectObject(hdc, hOldPen);
+    ::SelectObject(hdc, hOldBrush);
+    ::SelectObject(hdc, hOldFont);
+}
+
+// One back buffer serves every grid of the process (they all paint on one thread), grown to the
+// largest client area asked for.
+struct BackBuffer {
+    HDC hdc;
+    HBITMAP hbm;
+    HGDIOBJ hOld;
+    int cx;
+    int cy;
+};
+BackBuffer g_Buffer;
+
+HDC BufferFor(HDC hdcWnd, int cx, int cy)
+{
+    if (g_Buffer.hdc && g_Buffer.cx >= cx && g_Buffer.cy >= cy)
+        return g_Buffer.hdc;
+    GridReleasePaintBuffer();
+    HDC hdc = ::CreateCompatibleDC(hdcWnd);
+    HBITMAP hbm = hdc ? ::CreateCompatibleBitmap(hdcWnd, cx, cy) : nullptr;
+    if (!hbm) {
+        if (hdc)
+            ::DeleteDC(hdc);
+        return nullptr;
+    }
+    g_Buffer = { hdc, hbm, ::SelectObject(hdc, hbm), cx, cy };
+    return hdc;
+}
+
+// The whole client area is drawn in the buffer and copied to the window at once, not only the
+// update region, so that the focus frame drawn over the last paint is always painted away before
+// it is drawn again. Without a buffer the window is drawn on directly.
+void PaintBuffered(HWND hWnd, HDC hdcWnd, GRID_STATE* st, OwnerCells& owners)
+{
+    HDC hdcMem = BufferFor(hdcWnd, st->cxClient, st->cyClient);
+    if (!hdcMem) {
+        PaintAll(hWnd, hdcWnd, st, owners);
+        return;
+    }
+    RECT rc = { 0, 0, st->cxClient, st->cyClient };
+    ::FillRect(hdcMem, &rc, static_cast<HBRUSH>(::GetStockObject(GRAY_BRUSH)));
+    PaintAll(hWnd, hdcMem, st, owners);
+    ::BitBlt(hdcWnd, 0, 0, st->cxClient, st->cyClient, hdcMem, 0, 0, SRCCOPY);
+}
+
+void Toggled(HWND hWnd, GRID_STATE* st, COLORREF* pcr, WPARAM wParam)
+{
+    GridToggleFocus(hWnd, st);
+    *pcr = static_cast<COLORREF>(wParam);
+    GridToggleFocus(hWnd, st);
+    GridRefresh(hWnd, st);
+}
+
+void SetAndInvalidate(HWND hWnd, int* pn, WPARAM wParam)
+{
+    *pn = static_cast<int>(wParam);
+    GridInvalidate(hWnd, FALSE);
+}
+
+void SetColorAndInvalidate(HWND hWnd, COLORREF* pcr, WPARAM wParam)
+{
+    *pcr = static_cast<COLORREF>(wParam);
+    GridInvalidate(hWnd, FALSE);
+}
+
+LRESULT SetColWidth(HWND hWnd, GRID_STATE* st, WPARAM wParam, LPARAM lParam)
+{
+    if (wParam > static_cast<WPARAM>(kGridMaxCols) || lParam < 0 || lParam > INT_MAX)
+        return 0;
+    st->cxCol[wParam] = static_cast<int>(lParam);
+    GridInvalidate(hWnd, FALSE);
+    GridUpdateHScroll(hWnd, st);
+    return 0;
+}
+
+// A height below 1 would stall every loop that steps by it.
+int AtLeastOne(WPARAM wParam)
+{
+    int n = static_cast<int>(wParam);
+    return n < 1 ? 1 : n;
+}
+
+LRESULT SetRowHeight(HWND hWnd, GRID_STATE* st, WPARAM wParam)
+{
+    st->cyRow = AtLeastOne(wParam);
+    GridScrollCurIntoView(hWnd, st);
+    GridRefit(hWnd, st);
+    GridInvalidate(hWnd, FALSE);
+    return 0;
+}
+
+LRESULT SetFlagAndRefresh(HWND hWnd, GRID_STATE* st, int* pb, WPARAM wParam)
+{
+    *pb = static_cast<int>(wParam);
+    GridRefresh(hWnd, st);
+    return 0;
+}
+
+LRESULT Redraw(HWND hWnd)
+{
+    GridInvalidate(hWnd, TRUE);
+    ::UpdateWindow(hWnd);
+    ::MessageBeep(0);
+    return 0;
+}
+
+LRESULT LookSetter(HWND hWnd, GRID_STATE* st, UINT msg, WPARAM wParam)
+{
+    switch (msg) {
+    case DGM_SETPROTECTEDBKCOLOR: SetColorAndInvalidate(hWnd, &st->crProtectedBk, wParam); break;
+    case DGM_SETCELLBKCOLOR: SetColorAndInvalidate(hWnd, &st->crCellBk, wParam); break;
+    case DGM_SETCURROWBKCOLOR: SetColorAndInvalidate(hWnd, &st->crCurRowBk, wParam); break;
+    case DGM_SETCURROWTEXTCOLOR: SetColorAndInvalidate(hWnd, &st->crCurRowText, wParam); break;
+    case DGM_SHOWROWNUMBERS: SetAndInvalidate(hWnd, &st->bRowNumbers, wParam); break;
+    case DGM_SHOWCOLLETTERS: SetAndInvalidate(hWnd, &st->bColLetters, wParam); break;
+    case DGM_SETSINGLELINE: SetAndInvalidate(hWnd, &st->bSingleLine, wParam); break;
+    case DGM_SETAUTOSIZEALL: st->bAutoSizeAll = static_cast<int>(wParam); break;
+    case DGM_SETTITLEFONT:
+        st->hTitleFont = reinterpret_cast<HFONT>(wParam);
+        GridInvalidate(hWnd, FALSE);
+        break;
+    case DGM_SETHEADERFONT:
+        st->hHeaderFont = reinterpret_cast<HFONT>(wParam);
+        GridInvalidate(hWnd, FALSE);
+        break;
+    }
+    return 0;
+}
+
+}
+
+void GridReleasePaintBuffer()
+{
+    if (!g_Buffer.hdc)
+        return;
+    ::SelectObject(g_Buffer.hdc, g_Buffer.hOld);
+    ::DeleteObject(g_Buffer.hbm);
+    ::DeleteDC(g_Buffer.hdc);
+    g_Buffer = BackBuffer();
+}
+
+void GridToggleFocus(HWND hWnd, GRID_STATE* st)
+{
+    if (!st->nRows || st->nCurRow < st->nTopRow || st->nCurCol < st->nLeftCol)
+        return;
+    RECT rc = GridCellRect(st, st->nCurRow, st->nCurCol);
+    HDC hdc = ::GetDC(hWnd);
+    HPEN hPen = ::CreatePen(PS_SOLID, kFocusPenWidth, st->crFocus);
+    int nOldRop = ::SetROP2(hdc, R2_XORPEN);
+    HGDIOBJ hOldPen = ::SelectObject(hdc, hPen);
+    HGDIOBJ hOldBrush = ::SelectObject(hdc, ::GetStockObject(NULL_BRUSH));
+    ::Rectangle(hdc, rc.left, rc.top, rc.right, rc.bottom);
+    ::SelectObject(hdc, hOldBrush);
+    ::SelectObject(hdc, hOldPen);
+    ::SetROP2(hdc, nOldRop);
+    ::DeleteObject(hPen);
+    ::ReleaseDC(hWnd, hdc);
+}
+
+void GridRefresh(HWND hWnd, GRID_STATE* st)
+{
+    GridInvalidate(hWnd, FALSE);
+    if (st->bEditing)
+        GridDrawEditBox(hWnd, st, nullptr, 0);
+}
+
+void GridSetTitle(HWND hWnd, GRID_STATE* st, const wchar_t* pszText)
+{
+    if (!pszText)
+        pszText = L"";
+    if (wcsnlen(pszText, kGridTitleMax + 1) > static_cast<size_t>(kGridTitleMax))
+        pszText = kTitleTooLong;
+    wcsncpy(st->szTitle, pszText, kGridTitleMax);
+    st->szTitle[kGridTitleMax] = L'\0';
+
+    if (!st->szTitle[0]) {
+        st->cyTitle = 0;
+    } else {
+        int nLines = 1;
+        for (const wchar_t* p = st->szTitle; *p; ++p)
+            nLines += *p == L'\n';
+        HDC hdc = ::GetDC(hWnd);
+        HGDIOBJ hOld = ::SelectObject(hdc, st->hTitleFont);
+        SIZE size = {};
+        ::GetTextExtentPoint32W(hdc, st->szTitle, static_cast<int>(wcslen(st->szTitle)), &size);
+        ::SelectObject(hdc, hOld);
+        ::ReleaseDC(hWnd, hdc);
+        st->cyTitle = static_cast<int>(size.cy * 1.2 * nLines);
+    }
+    GridRefresh(hWnd, st);
+    GridRefit(hWnd, st);
+}
+
+LRESULT GridPaint(HWND hWnd, GRID_STATE* st)
+{
+    PAINTSTRUCT ps;
+    ::BeginPaint(hWnd, &ps);
+    GridUpdateHScroll(hWnd, st);
+    GridUpdateVScroll(hWnd, st);
+    RECT rc;
+    ::GetClientRect(hWnd, &rc);
+    st->cxClient = rc.right;
+    st->cyClient = rc.bottom;
+    ComputePaintedRanges(st);
+    HDC hdc = ::GetDC(hWnd);
+    OwnerCells owners;
+    PaintBuffered(hWnd, hdc, st, owners);
+    for (const OwnerCell& cell : owners)
+        DrawOwnerCell(hWnd, st, cell);
+    if (st->bEditing)
+        GridDrawEditBox(hWnd, st, hdc, 0);
+    ::ReleaseDC(hWnd, hdc);
+    ::EndPaint(hWnd, &ps);
+    if (::GetFocus() == hWnd)
+        ::PostMessageW(hWnd, DGM_DRAWFOCUS, static_cast<WPARAM>(GridIndexOf(st)), 0);
+    return 0;
+}
+
+LRESULT GridLookMessage(HWND hWnd, GRID_STATE* st, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case DGM_GETDRAWTAG: return st->nDrawTag;
+    case DGM_SETCOLWIDTH: return SetColWidth(hWnd, st, wParam, lParam);
+    case DGM_SETHEADERHEIGHT:
+        st->cyHeader = AtLeastOne(wParam);
+        GridRefit(hWnd, st);
+        GridInvalidate(hWnd, FALSE);
+        return 0;
+    case DGM_DRAWFOCUS:
+        if (wParam == static_cast<WPARAM>(GridIndexOf(st)))
+            GridToggleFocus(hWnd, st);
+        return 0;
+    case DGM_SETROWHEIGHT: return SetRowHeight(hWnd, st, wParam);
+    case DGM_SETFOCUSCOLOR: Toggled(hWnd, st, &st->crFocus, wParam); return 0;
+    case DGM_SETGRIDCOLOR: Toggled(hWnd, st, &st->crGrid, wParam); return 0;
+    case DGM_MARKROW: return SetFlagAndRefresh(hWnd, st, &st->bMarkRow, wParam);
+    case DGM_SETFILLLAST: return SetFlagAndRefresh(hWnd, st, &st->bFillLast, wParam);
+    case DGM_SETFITHEIGHT:
+        st->bFitHeight = static_cast<int>(wParam);
+        GridRefit(hWnd, st);
+        GridRefresh(hWnd, st);
+        return 0;
+    case DGM_REDRAW: return Redraw(hWnd);
+    case DGM_GETCOLWIDTH:
+        return wParam <= static_cast<WPARAM>(kGridMaxCols) ? st->cxCol[wParam] : 0;
+    case DGM_GETROWHEIGHT: return st->cyRow;
+    case DGM_GETHEADERHEIGHT: return st->cyHeader;
+    case DGM_SETTITLEHEIGHT:
+        st->cyTitle = static_cast<int>(wParam);
+        GridScrollCurIntoView(hWnd, st);
+        GridInvalidate(hWnd, FALSE);
+        return 0;
+    }
+    return LookSetter(hWnd, st, msg, wParam);
+}

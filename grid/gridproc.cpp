@@ -1,0 +1,303 @@
+#include "grid/gridstate.h"
+
+#include <cwchar>
+#include <new>
+
+GRID_STATE g_GridState[kGridRecords];
+
+namespace {
+
+const int kCellFontHeight = 16;
+const int kCellFontWeight = 100;
+const int kHeaderFontHeight = 18;
+const int kTitleFontHeight = 20;
+const int kBoldWeight = 900;
+const int kInitialColWidth = 50;
+const int kDestroyedRowNumberWidth = 40;
+
+HFONT g_hGridCellFont;
+HFONT g_hGridHeaderFont;
+HFONT g_hGridTitleFont;
+
+HFONT MakeSharedFont(int nHeight, int nWeight)
+{
+    return ::CreateFontW(nHeight, 0, 0, 0, nWeight, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY,
+                         FF_MODERN | VARIABLE_PITCH, nullptr);
+}
+
+void CreateSharedFonts()
+{
+    g_hGridCellFont = MakeSharedFont(kCellFontHeight, kCellFontWeight);
+    g_hGridHeaderFont = MakeSharedFont(kHeaderFontHeight, kBoldWeight);
+    g_hGridTitleFont = MakeSharedFont(kTitleFontHeight, kBoldWeight);
+}
+
+void DeleteSharedFonts()
+{
+    HFONT* fonts[] = { &g_hGridCellFont, &g_hGridHeaderFont, &g_hGridTitleFont };
+    for (HFONT* ph : fonts) {
+        if (*ph)
+            ::DeleteObject(*ph);
+        *ph = nullptr;
+    }
+}
+
+int RecordsInUse()
+{
+    int n = 0;
+    for (const GRID_STATE& st : g_GridState)
+        n += st.nID != 0;
+    return n;
+}
+
+UINT WindowId(HWND hWnd)
+{
+    return static_cast<UINT>(::GetWindowLongPtrW(hWnd, GWLP_ID));
+}
+
+// Id 0 would match every free record.
+GRID_STATE* FindRecord(UINT nId)
+{
+    if (!nId)
+        return nullptr;
+    for (GRID_STATE& st : g_GridState) {
+        if (st.nID == nId)
+            return &st;
+    }
+    return nullptr;
+}
+
+void InitRecord(GRID_STATE& st)
+{
+    st.nID = 0;
+    st.pStore = nullptr;
+    wcscpy(st.szDefProtect, L"U");
+    st.szEdit[0] = L'\0';
+    st.nRows = 100;
+    st.nCols = 255;
+    st.nTopRow = st.nLeftCol = 1;
+    st.cyRow = st.cyHeader = 21;
+    st.nCurRow = st.nCurCol = 1;
+    st.cyTitle = 0;
+    st.crFocus = st.crProtectedBk = st.crCellBk = RGB(255, 255, 255);
+    st.crHeaderText = RGB(0, 0, 0);
+    st.crCurRowBk = RGB(0, 0, 128);
+    st.crGrid = RGB(220, 220, 220);
+    st.crCurRowText = RGB(255, 255, 255);
+    st.bMarkRow = st.bAutoRows = 1;
+    st.hHeaderFont = st.hTitleFont = nullptr;
+    st.bRowNumbers = st.bColLetters = 1;
+    st.bEditable = st.bEditing = 0;
+    st.bFillLast = st.bFitHeight = st.bSingleLine = 1;
+    st.bInSize = st.bAutoSizeAll = st.bDragging = st.bColResize = 0;
+    st.nCursorState = 0;
+    for (int c = 0; c < kGridMaxCols; ++c)
+        st.cxCol[c] = kInitialColWidth;
+    st.nWindows = 0;
+}
+
+void ResetDestroyedRecord(GRID_STATE& st)
+{
+    st.nID = 0;
+    st.pStore = nullptr;
+    wcscpy(st.szDefProtect, L"U");
+    st.nRows = 100;
+    st.nCols = 255;
+    st.nTopRow = st.nLeftCol = 1;
+    st.cyRow = st.cyHeader = 20;
+    st.nCurRow = st.nCurCol = 1;
+    st.crFocus = st.crCellBk = RGB(255, 255, 255);
+    st.crProtectedBk = RGB(128, 128, 128);
+    st.bMarkRow = 1;
+    st.hCellFont = nullptr;
+    st.bRowNumbers = st.bColLetters = 1;
+    st.cxCol[0] = kDestroyedRowNumberWidth;
+    for (int c = 1; c < kGridMaxCols; ++c)
+        st.cxCol[c] = kInitialColWidth;
+    st.nWindows = 0;
+}
+
+// The free record with the highest index, as a fresh grid takes it.
+GRID_STATE* TakeFreeRecord(UINT nId)
+{
+    for (int i = kGridRecords - 1; i >= 0; --i) {
+        if (!g_GridState[i].nID) {
+            g_GridState[i].nID = nId;
+            return &g_GridState[i];
+        }
+    }
+    return nullptr;
+}
+
+LRESULT OnCreate(HWND hWnd, const CREATESTRUCTW* pcs)
+{
+    UINT nId = WindowId(hWnd);
+    if (!nId)
+        return -1;
+    GRID_STATE* st = FindRecord(nId);
+    if (st) {
+        ++st->nWindows;
+        return 0;
+    }
+    st = TakeFreeRecord(nId);
+    if (!st)
+        return -1;
+    st->pStore = new (std::nothrow) CVyGridStore;
+    if (!st->pStore) {
+        st->nID = 0;
+        return -1;
+    }
+    st->nWindows = 1;
+    if (RecordsInUse() == 1)
+        CreateSharedFonts();
+    st->hCellFont = g_hGridCellFont;
+    st->hHeaderFont = g_hGridHeaderFont;
+    st->hTitleFont = g_hGridTitleFont;
+    // The size a former grid of this record saved would move the new window to it.
+    RECT rc;
+    ::GetClientRect(hWnd, &rc);
+    st->cxClient = st->cxSaved = rc.right;
+    st->cyClient = st->cySaved = rc.bottom;
+    GridSetTitle(hWnd, st, pcs ? pcs->lpszName : nullptr);
+    return 0;
+}
+
+// A window that shares its record leaves the data to the others; the font a wrapper handed this
+// window dies with it, so the record falls back to the shared one.
+LRESULT OnDestroy(HWND hWnd, GRID_STATE* st)
+{
+    if (st->nWindows > 1) {
+        --st->nWindows;
+        HFONT hOwn = reinterpret_cast<HFONT>(::SendMessageW(hWnd, WM_GETFONT, 0, 0));
+        if (hOwn && st->hCellFont == hOwn)
+            st->hCellFont = g_hGridCellFont;
+        return 0;
+    }
+    delete st->pStore;
+    ResetDestroyedRecord(*st);
+    if (!RecordsInUse()) {
+        DeleteSharedFonts();
+        GridReleasePaintBuffer();
+    }
+    return 0;
+}
+
+LRESULT OnSetFont(HWND hWnd, GRID_STATE* st, WPARAM wParam)
+{
+    HFONT hFont = reinterpret_cast<HFONT>(wParam);
+    st->hCellFont = hFont;
+    if (!st->hHeaderFont)
+        st->hHeaderFont = hFont;
+    if (!st->hTitleFont)
+        st->hTitleFont = hFont;
+    GridRefresh(hWnd, st);
+    return 0;
+}
+
+LRESULT OnEnable(GRID_STATE* st, WPARAM wParam)
+{
+    st->crHeaderText = wParam ? RGB(0, 0, 0) : RGB(120, 120, 120);
+    return 0;
+}
+
+bool IsCellMessage(UINT msg)
+{
+    switch (msg) {
+    case DGM_SETCELLPROTECT:
+    case DGM_SETDEFPROTECT:
+    case DGM_SETCELLTEXT:
+    case DGM_GETCELLTEXT:
+    case DGM_CLEAR:
+    case DGM_SETSIZE:
+    case DGM_DELETECELL:
+    case DGM_SETAUTOROWS:
+    case DGM_GETCELLTYPE:
+    case DGM_ISCELLPROTECTED:
+        return true;
+    }
+    return false;
+}
+
+LRESULT Dispatch(HWND hWnd, GRID_STATE* st, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_DESTROY: return OnDestroy(hWnd, st);
+    case WM_SETFOCUS: return GridOnSetFocus(hWnd, st);
+    case WM_KILLFOCUS: return GridOnKillFocus(hWnd, st);
+    case WM_GETDLGCODE: return GridOnGetDlgCode(hWnd, st, wParam, lParam);
+    case WM_KEYDOWN: return GridOnKeyDown(hWnd, st, wParam, lParam);
+    case WM_LBUTTONDOWN: return GridOnLButtonDown(hWnd, st, lParam);
+    case WM_MOUSEMOVE: return GridOnMouseMove(hWnd, st, lParam);
+    case WM_LBUTTONUP: return GridOnLButtonUp(hWnd, st);
+    case WM_CAPTURECHANGED: return GridOnCaptureChanged(hWnd, st);
+    case WM_SIZE: return GridOnSize(hWnd, st, lParam);
+    case WM_PAINT: return GridPaint(hWnd, st);
+    case WM_ERASEBKGND: return 1;
+    case WM_SETTEXT:
+        GridSetTitle(hWnd, st, reinterpret_cast<const wchar_t*>(lParam));
+        return 0;
+    case WM_SETFONT: return OnSetFont(hWnd, st, wParam);
+    case WM_ENABLE: return OnEnable(st, wParam);
+    case WM_HSCROLL: return GridOnHScroll(hWnd, st, wParam);
+    case WM_VSCROLL: return GridOnVScroll(hWnd, st, wParam);
+    case DGM_SETCURCELL: return GridSetCurCell(hWnd, st, wParam, lParam);
+    case DGM_GETROWCOUNT: return st->nRows;
+    case DGM_GETCOLCOUNT: return st->nCols;
+    case DGM_NOTIFYROW:
+        GridNotifyCur(hWnd, st, DGN_ROWCHANGED);
+        GridNotifyCur(hWnd, st, DGN_CELLCHANGED);
+        return 0;
+    case DGM_NOTIFYCOL:
+        GridNotifyCur(hWnd, st, DGN_COLCHANGED);
+        GridNotifyCur(hWnd, st, DGN_CELLCHANGED);
+        return 0;
+    case DGM_GETCURROW: return st->nCurRow;
+    case DGM_GETCURCOL: return st->nCurCol;
+    case DGM_SETEDITABLE:
+        st->bEditable = wParam != 0;
+        return 0;
+    case DGM_SETCOLRESIZE:
+        st->bColResize = static_cast<int>(wParam);
+        return 0;
+    }
+    if (IsCellMessage(msg))
+        return GridCellMessage(hWnd, st, msg, wParam, lParam);
+    if (msg > WM_USER && msg <= DGM_SETHEADERFONT)
+        return GridLookMessage(hWnd, st, msg, wParam, lParam);
+    return ::DefWindowProcW(hWnd, msg, wParam, lParam);
+}
+
+}
+
+LRESULT CALLBACK GridWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_CREATE)
+        return OnCreate(hWnd, reinterpret_cast<const CREATESTRUCTW*>(lParam));
+    GRID_STATE* st = FindRecord(WindowId(hWnd));
+    if (!st)
+        return ::DefWindowProcW(hWnd, msg, wParam, lParam);
+    RECT rc;
+    ::GetClientRect(hWnd, &rc);
+    st->cxClient = rc.right;
+    st->cyClient = rc.bottom;
+    return Dispatch(hWnd, st, msg, wParam, lParam);
+}
+
+void GridInitFreeRecords()
+{
+    for (GRID_STATE& st : g_GridState) {
+        if (!st.nID)
+            InitRecord(st);
+    }
+}
+
+bool GridIdInUse(UINT nId)
+{
+    return FindRecord(nId) != nullptr;
+}
+
+int GridIndexOf(const GRID_STATE* st)
+{
+    return static_cast<int>(st - g_GridState);
+}

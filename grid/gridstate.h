@@ -1,0 +1,138 @@
+// The grid engine's state table and the parts of the engine the window procedure calls on.
+#ifndef VYCLASS_GRID_GRIDSTATE_H
+#define VYCLASS_GRID_GRIDSTATE_H
+
+#include "core/vydefs.h"
+#include "grid/datagrid.h"
+#include "grid/gridstore.h"
+
+const int kGridRecords = 20;
+const int kGridMaxRows = 32000;
+const int kGridMaxCols = 256;
+const int kGridTextMax = 986;       // characters of a cell's text
+const int kGridRecordHead = 13;     // key, '|', mark, type letter, '|'
+const int kGridTitleMax = 300;
+const int kGridEditMax = 301;
+
+// All state of one grid, bound to its windows by their control id; free while nID is 0.
+struct GRID_STATE {
+    UINT nID;
+    CVyGridStore* pStore;           // the ordered cell records
+    wchar_t szDefProtect[2];
+    wchar_t szTitle[kGridTitleMax + 1];
+    wchar_t szEdit[kGridEditMax + 1];
+    wchar_t szEditShow[kGridEditMax + 1];
+    int nRows;
+    int nCols;
+    int cxClient;
+    int cyClient;
+    int nTopRow;
+    int nLeftCol;
+    int cyRow;
+    int nPaintFirstCol;
+    int nPaintLastCol;
+    int nPaintFirstRow;
+    int nPaintLastRow;
+    int cyHeader;
+    int nCurRow;
+    int nCurCol;
+    int nDrawTag;
+    int cyTitle;
+    int cyCaret;
+    COLORREF crFocus;
+    COLORREF crProtectedBk;
+    COLORREF crCellBk;
+    COLORREF crHeaderText;
+    COLORREF crCurRowBk;
+    COLORREF crGrid;
+    COLORREF crCurRowText;
+    int bMarkRow;
+    int bCurProtected;
+    int bFocused;
+    int bAutoRows;
+    HFONT hCellFont;
+    HFONT hHeaderFont;
+    HFONT hTitleFont;
+    int bRowNumbers;
+    int bColLetters;
+    int bEditable;
+    int bEditing;
+    int bFillLast;
+    int bHScroll;
+    int bVScroll;
+    int bFitHeight;
+    int bInSize;
+    int bSingleLine;
+    int bAutoSizeAll;
+    int bDragging;
+    int bColResize;
+    int nDragCol;
+    int cxDragStart;
+    int xDragStart;
+    int nCursorState;
+    int cxCol[kGridMaxCols + 1];
+    int bFitHeightSaved;
+    int cySaved;
+    int cxSaved;
+    int nWindows;                   // windows bound to the record; the last one frees it
+};
+
+extern GRID_STATE g_GridState[kGridRecords];
+
+// Window procedure and table
+LRESULT CALLBACK GridWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
+void GridInitFreeRecords();
+bool GridIdInUse(UINT nId);
+int GridIndexOf(const GRID_STATE* st);
+
+// Cells
+LRESULT GridCellMessage(HWND hWnd, GRID_STATE* st, UINT msg, WPARAM wParam, LPARAM lParam);
+wchar_t GridClassify(const wchar_t* pszText);
+int GridCellType(const GRID_STATE* st, int nRow, int nCol);
+bool GridCellProtected(const GRID_STATE* st, int nRow, int nCol);
+const wchar_t* GridCellText(const GRID_STATE* st, int nRow, int nCol);
+void GridSetCellText(HWND hWnd, int nRow, int nCol, const wchar_t* pszText);
+
+// Geometry, scrolling and painting
+int GridRowHeight(const GRID_STATE* st);
+int GridRowAt(const GRID_STATE* st, int y);
+int GridColAt(const GRID_STATE* st, int x);
+int GridNextCol(const GRID_STATE* st, int nCol);
+int GridPrevCol(const GRID_STATE* st, int nCol);
+int GridPageRows(const GRID_STATE* st);
+RECT GridCellRect(const GRID_STATE* st, int nRow, int nCol);
+bool GridCellShown(const GRID_STATE* st, int nRow, int nCol);
+void GridUpdateHScroll(HWND hWnd, GRID_STATE* st);
+void GridUpdateVScroll(HWND hWnd, GRID_STATE* st);
+void GridScrollIntoViewV(HWND hWnd, GRID_STATE* st, int nRow, int nCol);
+void GridScrollIntoViewH(HWND hWnd, GRID_STATE* st, int nRow, int nCol);
+void GridScrollCurIntoView(HWND hWnd, GRID_STATE* st);
+void GridToggleFocus(HWND hWnd, GRID_STATE* st);
+void GridInvalidate(HWND hWnd, BOOL bErase);
+void GridRefresh(HWND hWnd, GRID_STATE* st);
+void GridRefit(HWND hWnd, GRID_STATE* st);
+void GridSetTitle(HWND hWnd, GRID_STATE* st, const wchar_t* pszText);
+LRESULT GridPaint(HWND hWnd, GRID_STATE* st);
+void GridReleasePaintBuffer();
+LRESULT GridOnSize(HWND hWnd, GRID_STATE* st, LPARAM lParam);
+LRESULT GridOnVScroll(HWND hWnd, GRID_STATE* st, WPARAM wParam);
+LRESULT GridOnHScroll(HWND hWnd, GRID_STATE* st, WPARAM wParam);
+LRESULT GridLookMessage(HWND hWnd, GRID_STATE* st, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// Input, editing and notifications
+void GridNotify(HWND hWnd, GRID_STATE* st, int nCode, LPARAM lParam);
+void GridNotifyCur(HWND hWnd, GRID_STATE* st, int nCode);
+void GridCommit(HWND hWnd, GRID_STATE* st);
+void GridCancel(HWND hWnd, GRID_STATE* st);
+void GridDrawEditBox(HWND hWnd, GRID_STATE* st, HDC hdc, wchar_t chPending);
+LRESULT GridSetCurCell(HWND hWnd, GRID_STATE* st, WPARAM wParam, LPARAM lParam);
+LRESULT GridOnKeyDown(HWND hWnd, GRID_STATE* st, WPARAM wParam, LPARAM lParam);
+LRESULT GridOnGetDlgCode(HWND hWnd, GRID_STATE* st, WPARAM wParam, LPARAM lParam);
+LRESULT GridOnLButtonDown(HWND hWnd, GRID_STATE* st, LPARAM lParam);
+LRESULT GridOnMouseMove(HWND hWnd, GRID_STATE* st, LPARAM lParam);
+LRESULT GridOnLButtonUp(HWND hWnd, GRID_STATE* st);
+LRESULT GridOnCaptureChanged(HWND hWnd, GRID_STATE* st);
+LRESULT GridOnSetFocus(HWND hWnd, GRID_STATE* st);
+LRESULT GridOnKillFocus(HWND hWnd, GRID_STATE* st);
+
+#endif
