@@ -520,35 +520,40 @@ LONG StressChunks()
 TEST(CVyRingBuffer, StreamWithUrgentFillsDeliversEveryByteInOrderAndTheFillThreadKeepsUp)
 {
     const LONG kLength = 60000;
+    const LONG kRing = 1500;
     CVyRingBuffer ring;
     StreamProducer producer(ring, kLength);
     ring.SetProducer(&producer);
-    ring.Create(1500);
+    ring.Create(kRing);
     Steps steps(11);
     const LONG lChunks = StressChunks();
     ULONGLONG ullProgress = ::GetTickCount64();
     LONG lStream = 0;
     LONG lMismatches = 0;
     LONG lRestarts = 0;
-    LONG lLastLength = 0;
+    LONG lShortEnds = 0;
     bool bLastStream = false;
+    bool bEnded = false;
     bool bStuck = false;
     while (!bLastStream && !bStuck) {
         bLastStream = producer.m_lChunks >= lChunks;
-        // The first stream, and one that ended and is cleared, start with the thread idle; a
-        // running one is restarted either beside the fill thread or by restarting it.
-        BOOL bWait = lStream > 0 && steps.Next(0, 1) && !ring.IsProducerOver();
-        if (ring.IsProducerOver())
+        // A stream is either read to its end or left well before it, so the producer never ends
+        // one behind the consumer's back. The first stream, and one that ended (cleared), start
+        // with the thread idle; a running one is restarted beside the fill thread or by
+        // restarting the thread.
+        BOOL bWait = !bEnded && lStream > 0 && steps.Next(0, 1);
+        if (bEnded)
             ring.Clear();
         ring.SetReadPriority(steps.Next(0, 2) == 0);
         ring.SetFillParam(++lStream);
         ring.UrgentFill(bWait);
         ++lRestarts;
-        LONG lWanted = bLastStream ? kLength : steps.Next(1, kLength);
+        bool bToEnd = bLastStream || steps.Next(0, 4) == 0;
+        LONG lWanted = bToEnd ? kLength : steps.Next(1, kLength - 4 * kRing);
         BYTE piece[700];
         LONG k = 0;
-        // The last stream is read the way a consumer learns its end: producer over, ring empty.
-        while (!bStuck && (bLastStream ? !(ring.IsProducerOver() && ring.IsMeOver()) : k < lWanted)) {
+        // A stream read to its end is read the way a consumer learns it: producer over, ring empty.
+        while (!bStuck && (bToEnd ? !(ring.IsProducerOver() && ring.IsMeOver()) : k < lWanted)) {
             LONG lRead = ring.Outflow(piece, std::min<LONG>(steps.Next(1, sizeof(piece)), lWanted - k));
             for (LONG i = 0; i < lRead; ++i)
                 lMismatches += piece[i] != StreamByte(lStream, k + i);
@@ -560,11 +565,13 @@ TEST(CVyRingBuffer, StreamWithUrgentFillsDeliversEveryByteInOrderAndTheFillThrea
                 ::SwitchToThread();
             bStuck = ::GetTickCount64() - ullProgress > kHangGuard;
         }
-        lLastLength = k;
+        bEnded = bToEnd;
+        lShortEnds += bToEnd && k != kLength;
     }
     EXPECT_FALSE(bStuck) << "no data for too long: the fill thread is stuck";
     EXPECT_EQ(0, lMismatches);
     EXPECT_GE(producer.m_lChunks, lChunks);
     EXPECT_GT(lRestarts, 2);
-    EXPECT_EQ(kLength, lLastLength);
+    EXPECT_EQ(0, lShortEnds) << "streams read to their end came short";
+    EXPECT_EQ(1, ring.IsProducerOver());
 }
