@@ -290,7 +290,8 @@ int CVyRingBuffer::UrgentFill(BOOL bWaitForThread)
     if (bRestart) {
         StopFillThread();
     } else if (bWaitForThread) {
-        m_evResume.Reset();
+        // The resume event is not reset here: a thread still paused from the last urgent fill
+        // needs that signal, and the pause loop re-checks the flag anyway.
         m_bUrgent = TRUE;
         m_evFillDone.Wait(INFINITE);
     }

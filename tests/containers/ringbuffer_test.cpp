@@ -548,6 +548,7 @@ TEST(CVyRingBuffer, StreamWithUrgentFillsDeliversEveryByteInOrderAndTheFillThrea
         ring.SetFillParam(++lStream);
         ring.UrgentFill(bWait);
         ++lRestarts;
+        ullProgress = ::GetTickCount64();
         bool bToEnd = bLastStream || steps.Next(0, 4) == 0;
         LONG lWanted = bToEnd ? kLength : steps.Next(1, kLength - 4 * kRing);
         BYTE piece[700];
