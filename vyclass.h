@@ -15,16 +15,23 @@
 // containers
 #include "containers/linklist.h"
 #include "containers/linebuffer.h"
+#include "containers/producer.h"
+#include "containers/ringbuffer.h"
+#include "containers/iobuffer.h"
 
 // threads
 #include "threads/sync.h"
 #include "threads/thread.h"
+#include "threads/timer.h"
 
 // system
 #include "system/file.h"
 #include "system/inifile.h"
 #include "system/lang.h"
 #include "system/md5.h"
+#include "system/vytime.h"
+#include "system/registry.h"
+#include "system/filever.h"
 
 // window
 #include "window/wnd.h"

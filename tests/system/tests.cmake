@@ -10,3 +10,11 @@ if(TARGET test_system)
   set_tests_properties(system_cp932 PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300 RUN_SERIAL TRUE
                        ENVIRONMENT "LANG=ja_JP.UTF-8;LC_ALL=ja_JP.UTF-8;VY_EXPECT_ACP=932")
 endif()
+
+if(TARGET test_system)
+  # The clock texts in a zone ahead of UTC (Wine takes the zone from TZ), where the local date is
+  # a day ahead for part of every day; VY_EXPECT_EAST makes the run fail if the zone did not change.
+  add_test(NAME system_tz_east COMMAND test_system --gtest_filter=CVyTime.*)
+  set_tests_properties(system_tz_east PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300 RUN_SERIAL TRUE
+                       ENVIRONMENT "TZ=Asia/Tokyo;VY_EXPECT_EAST=1")
+endif()

@@ -1,0 +1,420 @@
+#include "containers/ringbuffer.h"
+
+#include "containers/lockedfield.h"
+
+#include <string.h>
+
+namespace {
+
+LONG Smaller(LONG a, LONG b)
+{
+    return a < b ? a : b;
+}
+
+// The fields are public: a position a host wrote past the ring must not steer a copy out of it.
+LONG InRing(LONG lPos, LONG lCapacity)
+{
+    return lPos >= 0 && lPos < lCapacity ? lPos : 0;
+}
+
+LONG InRange(LONG lSize, LONG lCapacity)
+{
+    if (lSize < 0)
+        return 0;
+    return Smaller(lSize, lCapacity);
+}
+
+void ZeroEvenBytes(BYTE* pRun, LONG lCount)
+{
+    for (LONG i = 0; i < lCount - 1; i += 2)
+        pRun[i] = 0;
+}
+
+}
+
+CVyRingBuffer::CVyRingBuffer()
+    : m_pBuffer(NULL),
+      m_lCapacity(0),
+      m_lSolidSize(0),
+      m_lWritePos(0),
+      m_lReadPos(0),
+      m_pProducer(NULL),
+      m_bProducerOver(FALSE),
+      m_bConsumerOver(FALSE),
+      m_lFillParam(0),
+      m_bReadPriority(FALSE),
+      m_bUrgent(FALSE),
+      m_bClearEvenBytes(FALSE)
+{
+    m_WriteLock.Create(FALSE, NULL);
+    m_ReadLock.Create(FALSE, NULL);
+    m_SizeLock.Create(FALSE, NULL);
+    m_evHungry.Create(NULL, TRUE, FALSE);
+    m_evFillDone.Create(NULL, TRUE, FALSE);
+    m_ConsumerOverLock.Create(FALSE, NULL);
+    m_ProducerOverLock.Create(FALSE, NULL);
+    m_FillLock.Create(FALSE, NULL);
+    m_RingLock.Create(FALSE, NULL);
+    m_evResume.Create(NULL, FALSE, FALSE);
+    m_DataTrans.dwReady = 1;
+    StartFillThread();
+}
+
+CVyRingBuffer::~CVyRingBuffer()
+{
+    CleanUp();
+}
+
+BYTE* CVyRingBuffer::Create(LONG lSize)
+{
+    Lock();
+    delete[] m_pBuffer;
+    m_pBuffer = lSize > 0 ? new BYTE[lSize] : NULL;
+    m_lCapacity = lSize > 0 ? lSize : 0;
+    m_LineBuf1.Create(lSize);
+    m_LineBuf2.Create(lSize);
+    Unlock();
+    Clear();
+    return m_pBuffer;
+}
+
+void CVyRingBuffer::Free()
+{
+    Lock();
+    delete[] m_pBuffer;
+    m_pBuffer = NULL;
+    m_lCapacity = 0;
+    // Without a ring there is nothing stored: the hollow size must not turn negative.
+    vylocked::Write(m_SizeLock, m_lSolidSize, 0);
+    vylocked::Write(m_WriteLock, m_lWritePos, 0);
+    vylocked::Write(m_ReadLock, m_lReadPos, 0);
+    m_LineBuf1.Delete();
+    m_LineBuf2.Delete();
+    m_LineBuf3.Delete();
+    m_LineBuf4.Delete();
+    m_LineBuf5.Delete();
+    Unlock();
+}
+
+void CVyRingBuffer::CleanUp()
+{
+    // The thread goes first: it waits on the events and takes the locks closed below.
+    StopFillThread();
+    Free();
+    m_WriteLock.Close();
+    m_ReadLock.Close();
+    m_SizeLock.Close();
+    m_ConsumerOverLock.Close();
+    m_ProducerOverLock.Close();
+    m_FillLock.Close();
+    m_RingLock.Close();
+    m_evHungry.Close();
+    m_evFillDone.Close();
+    m_evResume.Close();
+}
+
+void CVyRingBuffer::Clear()
+{
+    ReleaseHeldLevels();
+    Lock();
+    Reset();
+    Unlock();
+}
+
+int CVyRingBuffer::Inflow(const void* pData, LONG lCount)
+{
+    if (lCount < 1 || pData == NULL)
+        return 0;
+    if (!Lock(m_bReadPriority ? 0 : INFINITE))
+        return 0;
+    LONG lCapacity = m_pBuffer != NULL ? m_lCapacity : 0;
+    // Each field lock is taken once: the new size and position are stored before the copy, which
+    // no reader can see before the ring lock is released.
+    m_SizeLock.Lock();
+    LONG lSolid = InRange(m_lSolidSize, lCapacity);
+    LONG lCopied = Smaller(lCount, lCapacity - lSolid);
+    if (lCopied > 0)
+        m_lSolidSize = lSolid + lCopied;
+    m_SizeLock.Unlock();
+    if (lCopied > 0) {
+        m_WriteLock.Lock();
+        LONG lWrite = InRing(m_lWritePos, lCapacity);
+        m_lWritePos = (lWrite + lCopied) % lCapacity;
+        m_WriteLock.Unlock();
+        CopyIn(lWrite, static_cast<const BYTE*>(pData), lCopied);
+    }
+    Unlock();
+    return lCopied;
+}
+
+int CVyRingBuffer::Outflow(void* pDestination, LONG lCount)
+{
+    if (lCount < 1 || pDestination == NULL)
+        return 0;
+    if (!Lock(m_bReadPriority ? INFINITE : 0))
+        return 0;
+    LONG lCapacity = m_pBuffer != NULL ? m_lCapacity : 0;
+    m_SizeLock.Lock();
+    LONG lSolid = InRange(m_lSolidSize, lCapacity);
+    LONG lCopied = Smaller(lCount, lSolid);
+    if (lCopied > 0)
+        m_lSolidSize = lSolid - lCopied;
+    m_SizeLock.Unlock();
+    if (lCopied > 0) {
+        m_ReadLock.Lock();
+        LONG lRead = InRing(m_lReadPos, lCapacity);
+        m_lReadPos = (lRead + lCopied) % lCapacity;
+        m_ReadLock.Unlock();
+        CopyOut(lRead, static_cast<BYTE*>(pDestination), lCopied);
+    }
+    Unlock();
+    return lCopied;
+}
+
+LONG CVyRingBuffer::GetFullSize()
+{
+    return m_lCapacity;
+}
+
+LONG CVyRingBuffer::GetSolidSize()
+{
+    return vylocked::Read(m_SizeLock, m_lSolidSize);
+}
+
+void CVyRingBuffer::SetSolidSize(LONG lSize)
+{
+    if (lSize >= 0 && lSize <= m_lCapacity)
+        vylocked::Write(m_SizeLock, m_lSolidSize, lSize);
+}
+
+LONG CVyRingBuffer::GetHollowSize()
+{
+    return m_lCapacity - GetSolidSize();
+}
+
+LONG CVyRingBuffer::GetWritePos()
+{
+    return vylocked::Read(m_WriteLock, m_lWritePos);
+}
+
+void CVyRingBuffer::SetWritePos(LONG lPos)
+{
+    if (lPos >= 0 && lPos < m_lCapacity)
+        vylocked::Write(m_WriteLock, m_lWritePos, lPos);
+}
+
+LONG CVyRingBuffer::GetReadPos()
+{
+    return vylocked::Read(m_ReadLock, m_lReadPos);
+}
+
+void CVyRingBuffer::SetReadPos(LONG lPos)
+{
+    if (lPos >= 0 && lPos < m_lCapacity)
+        vylocked::Write(m_ReadLock, m_lReadPos, lPos);
+}
+
+LONG CVyRingBuffer::GetOutLineBufSize()
+{
+    return m_LineBuf2.GetSize();
+}
+
+int CVyRingBuffer::Lock(DWORD dwTimeout)
+{
+    return m_RingLock.Lock(dwTimeout);
+}
+
+int CVyRingBuffer::Unlock()
+{
+    return m_RingLock.Unlock();
+}
+
+void CVyRingBuffer::SetReadPriority(BOOL bReadPriority)
+{
+    m_bReadPriority = bReadPriority;
+}
+
+void CVyRingBuffer::SetProducer(CVyObject* pProducer)
+{
+    m_FillLock.Lock();
+    m_pProducer = pProducer;
+    m_FillLock.Unlock();
+}
+
+void CVyRingBuffer::SetFillParam(LONG lFillParam)
+{
+    m_lFillParam = lFillParam;
+}
+
+void CVyRingBuffer::TellProducerNeedData()
+{
+    if (m_bProducerOver || GetSolidSize() >= m_lCapacity || IsProducerOver())
+        return;
+    m_evHungry.Set();
+}
+
+int CVyRingBuffer::IsProducerOver()
+{
+    return vylocked::Read(m_ProducerOverLock, m_bProducerOver) ? 1 : 0;
+}
+
+void CVyRingBuffer::SetProducerOver(BOOL bOver)
+{
+    // Taking the fill lock waits for a fill on another thread; inside the fill it is recursive.
+    BOOL bFillLocked = bOver ? m_FillLock.Lock() : FALSE;
+    vylocked::Write(m_ProducerOverLock, m_bProducerOver, bOver);
+    if (bFillLocked)
+        m_FillLock.Unlock();
+}
+
+int CVyRingBuffer::IsMeOver()
+{
+    int nOver = GetSolidSize() == 0 ? 1 : 0;
+    SetMeOver(nOver);
+    return nOver;
+}
+
+void CVyRingBuffer::SetMeOver(BOOL bOver)
+{
+    vylocked::Write(m_ConsumerOverLock, m_bConsumerOver, bOver);
+}
+
+int CVyRingBuffer::UrgentFill(BOOL bWaitForThread)
+{
+    // After CleanUp there is nothing to fill and no thread to restart.
+    if (IsProducerOver() || m_RingLock.m_hMutex == NULL)
+        return IsProducerOver();
+    ReleaseHeldLevels();
+    // The fill thread cannot end itself and wait for that; it only pauses while the refill runs.
+    BOOL bRestart = !bWaitForThread && !m_FillThread.IsMe();
+    if (bRestart) {
+        StopFillThread();
+    } else if (bWaitForThread) {
+        // The resume event is not reset here: a thread still paused from the last urgent fill
+        // needs that signal, and the pause loop re-checks the flag anyway.
+        m_bUrgent = TRUE;
+        m_evFillDone.Wait(INFINITE);
+    }
+    // Held throughout, so that a fill the thread began just before the urgent flag rose ends
+    // first and no other fill starts until the ring is refilled.
+    m_FillLock.Lock();
+    Lock();
+    Reset();
+    Unlock();
+    Fill();
+    m_FillLock.Unlock();
+    m_bUrgent = FALSE;
+    if (bRestart)
+        StartFillThread();
+    else
+        m_evResume.Set();
+    return IsProducerOver();
+}
+
+DWORD CVyRingBuffer::MeHungryThread()
+{
+    HANDLE hWaits[] = {m_FillThread.GetStopEvent(), m_evHungry.m_hEvent};
+    for (;;) {
+        DWORD dwWait = ::WaitForMultipleObjects(2, hWaits, FALSE, INFINITE);
+        if (dwWait == WAIT_OBJECT_0)
+            return 0;
+        if (dwWait != WAIT_OBJECT_0 + 1)
+            return dwWait;
+        m_evHungry.Reset();
+        BOOL bFilled = FALSE;
+        if (!m_bUrgent && m_FillLock.Lock(0)) {
+            m_evFillDone.Reset();
+            Fill();
+            m_FillLock.Unlock();
+            bFilled = TRUE;
+        }
+        m_evFillDone.Set();
+        if (!m_bUrgent)
+            continue;
+        if (!PauseWhileUrgent())
+            return 0;
+        // A request skipped for the urgent fill is asked again once it is over.
+        if (!bFilled)
+            TellProducerNeedData();
+    }
+}
+
+DWORD WINAPI CVyRingBuffer::MeHungryThreadBus(LPVOID pRing)
+{
+    return static_cast<CVyRingBuffer*>(pRing)->MeHungryThread();
+}
+
+void CVyRingBuffer::ReleaseHeldLevels()
+{
+    // Releasing a mutex the calling thread does not own fails and changes nothing.
+    m_SizeLock.Unlock();
+    m_ProducerOverLock.Unlock();
+    m_FillLock.Unlock();
+    m_RingLock.Unlock();
+    m_WriteLock.Unlock();
+    m_ReadLock.Unlock();
+}
+
+void CVyRingBuffer::Reset()
+{
+    m_LineBuf1.Zero();
+    m_LineBuf2.Zero();
+    if (m_pBuffer != NULL)
+        memset(m_pBuffer, 0, m_lCapacity);
+    SetMeOver(FALSE);
+    vylocked::Write(m_ProducerOverLock, m_bProducerOver, FALSE);
+    vylocked::Write(m_SizeLock, m_lSolidSize, 0);
+    vylocked::Write(m_WriteLock, m_lWritePos, 0);
+    vylocked::Write(m_ReadLock, m_lReadPos, 0);
+    m_evHungry.Reset();
+    m_evFillDone.Reset();
+}
+
+void CVyRingBuffer::CopyIn(LONG lAt, const BYTE* pFrom, LONG lCount)
+{
+    LONG lFirst = Smaller(lCount, m_lCapacity - lAt);
+    memcpy(m_pBuffer + lAt, pFrom, lFirst);
+    memcpy(m_pBuffer, pFrom + lFirst, lCount - lFirst);
+    if (m_bClearEvenBytes) {
+        ZeroEvenBytes(m_pBuffer + lAt, lFirst);
+        ZeroEvenBytes(m_pBuffer, lCount - lFirst);
+    }
+}
+
+void CVyRingBuffer::CopyOut(LONG lAt, BYTE* pTo, LONG lCount)
+{
+    LONG lFirst = Smaller(lCount, m_lCapacity - lAt);
+    memcpy(pTo, m_pBuffer + lAt, lFirst);
+    memcpy(pTo + lFirst, m_pBuffer, lCount - lFirst);
+}
+
+void CVyRingBuffer::Fill()
+{
+    m_DataTrans.lFillParam = m_lFillParam;
+    if (!m_bProducerOver && m_pProducer != NULL)
+        m_pProducer->Do(VY_PRODUCER_FILL, &m_DataTrans);
+}
+
+BOOL CVyRingBuffer::PauseWhileUrgent()
+{
+    HANDLE hWaits[] = {m_FillThread.GetStopEvent(), m_evResume.m_hEvent};
+    while (m_bUrgent) {
+        // A paused thread is inside no fill: an urgent fill that began after the pass ran may go on.
+        m_evFillDone.Set();
+        if (::WaitForMultipleObjects(2, hWaits, FALSE, INFINITE) != WAIT_OBJECT_0 + 1)
+            return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CVyRingBuffer::StartFillThread()
+{
+    return m_FillThread.Create(MeHungryThreadBus, this) != NULL;
+}
+
+void CVyRingBuffer::StopFillThread()
+{
+    // Cooperative first: a thread ended by force inside a heap call leaves the process heap locked.
+    m_FillThread.Stop();
+    m_FillThread.Close();
+}

@@ -1,0 +1,117 @@
+// A fixed-size byte ring between a producer and a consumer, with a fill thread of its own that asks
+// the producer for more whenever the consumer reports room.
+#ifndef VYCLASS_CONTAINERS_RINGBUFFER_H
+#define VYCLASS_CONTAINERS_RINGBUFFER_H
+
+#include "containers/linebuffer.h"
+#include "containers/producer.h"
+#include "core/object.h"
+#include "core/vydefs.h"
+#include "threads/sync.h"
+#include "threads/thread.h"
+
+// The producer is a host object derived from CVyObject: its Do(VY_PRODUCER_FILL, transfer record)
+// writes with Inflow, no more than GetHollowSize allows, on the fill thread or on the thread that
+// called UrgentFill, and calls SetProducerOver(1) once its source is exhausted. The consumer reads
+// with Outflow and calls TellProducerNeedData after each read; the stream has ended when
+// IsProducerOver and IsMeOver are both 1. A long fill on the fill thread polls
+// m_FillThread.IsStopRequested() and returns when it is set. Lock order: fill lock, ring lock, then one of the write,
+// read and size locks.
+class VYCLASS_API CVyRingBuffer {
+public:
+    CVyRingBuffer();
+    ~CVyRingBuffer();
+    CVyRingBuffer(const CVyRingBuffer&) = delete;
+    CVyRingBuffer& operator=(const CVyRingBuffer&) = delete;
+
+    // Storage: Create returns the ring (null for a size below 1); CleanUp ends the fill thread and
+    // releases everything, after which the ring reads and writes nothing
+    BYTE* Create(LONG lSize);
+    void Free();
+    void CleanUp();
+    void Clear();
+
+    // Streaming: both return the bytes moved
+    int Inflow(const void* pData, LONG lCount);
+    int Outflow(void* pDestination, LONG lCount);
+
+    // Sizes and positions; the setters ignore values outside the ring
+    LONG GetFullSize();
+    LONG GetSolidSize();
+    void SetSolidSize(LONG lSize);
+    LONG GetHollowSize();
+    LONG GetWritePos();
+    void SetWritePos(LONG lPos);
+    LONG GetReadPos();
+    void SetReadPos(LONG lPos);
+    LONG GetOutLineBufSize();
+
+    // Ring lock, also held by Inflow and Outflow (results as CVyMutex)
+    int Lock(DWORD dwTimeout = INFINITE);
+    int Unlock();
+    // Non-zero: Outflow waits for the ring lock and Inflow gives up when it is busy; zero: the reverse
+    void SetReadPriority(BOOL bReadPriority);
+
+    // Producer side
+    void SetProducer(CVyObject* pProducer);
+    void SetFillParam(LONG lFillParam);
+    void TellProducerNeedData();
+    int IsProducerOver();
+    void SetProducerOver(BOOL bOver);
+
+    // Consumer side: IsMeOver is 1 when the ring is empty, and stores that
+    int IsMeOver();
+    void SetMeOver(BOOL bOver);
+
+    // Empties the ring and has the producer refill it on the calling thread; returns the
+    // producer-over flag. A non-zero argument first waits until the fill thread has made a pass
+    // since the last Clear, that is until something calls TellProducerNeedData: never call it so
+    // from the thread that would make that call. Zero restarts the fill thread instead.
+    int UrgentFill(BOOL bWaitForThread);
+
+    // The fill loop, run on the fill thread; returns the thread's exit code
+    DWORD MeHungryThread();
+    static DWORD WINAPI MeHungryThreadBus(LPVOID pRing);
+
+    BYTE* m_pBuffer;                    // the ring, null until Create
+    LONG m_lCapacity;                   // bytes in m_pBuffer
+    CVyLineBuffer m_LineBuf1;           // scratch for the host, sized and zeroed with the ring
+    CVyLineBuffer m_LineBuf2;           // scratch for the host, sized and zeroed with the ring
+    CVyLineBuffer m_LineBuf3;           // scratch the host creates itself
+    CVyLineBuffer m_LineBuf4;
+    CVyLineBuffer m_LineBuf5;
+    LONG m_lSolidSize;                  // bytes written and not yet read (size lock)
+    LONG m_lWritePos;                   // next byte to write (write lock)
+    LONG m_lReadPos;                    // next byte to read (read lock)
+    CVyObject* m_pProducer;             // borrowed; null: fills do nothing
+    volatile BOOL m_bProducerOver;      // producer-over lock
+    volatile BOOL m_bConsumerOver;      // consumer-over lock
+    CVyMutex m_WriteLock;
+    CVyMutex m_ReadLock;
+    CVyMutex m_SizeLock;
+    CVyEvent m_evHungry;                // manual reset: wakes the fill thread
+    CVyEvent m_evFillDone;              // manual reset: set whenever no fill is in progress
+    CVyThread m_FillThread;
+    CVyMutex m_ConsumerOverLock;
+    CVyMutex m_ProducerOverLock;
+    CVyMutex m_FillLock;                // held while the producer fills
+    CVyMutex m_RingLock;
+    LONG m_lFillParam;                  // copied into m_DataTrans before every fill request
+    RINGBUFFER_DATA_TRANS m_DataTrans;
+    volatile BOOL m_bReadPriority;
+    volatile BOOL m_bUrgent;            // an urgent fill is under way: the fill thread pauses
+    volatile BOOL m_bClearEvenBytes;    // Inflow zeroes every second byte of each run it copies
+    CVyEvent m_evResume;                // auto reset: ends the fill thread's pause
+
+private:
+    void ReleaseHeldLevels();
+    void Reset();
+    void CopyIn(LONG lAt, const BYTE* pFrom, LONG lCount);
+    void CopyOut(LONG lAt, BYTE* pTo, LONG lCount);
+    void Fill();
+    BOOL PauseWhileUrgent();
+    BOOL StartFillThread();
+    void StopFillThread();
+};
+
+#endif

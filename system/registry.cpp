@@ -1,0 +1,363 @@
+#include "system/registry.h"
+
+#include "core/vyfunc.h"
+
+#include <string.h>
+
+#include <vector>
+
+namespace {
+
+const DWORD kClassChars = 260;       // class-name room of the key information query
+const DWORD kStringBytes = 4096;     // ReadString and EnumValueStr read into this many bytes...
+const DWORD kStringReadBytes = 4094; // ...of which at most these, so a NUL always follows
+
+// Shared by every object: constructing one empties them, EnumValueStr fills them.
+wchar_t g_szEnumName[CVyRegistry::ENUM_NAME_CHARS];
+wchar_t g_szEnumData[CVyRegistry::ENUM_DATA_CHARS];
+
+bool IsRoot(HKEY hKey)
+{
+    return hKey == HKEY_CLASSES_ROOT || hKey == HKEY_CURRENT_USER || hKey == HKEY_LOCAL_MACHINE ||
+           hKey == HKEY_USERS;
+}
+
+void CopyBounded(wchar_t* pszTo, DWORD dwChars, const wchar_t* pszFrom)
+{
+    if (pszTo == NULL || dwChars == 0)
+        return;
+    wcsncpy(pszTo, pszFrom, dwChars - 1);
+    pszTo[dwChars - 1] = 0;
+}
+
+// Room for the longest value name the key reports, so that no name ends the enumeration early.
+DWORD NameRoom(HKEY hKey)
+{
+    DWORD dwMaxName = 0;
+    if (::RegQueryInfoKeyW(hKey, NULL, NULL, NULL, NULL, NULL, NULL, NULL, &dwMaxName, NULL, NULL,
+                           NULL) != ERROR_SUCCESS)
+        return CVyRegistry::ENUM_NAME_CHARS;
+    return dwMaxName + 1 > CVyRegistry::ENUM_NAME_CHARS ? dwMaxName + 1 : CVyRegistry::ENUM_NAME_CHARS;
+}
+
+}
+
+CVyRegistry::CVyRegistry()
+    : m_lResult(0),
+      m_hRootKey(NULL),
+      m_hKey(NULL),
+      m_nEnumIndex(0),
+      m_bNoFlush(TRUE),
+      m_pszEnumName(g_szEnumName),
+      m_pszEnumData(g_szEnumData)
+{
+    memset(g_szEnumName, 0, sizeof(g_szEnumName));
+    memset(g_szEnumData, 0, sizeof(g_szEnumData));
+}
+
+CVyRegistry::~CVyRegistry()
+{
+    ClearKey();
+}
+
+BOOL CVyRegistry::ClearKey()
+{
+    m_strPath.Empty();
+    m_hRootKey = NULL;
+    m_hKey = NULL;
+    m_nEnumIndex = 0;
+    m_bNoFlush = TRUE;
+    return TRUE;
+}
+
+BOOL CVyRegistry::SetRootKey(HKEY hRoot)
+{
+    if (!IsRoot(hRoot))
+        return FALSE;
+    m_hRootKey = hRoot;
+    return TRUE;
+}
+
+HKEY CVyRegistry::GetRootKey()
+{
+    return m_hRootKey;
+}
+
+HKEY CVyRegistry::GetCurrentKey()
+{
+    return m_hKey;
+}
+
+CVyString CVyRegistry::GetCurrentPath()
+{
+    return m_strPath;
+}
+
+BOOL CVyRegistry::PathIsValid()
+{
+    return m_strPath.IsEmpty() ? FALSE : TRUE;
+}
+
+BOOL CVyRegistry::SetKey(const wchar_t* pszPath, BOOL bCreate)
+{
+    if (pszPath == NULL || pszPath[0] == 0) {
+        m_strPath.Empty();
+        return TRUE;
+    }
+    HKEY hKey = NULL;
+    if (bCreate)
+        m_lResult = ::RegCreateKeyExW(m_hRootKey, pszPath, 0, NULL, REG_OPTION_NON_VOLATILE,
+                                      KEY_ALL_ACCESS, NULL, &hKey, NULL);
+    else
+        m_lResult = ::RegOpenKeyExW(m_hRootKey, pszPath, 0, KEY_ALL_ACCESS, &hKey);
+    if (m_lResult != ERROR_SUCCESS)
+        return FALSE;
+    m_strPath = pszPath;
+    if (!m_bNoFlush)
+        ::RegFlushKey(hKey);
+    ::RegCloseKey(hKey);
+    return TRUE;
+}
+
+LONG CVyRegistry::OpenKey(HKEY hRoot, const wchar_t* pszPath, HKEY* phOut)
+{
+    if (m_hKey != NULL)
+        CloseKey();
+    HKEY hKey = NULL;
+    LONG lResult = ::RegOpenKeyExW(hRoot != NULL ? hRoot : m_hRootKey, pszPath, 0, KEY_ALL_ACCESS, &hKey);
+    if (phOut != NULL)
+        *phOut = lResult == ERROR_SUCCESS ? hKey : NULL;
+    if (lResult != ERROR_SUCCESS)
+        return lResult;
+    m_hKey = hKey;
+    m_strPath = pszPath;
+    return ERROR_SUCCESS;
+}
+
+LONG CVyRegistry::OpenKey(HKEY hRoot, const wchar_t* pszPath)
+{
+    return OpenKey(hRoot, pszPath, NULL);
+}
+
+LONG CVyRegistry::CreateKey(const wchar_t* pszPath)
+{
+    if (m_hKey != NULL)
+        CloseKey();
+    HKEY hKey = NULL;
+    LONG lResult = ::RegCreateKeyExW(m_hRootKey, pszPath, 0, NULL, REG_OPTION_NON_VOLATILE,
+                                     KEY_ALL_ACCESS, NULL, &hKey, NULL);
+    if (lResult != ERROR_SUCCESS)
+        return lResult;
+    m_hKey = hKey;
+    if (!m_bNoFlush)
+        ::RegFlushKey(hKey);
+    m_strPath = pszPath;
+    return ERROR_SUCCESS;
+}
+
+LONG CVyRegistry::CreateKey(HKEY hRoot, const wchar_t* pszPath)
+{
+    if (!SetRootKey(hRoot))
+        return ERROR_INVALID_HANDLE;
+    return CreateKey(pszPath);
+}
+
+LONG CVyRegistry::CloseKey()
+{
+    HKEY hKey = m_hKey;
+    m_hKey = NULL;
+    return ::RegCloseKey(hKey);
+}
+
+LONG CVyRegistry::CloseKey(HKEY hKey)
+{
+    return ::RegCloseKey(hKey);
+}
+
+LONG CVyRegistry::FlushKey()
+{
+    return ::RegFlushKey(m_hKey);
+}
+
+LONG CVyRegistry::FlushKey(HKEY hKey)
+{
+    return ::RegFlushKey(hKey);
+}
+
+LONG CVyRegistry::DeleteKey(HKEY hRoot, const wchar_t* pszPath)
+{
+    m_hRootKey = hRoot;
+    if (pszPath == NULL)
+        return ERROR_INVALID_PARAMETER;
+    return ::RegDeleteKeyW(hRoot, pszPath);
+}
+
+BOOL CVyRegistry::KeyExists(const wchar_t* pszPath, HKEY hRoot)
+{
+    // Reading rights only: a standard user may not write most keys of the local machine.
+    HKEY hKey = NULL;
+    if (::RegOpenKeyExW(hRoot != NULL ? hRoot : m_hRootKey, pszPath, 0, KEY_READ, &hKey) != ERROR_SUCCESS)
+        return FALSE;
+    ::RegCloseKey(hKey);
+    return TRUE;
+}
+
+int CVyRegistry::GetSubKeyCount()
+{
+    return CountBelowRoot(TRUE);
+}
+
+int CVyRegistry::GetValueCount()
+{
+    return CountBelowRoot(FALSE);
+}
+
+LONG CVyRegistry::SetValue(const wchar_t* pszName, DWORD dwType, const BYTE* pData, DWORD dwSize)
+{
+    LONG lResult = ::RegSetValueExW(m_hKey, pszName, 0, dwType, pData, dwSize);
+    if (lResult != ERROR_SUCCESS)
+        return lResult;
+    if (!m_bNoFlush)
+        ::RegFlushKey(m_hKey);
+    return ERROR_SUCCESS;
+}
+
+LONG CVyRegistry::SetValue(const wchar_t* pszName, const wchar_t* pszText)
+{
+    if (pszText == NULL)
+        pszText = L"";
+    DWORD dwSize = static_cast<DWORD>((wcslen(pszText) + 1) * sizeof(wchar_t));
+    return SetValue(pszName, REG_SZ, reinterpret_cast<const BYTE*>(pszText), dwSize);
+}
+
+LONG CVyRegistry::SetValue(const wchar_t* pszName, DWORD dwValue)
+{
+    return SetValue(pszName, REG_DWORD, reinterpret_cast<const BYTE*>(&dwValue), sizeof(dwValue));
+}
+
+LONG CVyRegistry::QueryValue(const wchar_t* pszName, DWORD dwType, BYTE* pData, DWORD dwSize)
+{
+    return ::RegQueryValueExW(m_hKey, pszName, NULL, &dwType, pData, &dwSize);
+}
+
+CVyString CVyRegistry::ReadString(const wchar_t* pszName)
+{
+    wchar_t szText[kStringBytes / sizeof(wchar_t)] = {0};
+    if (QueryValue(pszName, REG_SZ, reinterpret_cast<BYTE*>(szText), kStringReadBytes) != ERROR_SUCCESS)
+        return CVyString();
+    return CVyString(szText);
+}
+
+DWORD CVyRegistry::ReadInt(const wchar_t* pszName)
+{
+    // Zeroed first: a shorter value fills only its own bytes.
+    DWORD dwValue = 0;
+    if (QueryValue(pszName, REG_DWORD, reinterpret_cast<BYTE*>(&dwValue), sizeof(dwValue)) != ERROR_SUCCESS)
+        return 0;
+    return dwValue;
+}
+
+BOOL CVyRegistry::ValueExists(const wchar_t* pszName)
+{
+    if (m_hKey == NULL)
+        return FALSE;
+    return ::RegQueryValueExW(m_hKey, pszName, NULL, NULL, NULL, NULL) == ERROR_SUCCESS;
+}
+
+int CVyRegistry::GetDataSize(const wchar_t* pszName)
+{
+    DWORD dwSize = 0;
+    if (QueryBelowRoot(pszName, NULL, &dwSize) != ERROR_SUCCESS)
+        return -1;
+    return static_cast<int>(dwSize);
+}
+
+DWORD CVyRegistry::GetDataType(const wchar_t* pszName)
+{
+    DWORD dwType = 0;
+    m_lResult = QueryBelowRoot(pszName, &dwType, NULL);
+    return m_lResult == ERROR_SUCCESS ? dwType : 0;
+}
+
+LONG CVyRegistry::DeleteValue(const wchar_t* pszName)
+{
+    return ::RegDeleteValueW(m_hKey, pszName);
+}
+
+void CVyRegistry::RenameValue(const wchar_t* pszOldName, const wchar_t* pszNewName)
+{
+    if (m_hKey == NULL || pszOldName == NULL || pszNewName == NULL || ValueExists(pszNewName))
+        return;
+    DWORD dwType = 0;
+    DWORD dwSize = 0;
+    if (::RegQueryValueExW(m_hKey, pszOldName, NULL, &dwType, NULL, &dwSize) != ERROR_SUCCESS)
+        return;
+    std::vector<BYTE> data(dwSize + 1);
+    if (::RegQueryValueExW(m_hKey, pszOldName, NULL, &dwType, data.data(), &dwSize) != ERROR_SUCCESS)
+        return;
+    if (SetValue(pszNewName, dwType, data.data(), dwSize) == ERROR_SUCCESS)
+        DeleteValue(pszOldName);
+}
+
+LONG CVyRegistry::EnumValue(wchar_t* pszName, DWORD dwType, BYTE* pData, DWORD dwSize, DWORD dwNameChars)
+{
+    // Not ERROR_SUCCESS: a loop that runs while the result is 0 would never end.
+    if (m_hKey == NULL) {
+        vy_msgbox(L"error: key is closed");
+        return ERROR_INVALID_HANDLE;
+    }
+    std::vector<wchar_t> name(NameRoom(m_hKey), 0);
+    DWORD dwNameLength = static_cast<DWORD>(name.size());
+    LONG lResult = ::RegEnumValueW(m_hKey, m_nEnumIndex, name.data(), &dwNameLength, NULL, &dwType, pData,
+                                   &dwSize);
+    name.back() = 0;
+    CopyBounded(pszName, dwNameChars, name.data());
+    if (lResult != ERROR_SUCCESS) {
+        m_nEnumIndex = 0;
+        return lResult;
+    }
+    ++m_nEnumIndex;
+    return ERROR_SUCCESS;
+}
+
+LONG CVyRegistry::EnumValueStr()
+{
+    wchar_t szData[kStringBytes / sizeof(wchar_t)] = {0};
+    LONG lResult = EnumValue(m_pszEnumName, REG_SZ, reinterpret_cast<BYTE*>(szData), kStringReadBytes,
+                             ENUM_NAME_CHARS);
+    CopyBounded(m_pszEnumData, ENUM_DATA_CHARS, szData);
+    return lResult;
+}
+
+LONG CVyRegistry::OpenBelowRoot(REGSAM samDesired, HKEY* phKey)
+{
+    return ::RegOpenKeyExW(m_hRootKey, m_strPath, 0, samDesired, phKey);
+}
+
+int CVyRegistry::CountBelowRoot(BOOL bSubKeys)
+{
+    HKEY hKey = NULL;
+    if (OpenBelowRoot(KEY_READ, &hKey) != ERROR_SUCCESS)
+        return -1;
+    wchar_t szClass[kClassChars] = {0};
+    DWORD dwClassChars = kClassChars;
+    DWORD dwSubKeys = 0;
+    DWORD dwValues = 0;
+    LONG lResult = ::RegQueryInfoKeyW(hKey, szClass, &dwClassChars, NULL, &dwSubKeys, NULL, NULL, &dwValues,
+                                      NULL, NULL, NULL, NULL);
+    ::RegCloseKey(hKey);
+    if (lResult != ERROR_SUCCESS)
+        return -1;
+    return static_cast<int>(bSubKeys ? dwSubKeys : dwValues);
+}
+
+LONG CVyRegistry::QueryBelowRoot(const wchar_t* pszName, DWORD* pdwType, DWORD* pdwSize)
+{
+    HKEY hKey = NULL;
+    LONG lResult = OpenBelowRoot(KEY_QUERY_VALUE, &hKey);
+    if (lResult != ERROR_SUCCESS)
+        return lResult;
+    lResult = ::RegQueryValueExW(hKey, pszName, NULL, pdwType, NULL, pdwSize);
+    ::RegCloseKey(hKey);
+    return lResult;
+}

@@ -1,0 +1,31 @@
+// Texts of the current date and time, read afresh from the UTC clock (never the local time).
+#ifndef VYCLASS_SYSTEM_VYTIME_H
+#define VYCLASS_SYSTEM_VYTIME_H
+
+#include "core/vydefs.h"
+#include "core/vystring.h"
+
+// Every operation reads GetSystemTime, unless it is handed a clock reading to format instead.
+class VYCLASS_API CVyTime {
+public:
+    // Wide characters a period buffer holds: the longest period text and its terminator
+    static const int PERIOD_CHARS = 12;
+
+    // Sortable key "yyyyMMddhhmmssmmm" (17 digits for four-digit years)
+    CVyString GetSystemTimeKey(const SYSTEMTIME* pAt = NULL);
+    // "yyyyMMdd"
+    CVyString GetSystemDateCompact(const SYSTEMTIME* pAt = NULL);
+    // "M/d/yyyy", no leading zeros
+    CVyString GetSysDateInUsFormat(const SYSTEMTIME* pAt = NULL);
+    // The user locale's short date and time without seconds, joined by a blank
+    CVyString GetSystemTimeLocalFmt(const SYSTEMTIME* pAt = NULL);
+
+    // First and last day of a period into the caller's buffers of PERIOD_CHARS each; the last
+    // day of a month is always written as 31. iso: "yyyy-MM-dd", else "M/d/yyyy"
+    void GetThisMonthPeriod(wchar_t* pszStart, wchar_t* pszEnd, BOOL bIso, const SYSTEMTIME* pAt = NULL);
+    void GetLastMonthPeriod(wchar_t* pszStart, wchar_t* pszEnd, BOOL bIso, const SYSTEMTIME* pAt = NULL);
+    void GetThisYearPeriod(wchar_t* pszStart, wchar_t* pszEnd, BOOL bIso, const SYSTEMTIME* pAt = NULL);
+    void GetLastYearPeriod(wchar_t* pszStart, wchar_t* pszEnd, BOOL bIso, const SYSTEMTIME* pAt = NULL);
+};
+
+#endif

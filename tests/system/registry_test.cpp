@@ -1,0 +1,349 @@
+#include "support/vytest.h"
+#include "system/registry.h"
+
+#include <gtest/gtest.h>
+
+#include <string.h>
+
+#include <algorithm>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+static_assert(!std::is_copy_constructible<CVyRegistry>::value, "registry objects are not copied");
+static_assert(!std::is_copy_assignable<CVyRegistry>::value, "registry objects are not copied");
+
+namespace {
+
+const wchar_t kTestsKey[] = L"Software\\vyclass-tests";
+
+std::wstring Text(const CVyString& s)
+{
+    return std::wstring(s.GetBuffer());
+}
+
+// Every test works below HKCU\Software\vyclass-tests\<test name>, which is deleted afterwards.
+class CVyRegistryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* pszName = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        m_path = std::wstring(kTestsKey) + L"\\" + std::wstring(pszName, pszName + strlen(pszName));
+        ::RegDeleteTreeW(HKEY_CURRENT_USER, m_path.c_str());
+    }
+    void TearDown() override
+    {
+        if (m_reg.GetCurrentKey() != NULL)
+            m_reg.CloseKey();
+        ::RegDeleteTreeW(HKEY_CURRENT_USER, m_path.c_str());
+        ::RegDeleteKeyW(HKEY_CURRENT_USER, kTestsKey);  // only when no other test's key is left
+    }
+
+    // The test's key, created and held open
+    void Open() { ASSERT_EQ(ERROR_SUCCESS, m_reg.CreateKey(HKEY_CURRENT_USER, m_path.c_str())); }
+    std::wstring Sub(const wchar_t* pszName) const { return m_path + L"\\" + pszName; }
+
+    std::wstring m_path;
+    CVyRegistry m_reg;
+};
+
+}
+
+TEST(CVyRegistry, NewObjectHoldsNothingAndSharesTheEnumerationBuffers)
+{
+    CVyRegistry a;
+    a.m_pszEnumName[0] = L'x';
+    CVyRegistry b;
+    EXPECT_EQ(0, a.m_pszEnumName[0]);
+    EXPECT_EQ(a.m_pszEnumName, b.m_pszEnumName);
+    EXPECT_EQ(a.m_pszEnumData, b.m_pszEnumData);
+    EXPECT_EQ(NULL, b.GetRootKey());
+    EXPECT_EQ(NULL, b.GetCurrentKey());
+    EXPECT_FALSE(b.PathIsValid());
+    EXPECT_EQ(0, b.m_lResult);
+    EXPECT_EQ(0u, b.m_nEnumIndex);
+    EXPECT_EQ(TRUE, b.m_bNoFlush);
+}
+
+TEST(CVyRegistry, SetRootKeyTakesOnlyTheFourRoots)
+{
+    struct Case {
+        HKEY hKey;
+        BOOL bTaken;
+    } cases[] = {
+        {HKEY_CLASSES_ROOT, TRUE},  {HKEY_CURRENT_USER, TRUE},     {HKEY_LOCAL_MACHINE, TRUE},
+        {HKEY_USERS, TRUE},         {HKEY_CURRENT_CONFIG, FALSE},  {HKEY_PERFORMANCE_DATA, FALSE},
+        {NULL, FALSE},              {reinterpret_cast<HKEY>(0x1234), FALSE},
+    };
+    for (const Case& c : cases) {
+        CVyRegistry reg;
+        reg.SetRootKey(HKEY_USERS);
+        EXPECT_EQ(c.bTaken, reg.SetRootKey(c.hKey));
+        EXPECT_EQ(c.bTaken ? c.hKey : HKEY_USERS, reg.GetRootKey());
+    }
+}
+
+TEST_F(CVyRegistryTest, EveryValueTypeRoundTrips)
+{
+    Open();
+    const BYTE binary[] = {0, 1, 2, 0xFE, 0xFF};
+    const wchar_t multi[] = L"one\0two\0";
+    const wchar_t expand[] = L"%TEMP%\\x";
+    const ULONGLONG qword = 0x0123456789ABCDEFull;
+    const DWORD dword = 0xDEADBEEF;
+    struct Case {
+        const wchar_t* pszName;
+        DWORD dwType;
+        const void* pData;
+        DWORD dwSize;
+    } cases[] = {
+        {L"sz", REG_SZ, L"text", 10},
+        {L"expand", REG_EXPAND_SZ, expand, sizeof(expand)},
+        {L"multi", REG_MULTI_SZ, multi, sizeof(multi)},
+        {L"binary", REG_BINARY, binary, sizeof(binary)},
+        {L"dword", REG_DWORD, &dword, sizeof(dword)},
+        {L"qword", REG_QWORD, &qword, sizeof(qword)},
+        {L"", REG_SZ, L"default", 16},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(ERROR_SUCCESS, m_reg.SetValue(c.pszName, c.dwType, static_cast<const BYTE*>(c.pData), c.dwSize));
+        std::vector<BYTE> back(c.dwSize + 4, 0xCC);
+        EXPECT_EQ(ERROR_SUCCESS, m_reg.QueryValue(c.pszName, c.dwType, back.data(), c.dwSize));
+        EXPECT_EQ(0, memcmp(back.data(), c.pData, c.dwSize)) << c.pszName;
+        EXPECT_EQ(0xCC, back[c.dwSize]) << "written past the size";
+        EXPECT_EQ(static_cast<int>(c.dwSize), m_reg.GetDataSize(c.pszName)) << c.pszName;
+        EXPECT_EQ(c.dwType, m_reg.GetDataType(c.pszName)) << c.pszName;
+        EXPECT_TRUE(m_reg.ValueExists(c.pszName));
+    }
+    EXPECT_EQ(7, m_reg.GetValueCount());
+}
+
+TEST_F(CVyRegistryTest, TextAndNumberShortcutsStoreWhatTheyRead)
+{
+    Open();
+    EXPECT_EQ(ERROR_SUCCESS, m_reg.SetValue(L"text", L"abc"));
+    EXPECT_EQ(8, m_reg.GetDataSize(L"text"));
+    EXPECT_EQ(static_cast<DWORD>(REG_SZ), m_reg.GetDataType(L"text"));
+    EXPECT_EQ(L"abc", Text(m_reg.ReadString(L"text")));
+    EXPECT_EQ(ERROR_SUCCESS, m_reg.SetValue(L"empty", static_cast<const wchar_t*>(NULL)));
+    EXPECT_EQ(2, m_reg.GetDataSize(L"empty"));
+    EXPECT_EQ(ERROR_SUCCESS, m_reg.SetValue(L"number", 4000000000u));
+    EXPECT_EQ(4000000000u, m_reg.ReadInt(L"number"));
+    EXPECT_EQ(static_cast<DWORD>(REG_DWORD), m_reg.GetDataType(L"number"));
+}
+
+TEST_F(CVyRegistryTest, MissingValuesGiveTheDefinedResults)
+{
+    Open();
+    EXPECT_EQ(0u, m_reg.ReadInt(L"missing"));
+    EXPECT_EQ(L"", Text(m_reg.ReadString(L"missing")));
+    EXPECT_EQ(-1, m_reg.GetDataSize(L"missing"));
+    EXPECT_EQ(0u, m_reg.GetDataType(L"missing"));
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, m_reg.m_lResult);
+    EXPECT_FALSE(m_reg.ValueExists(L"missing"));
+    EXPECT_NE(ERROR_SUCCESS, m_reg.DeleteValue(L"missing"));
+}
+
+TEST_F(CVyRegistryTest, ReadIntOfAShortValueHasOnlyItsOwnBytes)
+{
+    Open();
+    const BYTE two[] = {0x34, 0x12};
+    ASSERT_EQ(ERROR_SUCCESS, m_reg.SetValue(L"short", REG_BINARY, two, 2));
+    EXPECT_EQ(0x1234u, m_reg.ReadInt(L"short"));
+}
+
+TEST_F(CVyRegistryTest, ReadStringStopsAtItsBuffer)
+{
+    Open();
+    std::wstring fits(2046, L'f');  // 4094 bytes with its terminator
+    std::wstring tooLong(2047, L'l');
+    m_reg.SetValue(L"fits", fits.c_str());
+    m_reg.SetValue(L"long", tooLong.c_str());
+    EXPECT_EQ(fits, Text(m_reg.ReadString(L"fits")));
+    EXPECT_EQ(L"", Text(m_reg.ReadString(L"long")));
+}
+
+TEST_F(CVyRegistryTest, ValuesWithoutAnOpenKeyAreNotFound)
+{
+    EXPECT_FALSE(m_reg.ValueExists(L"x"));
+    EXPECT_EQ(0u, m_reg.ReadInt(L"x"));
+    EXPECT_NE(ERROR_SUCCESS, m_reg.SetValue(L"x", 1u));
+}
+
+TEST_F(CVyRegistryTest, EnumerationCyclesThroughTheValues)
+{
+    Open();
+    m_reg.SetValue(L"first", L"1");
+    m_reg.SetValue(L"second", L"2");
+    wchar_t szName[CVyRegistry::ENUM_NAME_CHARS];
+    std::vector<std::wstring> names;
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(ERROR_SUCCESS, m_reg.EnumValue(szName, REG_SZ, NULL, 0));
+        names.push_back(szName);
+    }
+    EXPECT_EQ(ERROR_NO_MORE_ITEMS, m_reg.EnumValue(szName, REG_SZ, NULL, 0));
+    EXPECT_EQ(0u, m_reg.m_nEnumIndex);
+    EXPECT_EQ(ERROR_SUCCESS, m_reg.EnumValue(szName, REG_SZ, NULL, 0));
+    EXPECT_EQ(names[0], szName);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ((std::vector<std::wstring>{L"first", L"second"}), names);
+}
+
+TEST_F(CVyRegistryTest, LongValueNamesNeitherEndTheEnumerationNorOverflowTheCallersBuffer)
+{
+    Open();
+    const std::wstring names[] = {L"a", std::wstring(259, L'b'), std::wstring(300, L'c'), L"d",
+                                  std::wstring(1000, L'e'), L"f"};
+    for (const std::wstring& name : names)
+        ASSERT_EQ(ERROR_SUCCESS, m_reg.SetValue(name.c_str(), L"v"));
+
+    std::vector<std::wstring> whole;
+    std::vector<wchar_t> big(1100, L'#');
+    while (m_reg.EnumValue(big.data(), REG_SZ, NULL, 0, static_cast<DWORD>(big.size())) == ERROR_SUCCESS)
+        whole.push_back(big.data());
+    std::vector<std::wstring> expected(std::begin(names), std::end(names));
+    std::sort(whole.begin(), whole.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(expected, whole);
+
+    // The default room is 260 characters: longer names come back cut, the guard stays intact.
+    wchar_t szName[CVyRegistry::ENUM_NAME_CHARS + 1];
+    szName[CVyRegistry::ENUM_NAME_CHARS] = L'#';
+    int nSeen = 0;
+    while (m_reg.EnumValue(szName, REG_SZ, NULL, 0) == ERROR_SUCCESS) {
+        ++nSeen;
+        EXPECT_LE(wcslen(szName), CVyRegistry::ENUM_NAME_CHARS - 1u);
+    }
+    EXPECT_EQ(6, nSeen);
+    EXPECT_EQ(L'#', szName[CVyRegistry::ENUM_NAME_CHARS]);
+}
+
+TEST_F(CVyRegistryTest, EnumValueStrFillsTheSharedBuffers)
+{
+    Open();
+    m_reg.SetValue(L"only", L"data");
+    EXPECT_EQ(ERROR_SUCCESS, m_reg.EnumValueStr());
+    EXPECT_EQ(std::wstring(L"only"), m_reg.m_pszEnumName);
+    EXPECT_EQ(std::wstring(L"data"), m_reg.m_pszEnumData);
+    EXPECT_EQ(ERROR_NO_MORE_ITEMS, m_reg.EnumValueStr());
+}
+
+TEST(CVyRegistry, EnumerationWithoutAnOpenKeySaysSoAndDoesNotReportSuccess)
+{
+    vytest::MsgBoxCatcher boxes;
+    CVyRegistry reg;
+    wchar_t szName[CVyRegistry::ENUM_NAME_CHARS];
+    EXPECT_EQ(ERROR_INVALID_HANDLE, reg.EnumValue(szName, REG_SZ, NULL, 0));
+    EXPECT_EQ(ERROR_INVALID_HANDLE, reg.EnumValueStr());
+    ASSERT_EQ(2u, boxes.Count());
+    EXPECT_EQ(L"error: key is closed", boxes.Last().text);
+}
+
+TEST_F(CVyRegistryTest, OpenKeyUsesTheStoredRootAndAFailureLeavesNoKeyOpen)
+{
+    Open();
+    m_reg.CloseKey();
+    HKEY hOut = reinterpret_cast<HKEY>(1);
+    EXPECT_EQ(ERROR_SUCCESS, m_reg.OpenKey(NULL, m_path.c_str(), &hOut));
+    EXPECT_EQ(hOut, m_reg.GetCurrentKey());
+    EXPECT_EQ(m_path, Text(m_reg.GetCurrentPath()));
+    EXPECT_EQ(HKEY_CURRENT_USER, m_reg.GetRootKey());
+
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, m_reg.OpenKey(NULL, Sub(L"missing").c_str()));
+    EXPECT_EQ(NULL, m_reg.GetCurrentKey());
+    EXPECT_EQ(m_path, Text(m_reg.GetCurrentPath()));
+    EXPECT_EQ(ERROR_SUCCESS, m_reg.OpenKey(HKEY_CURRENT_USER, m_path.c_str()));
+    EXPECT_NE(nullptr, m_reg.GetCurrentKey());
+}
+
+TEST_F(CVyRegistryTest, SetKeyChecksOrCreatesAPathAndLeavesNothingOpen)
+{
+    m_reg.SetRootKey(HKEY_CURRENT_USER);
+    EXPECT_FALSE(m_reg.SetKey(m_path.c_str(), FALSE));
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, m_reg.m_lResult);
+    EXPECT_FALSE(m_reg.PathIsValid());
+    m_reg.m_bNoFlush = FALSE;
+    EXPECT_TRUE(m_reg.SetKey(m_path.c_str(), TRUE));
+    EXPECT_EQ(NULL, m_reg.GetCurrentKey());
+    EXPECT_EQ(m_path, Text(m_reg.GetCurrentPath()));
+    EXPECT_TRUE(m_reg.SetKey(L"", FALSE));
+    EXPECT_FALSE(m_reg.PathIsValid());
+}
+
+TEST_F(CVyRegistryTest, CountsOfTheCurrentPath)
+{
+    Open();
+    m_reg.SetValue(L"v1", 1u);
+    m_reg.SetValue(L"v2", 2u);
+    m_reg.CloseKey();
+    CVyRegistry sub;
+    sub.CreateKey(HKEY_CURRENT_USER, Sub(L"a").c_str());
+    sub.CreateKey(Sub(L"b").c_str());
+    sub.CloseKey();
+    EXPECT_EQ(2, m_reg.GetSubKeyCount());
+    EXPECT_EQ(2, m_reg.GetValueCount());
+    m_reg.SetKey(Sub(L"a").c_str(), FALSE);
+    EXPECT_EQ(0, m_reg.GetSubKeyCount());
+    m_reg.m_strPath = Sub(L"missing").c_str();
+    EXPECT_EQ(-1, m_reg.GetSubKeyCount());
+    EXPECT_EQ(-1, m_reg.GetValueCount());
+}
+
+TEST_F(CVyRegistryTest, KeyExistsReadsKeysOfEitherRoot)
+{
+    Open();
+    m_reg.CloseKey();
+    EXPECT_TRUE(m_reg.KeyExists(m_path.c_str()));
+    EXPECT_FALSE(m_reg.KeyExists(Sub(L"missing").c_str()));
+    EXPECT_TRUE(m_reg.KeyExists(L"Software", HKEY_LOCAL_MACHINE));
+    EXPECT_TRUE(m_reg.KeyExists(L"System\\CurrentControlSet", HKEY_LOCAL_MACHINE));
+    EXPECT_EQ(HKEY_CURRENT_USER, m_reg.GetRootKey());
+}
+
+TEST_F(CVyRegistryTest, DeleteKeyRemovesAnEmptyKeyAndTakesItsRoot)
+{
+    CVyRegistry maker;
+    maker.CreateKey(HKEY_CURRENT_USER, Sub(L"gone").c_str());
+    maker.CloseKey();
+    EXPECT_EQ(ERROR_SUCCESS, m_reg.DeleteKey(HKEY_CURRENT_USER, Sub(L"gone").c_str()));
+    EXPECT_EQ(HKEY_CURRENT_USER, m_reg.GetRootKey());
+    EXPECT_FALSE(m_reg.KeyExists(Sub(L"gone").c_str()));
+    EXPECT_EQ(ERROR_INVALID_PARAMETER, m_reg.DeleteKey(HKEY_CURRENT_USER, NULL));
+}
+
+TEST_F(CVyRegistryTest, RenameValueKeepsTypeAndDataAndNeverOverwrites)
+{
+    Open();
+    const BYTE data[] = {9, 8, 7};
+    m_reg.SetValue(L"old", REG_BINARY, data, sizeof(data));
+    m_reg.SetValue(L"taken", 5u);
+    m_reg.RenameValue(L"old", L"new");
+    EXPECT_FALSE(m_reg.ValueExists(L"old"));
+    EXPECT_EQ(static_cast<DWORD>(REG_BINARY), m_reg.GetDataType(L"new"));
+    BYTE back[3] = {0};
+    EXPECT_EQ(ERROR_SUCCESS, m_reg.QueryValue(L"new", REG_BINARY, back, 3));
+    EXPECT_EQ(0, memcmp(back, data, 3));
+    m_reg.RenameValue(L"new", L"taken");
+    EXPECT_TRUE(m_reg.ValueExists(L"new"));
+    EXPECT_EQ(5u, m_reg.ReadInt(L"taken"));
+}
+
+TEST_F(CVyRegistryTest, ClearKeyForgetsTheKeyWithoutClosingIt)
+{
+    Open();
+    HKEY hKey = m_reg.GetCurrentKey();
+    m_reg.m_bNoFlush = FALSE;
+    EXPECT_TRUE(m_reg.ClearKey());
+    EXPECT_EQ(NULL, m_reg.GetCurrentKey());
+    EXPECT_EQ(NULL, m_reg.GetRootKey());
+    EXPECT_FALSE(m_reg.PathIsValid());
+    EXPECT_EQ(TRUE, m_reg.m_bNoFlush);
+    EXPECT_EQ(ERROR_SUCCESS, m_reg.CloseKey(hKey));
+}
+
+TEST(CVyRegistry, CreateKeyUnderARefusedRootCreatesNothing)
+{
+    CVyRegistry reg;
+    EXPECT_EQ(ERROR_INVALID_HANDLE, reg.CreateKey(HKEY_CURRENT_CONFIG, L"Software\\vyclass-tests\\refused"));
+    EXPECT_EQ(NULL, reg.GetCurrentKey());
+}
