@@ -480,6 +480,7 @@ public:
             return 0;
         }
         BYTE chunk[512];
+        LONG lStart = m_lPos;
         while (!m_ring.m_FillThread.IsStopRequested()) {
             LONG lSize = m_steps.Next(1, sizeof(chunk));
             lSize = std::min(lSize, std::min(m_ring.GetHollowSize(), m_lLength - m_lPos));
@@ -493,7 +494,9 @@ public:
             if (lWritten < lSize)
                 break;
         }
-        if (m_lPos == m_lLength)
+        // Said once, by the request that wrote the last byte: a late request on an ended stream
+        // must not end again the stream a Clear has just reopened.
+        if (m_lPos == m_lLength && m_lPos > lStart)
             m_ring.SetProducerOver(TRUE);
         return 0;
     }
