@@ -21,6 +21,10 @@ const int kSizeChars = 32;
 const int kTimeChars = 130;
 const int kTypeChars = 80;
 const ULONGLONG kKilo = 1024;
+const size_t kBatchRows = 64;
+const size_t kRowsPerStopCheck = 8;
+const LONG kReadRecords = 1;
+const LONG kWriteDetails = 2;
 
 int Sign(int value)
 {
@@ -51,12 +55,24 @@ struct CVyFileListView::TypeCache {
 
 // Everything RefreshItem writes into one row, gathered off the window's thread.
 struct CVyFileListView::RowDetails {
+    int row;
     FLITEMDATA* record;
     LVITEMW image;
     CVyString name;
     CVyString type;
     CVyString size;
     CVyString date;
+};
+
+// Rows the worker fills with one message each way: the window's thread reads their records, the
+// worker asks the shell, the window's thread writes the details.
+struct CVyFileListView::DetailBatch {
+    DetailBatch() : first(0), asked(0) {}
+
+    int first;                      // the row of records[0]
+    std::vector<FLITEMDATA*> records;
+    std::vector<RowDetails> rows;
+    volatile LONG asked;            // the step the worker waits for, 0 while it works on the batch
 };
 
 FLDATA::FLDATA()
@@ -85,7 +101,7 @@ void FLITEMDATA::Clear()
 CVyFileListView::CVyFileListView()
     : m_hFolderItem(NULL), m_pFileTreeView(NULL), m_nNameCol(-1), m_nTypeCol(-1), m_nSizeCol(-1),
       m_nDateCol(-1), m_pMalloc(NULL), m_pTypeCache(new TypeCache),
-      m_uDetailsMsg(::RegisterWindowMessageW(L"vy_filelist_details")), m_pDetails(NULL)
+      m_uDetailsMsg(::RegisterWindowMessageW(L"vy_filelist_details")), m_pBatch(NULL)
 {
     // Declared before m_idl, so taken from it only once it exists.
     m_pMalloc = m_idl.m_pMalloc;
@@ -117,13 +133,8 @@ void CVyFileListView::Build()
 
 LRESULT CVyFileListView::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (msg == m_uDetailsMsg && m_uDetailsMsg) {
-        // The details come from the member the worker set, never from the message: anyone can
-        // send a registered message, with any pointer in it.
-        if (m_pDetails)
-            ApplyDetails(static_cast<int>(wParam), *m_pDetails);
-        return 0;
-    }
+    if (msg == m_uDetailsMsg && m_uDetailsMsg)
+        return OnWorkerStep(wParam);
     if (msg == WM_NOTIFY && lParam) {
         const NMHDR* note = reinterpret_cast<const NMHDR*>(lParam);
         if (note->code == TVN_SELCHANGEDW)
@@ -152,10 +163,12 @@ LRESULT CVyFileListView::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 
 void CVyFileListView::RefreshItem(int item, void* data)
 {
-    FLITEMDATA* record = data ? static_cast<FLITEMDATA*>(data) : GetItemData(item);
+    const int onWorker = m_thread.IsMe();
+    FLITEMDATA* record = data ? static_cast<FLITEMDATA*>(data)
+                              : (onWorker ? WorkerRecord(item) : GetItemData(item));
     if (item < 0 || !record)
         return;
-    if (!m_thread.IsMe()) {
+    if (!onWorker) {
         SetSysImage(item, record);
         SetNameText(item, record);
         SetTypeText(item, record);
@@ -163,20 +176,19 @@ void CVyFileListView::RefreshItem(int item, void* data)
         SetModifiedText(item, record);
         return;
     }
-    // On the worker: the shell is asked here, and the row is written in one message, since each
-    // message between threads costs about as much as all the shell's answers for a row.
-    RowDetails details;
-    details.record = record;
-    details.image = ImageItem(record);
-    details.name = m_idl.GetFriendlyName(m_folderData.pFolder, record->pidlRel, SHGDN_NORMAL);
-    wchar_t type[kTypeChars];
-    GetTypeName(record, type);
-    details.type = type;
-    details.size = SizeText(item, record);
-    details.date = DateText(record);
-    m_pDetails = &details;
-    SendMessageW(m_uDetailsMsg, static_cast<WPARAM>(item), 0);
-    m_pDetails = NULL;
+    // On the worker: the shell is asked here and the row joins the batch, written in one message,
+    // since each message between threads costs about as much as all the shell's answers for a row.
+    DetailBatch* batch = m_pBatch;
+    if (batch) {
+        batch->rows.push_back(GatherDetails(item, record));
+        return;
+    }
+    // Called on the worker's thread outside WriteAllItems: a batch of this row alone.
+    DetailBatch single;
+    single.rows.push_back(GatherDetails(item, record));
+    m_pBatch = &single;
+    AskWindowThread(single, kWriteDetails);
+    m_pBatch = NULL;
 }
 
 int CVyFileListView::DeleteItem(int item)
@@ -328,12 +340,22 @@ int CVyFileListView::AddFile(const wchar_t* path, int refresh)
 
 void CVyFileListView::WriteAllItems()
 {
-    const int onWorker = m_thread.IsMe();
-    for (int row = 0; row < GetItemCount(); ++row) {
-        if (onWorker && m_thread.IsStopRequested())
-            return;
-        RefreshItem(row, NULL);
+    if (!m_thread.IsMe()) {
+        for (int row = 0; row < GetItemCount(); ++row)
+            RefreshItem(row, NULL);
+        return;
     }
+    DetailBatch batch;
+    m_pBatch = &batch;
+    while (!m_thread.IsStopRequested()) {
+        batch.records.clear();
+        AskWindowThread(batch, kReadRecords);
+        if (batch.records.empty() || !RefreshBatch(batch))
+            break;
+        AskWindowThread(batch, kWriteDetails);
+        batch.first += static_cast<int>(batch.records.size());
+    }
+    m_pBatch = NULL;
 }
 
 DWORD WINAPI CVyFileListView::WriteAllItemsBus(void* view)
@@ -741,6 +763,85 @@ void CVyFileListView::OnSHRename(ITEMIDLIST* oldAbs, ITEMIDLIST* newAbs)
     // Wine reports a move between folders as a rename: the new item may have come in.
     if (newShown && FindFullFile(newPath) < 0)
         AddFile(newPath, 1);
+}
+
+LRESULT CVyFileListView::OnWorkerStep(WPARAM step)
+{
+    // Only the step the worker waits for, on the batch it set: anyone can send a registered
+    // message, with any pointer in it.
+    DetailBatch* batch = m_pBatch;
+    if (!batch || !step || static_cast<WPARAM>(batch->asked) != step)
+        return 0;
+    if (step == static_cast<WPARAM>(kReadRecords))
+        ReadBatchRecords(*batch);
+    else
+        ApplyBatch(*batch);
+    return 0;
+}
+
+int CVyFileListView::RefreshBatch(DetailBatch& batch)
+{
+    batch.rows.clear();
+    for (size_t i = 0; i < batch.records.size(); ++i) {
+        // Under Wine each stop check is a trip to its server: a few rows go between them.
+        if (i && i % kRowsPerStopCheck == 0 && m_thread.IsStopRequested())
+            return 0;
+        RefreshItem(batch.first + static_cast<int>(i), NULL);
+    }
+    return 1;
+}
+
+// The window's thread touches the batch only while the worker waits in this message.
+void CVyFileListView::AskWindowThread(DetailBatch& batch, LONG step)
+{
+    ::InterlockedExchange(&batch.asked, step);
+    SendMessageW(m_uDetailsMsg, static_cast<WPARAM>(step), 0);
+    ::InterlockedExchange(&batch.asked, 0);
+}
+
+// The record the batch read for a row, without a message between threads.
+FLITEMDATA* CVyFileListView::WorkerRecord(int row)
+{
+    const DetailBatch* batch = m_pBatch;
+    if (!batch || row < batch->first || static_cast<size_t>(row - batch->first) >= batch->records.size())
+        return GetItemData(row);
+    return batch->records[static_cast<size_t>(row - batch->first)];
+}
+
+CVyFileListView::RowDetails CVyFileListView::GatherDetails(int row, FLITEMDATA* record)
+{
+    RowDetails details;
+    details.row = row;
+    details.record = record;
+    details.image = ImageItem(record);
+    details.name = m_idl.GetFriendlyName(m_folderData.pFolder, record->pidlRel, SHGDN_NORMAL);
+    wchar_t type[kTypeChars];
+    GetTypeName(record, type);
+    details.type = type;
+    details.size = SizeText(row, record);
+    details.date = DateText(record);
+    return details;
+}
+
+void CVyFileListView::ReadBatchRecords(DetailBatch& batch)
+{
+    batch.records.clear();
+    int count = GetItemCount();
+    for (int row = batch.first; row >= 0 && row < count && batch.records.size() < kBatchRows; ++row)
+        batch.records.push_back(GetItemData(row));
+}
+
+void CVyFileListView::ApplyBatch(const DetailBatch& batch)
+{
+    if (batch.rows.empty())
+        return;
+    // Wine invalidates every cell written, each a trip to its server: the batch is written with
+    // redrawing off, then the list is invalidated once.
+    SendMessageW(WM_SETREDRAW, FALSE, 0);
+    for (const RowDetails& details : batch.rows)
+        ApplyDetails(details.row, details);
+    SendMessageW(WM_SETREDRAW, TRUE, 0);
+    ::InvalidateRect(m_hWnd, NULL, TRUE);
 }
 
 LVITEMW CVyFileListView::ImageItem(FLITEMDATA* data)

@@ -125,10 +125,18 @@ public:
 private:
     struct TypeCache;
     struct RowDetails;
+    struct DetailBatch;
     TypeCache* m_pTypeCache;        // type names by extension, shared by the worker and this thread
-    UINT m_uDetailsMsg;             // the worker's finished row, sent in one trip to this thread
-    RowDetails* volatile m_pDetails;    // that row's details while the worker waits for the message
+    UINT m_uDetailsMsg;             // the worker's steps on this thread: a batch's records, its details
+    DetailBatch* volatile m_pBatch; // the worker's batch of rows while it runs
 
+    LRESULT OnWorkerStep(WPARAM step);
+    int RefreshBatch(DetailBatch& batch);               // 0 when asked to stop
+    void AskWindowThread(DetailBatch& batch, LONG step);
+    FLITEMDATA* WorkerRecord(int row);
+    RowDetails GatherDetails(int row, FLITEMDATA* record);
+    void ReadBatchRecords(DetailBatch& batch);
+    void ApplyBatch(const DetailBatch& batch);
     LVITEMW ImageItem(FLITEMDATA* data);
     CVyString SizeText(int row, FLITEMDATA* data);     // empty: the cell stays as it is
     CVyString DateText(FLITEMDATA* data);               // empty: the cell stays as it is

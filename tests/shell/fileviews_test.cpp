@@ -30,6 +30,22 @@ bool Exists(const std::wstring& path)
     return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+// A file list that a test can make sort itself once on the worker's thread, as the worker starts on
+// a row: the records of the rows it works on are read by then, their details not yet written.
+class SelfSortingFileList : public CVyFileListView {
+public:
+    SelfSortingFileList() : m_nSortOnWorker(0) {}
+
+    void RefreshItem(int item, void* data) override
+    {
+        if (m_thread.IsMe() && ::InterlockedExchange(&m_nSortOnWorker, 0))
+            SortItems(m_nNameCol, 1);
+        CVyFileListView::RefreshItem(item, data);
+    }
+
+    volatile LONG m_nSortOnWorker;  // 1: sort by name descending on the worker's next row
+};
+
 // A form holding a file tree and a file list that follow each other, over a sandbox of folders
 // and files: sub1 holds only files, sub2 a folder, .hid is hidden.
 class FileViews : public ::testing::Test {
@@ -135,7 +151,7 @@ protected:
     vytest::HiddenParent m_owner;
     CVyForm m_form;
     CVyFileTreeView m_tree;
-    CVyFileListView m_list;
+    SelfSortingFileList m_list;
     CVyFileSys m_fs;
     std::wstring m_dir;
 };
@@ -554,4 +570,25 @@ TEST_F(FileViews, RowsSortedWhileTheWorkerRunsGetTheirOwnDetails)
             CVyFileListView::SizeToString(bytes, size);
         ASSERT_EQ(Str(m_list.GetItemText(row, m_list.m_nSizeCol)), size);
     }
+}
+
+TEST_F(FileViews, ASortWhileTheWorkerAsksTheShellLeavesEachRowItsOwnDetails)
+{
+    const int kFiles = 20;
+    MakeDir(L"few");
+    for (int i = 0; i < kFiles; ++i)
+        vytest::WriteAll(m_dir + L"few\\f" + std::to_wstring(i) + L".txt", std::string((i + 1) * 1024, 'x'));
+    m_list.m_nSortOnWorker = 1;
+    ASSERT_EQ(m_tree.SelectFolder((m_dir + L"few").c_str()), 1);
+    ASSERT_TRUE(vytest::PumpUntil([&] { return DetailsDone(); }, 10000));
+    EXPECT_EQ(m_list.m_nSortOnWorker, 0);
+    ASSERT_EQ(m_list.GetItemCount(), kFiles);
+    for (int row = 0; row < kFiles; ++row) {
+        std::wstring file = Str(m_list.GetFile(row));
+        ASSERT_EQ(Str(m_list.GetItemText(row, m_list.m_nNameCol)), file);
+        wchar_t size[32] = L"";
+        CVyFileListView::SizeToString(m_fs.GetFileSize((m_dir + L"few\\" + file).c_str()), size);
+        ASSERT_EQ(Str(m_list.GetItemText(row, m_list.m_nSizeCol)), size);
+    }
+    EXPECT_EQ(m_list.m_sortParam.bDescending, 1);
 }
