@@ -123,14 +123,15 @@ HWND MakePlain(CVyForm& parent)
     return hList;
 }
 
-// Rows [first, last): item data in the insert, then every column's text.
+// Rows [first, last): the insert at the row's index carries the item data (the view's insert takes
+// no text), then every column's text.
 void FillView(TableListView& view, int first, int last)
 {
     const auto& cells = Cells().cells;
     for (int r = first; r < last; ++r) {
         LVITEMW lvi = {};
         lvi.mask = LVIF_PARAM;
-        lvi.iItem = -1;
+        lvi.iItem = r;
         lvi.lParam = r;
         int row = view.InsertItem(&lvi);
         for (int c = 0; c < kColumns; ++c)
@@ -138,7 +139,8 @@ void FillView(TableListView& view, int first, int last)
     }
 }
 
-// The same rows as raw messages: the insert carries column 0's text and the item data.
+// The same rows as raw messages: the insert at the row's index carries column 0's text and the item
+// data, then the other columns' texts.
 void FillPlain(HWND hList, int first, int last)
 {
     const auto& cells = Cells().cells;
