@@ -1,5 +1,5 @@
 #include "filespage.h"
-#include "screenshot.h"
+#include "shotform.h"
 
 namespace {
 
@@ -13,11 +13,10 @@ enum : UINT {
 
 const int kTreeWidth = 230;
 const int kBarWidth = 3;
-const UINT_PTR kShotTimer = 1;
 const UINT kShotDelayMs = 1500;     // the worker has filled the rows by then
 
 // The tree, the bar and the list filling the client area; the bar keeps its place on resizing.
-class CFilesForm : public CVyForm {
+class CFilesForm : public CShotForm {
 public:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override
     {
@@ -25,13 +24,7 @@ public:
             LayOut(LOWORD(lParam), HIWORD(lParam));
             return 0;
         }
-        if (msg == WM_TIMER && wParam == kShotTimer) {
-            ::KillTimer(m_hWnd, kShotTimer);
-            SaveWindowBitmap(m_hWnd, m_pszShotFile);
-            Destroy();
-            return 0;
-        }
-        return CVyForm::WndProc(msg, wParam, lParam);
+        return CShotForm::WndProc(msg, wParam, lParam);
     }
 
     bool Fill()
@@ -73,7 +66,6 @@ public:
     CVyFileListView m_list;
     CVySplitter m_splitter;
     CVyFileSys m_fileSys;
-    const wchar_t* m_pszShotFile = nullptr;
 
 private:
     void LayOut(int cx, int cy)
@@ -102,8 +94,6 @@ int RunFilesDemo(CVyWinApp& app, int nCmdShow, const wchar_t* pszShotFile)
         return 1;
     form.m_tree.SelectFolder(form.m_fileSys.GetDisk(form.m_fileSys.GetWindowsDirectoryW()));
     form.Update();
-    form.m_pszShotFile = pszShotFile;
-    if (pszShotFile)
-        ::SetTimer(form, kShotTimer, kShotDelayMs, nullptr);
+    form.ShootAfter(pszShotFile, kShotDelayMs);
     return app.MessageLoop();
 }

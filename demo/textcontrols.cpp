@@ -1,5 +1,5 @@
 #include "textcontrols.h"
-#include "screenshot.h"
+#include "shotform.h"
 
 namespace {
 
@@ -24,27 +24,19 @@ const int kFieldWidth = 200;
 const int kRowStep = 30;
 const wchar_t kHomeUrl[] = L"https://example.com/vyclass";
 
-const UINT_PTR kShotTimer = 1;
 const UINT kShotDelayMs = 800;
 
 // A main window holding the controls, taking its picture once shown when asked to.
-class CTextControlsForm : public CVyForm {
+class CTextControlsForm : public CShotForm {
 public:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override
     {
         if (msg == WM_COMMAND)
             m_controls.OnCommand(wParam, lParam);
-        if (msg == WM_TIMER && wParam == kShotTimer) {
-            ::KillTimer(m_hWnd, kShotTimer);
-            SaveWindowBitmap(m_hWnd, m_pszShotFile);
-            Destroy();
-            return 0;
-        }
-        return CVyForm::WndProc(msg, wParam, lParam);
+        return CShotForm::WndProc(msg, wParam, lParam);
     }
 
     CDemoTextControls m_controls;
-    const wchar_t* m_pszShotFile = nullptr;
 };
 
 }
@@ -162,8 +154,6 @@ int RunTextControlsDemo(CVyWinApp& app, int nCmdShow, const wchar_t* pszShotFile
         return 1;
     form.m_controls.Create(form, 16, 16);
     form.Update();
-    form.m_pszShotFile = pszShotFile;
-    if (pszShotFile)
-        ::SetTimer(form, kShotTimer, kShotDelayMs, nullptr);
+    form.ShootAfter(pszShotFile, kShotDelayMs);
     return app.MessageLoop();
 }
