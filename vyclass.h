@@ -20,6 +20,7 @@
 #include "containers/iobuffer.h"
 
 // threads
+#include "threads/localmutex.h"
 #include "threads/sync.h"
 #include "threads/thread.h"
 #include "threads/timer.h"

@@ -1,5 +1,8 @@
 // Streaming through CVyRingBuffer and CVyIOBuffer against memcpy of the same bytes, and the
 // lateness of periodic multimedia timers against the bare platform timer, in one process.
+// Two threads stream only as fast as the processors they run on pass cache lines to each other,
+// which differs severalfold between processor pairs of one machine: the streams run on the pair
+// that passes them fastest and again on the slowest, each beside a bare lock-free ring.
 #include "vyclass.h"
 
 #include <algorithm>
@@ -57,9 +60,87 @@ struct Buffers {
     std::vector<BYTE> dest;
 };
 
+// Processors the two threads of a stream run on: the consumer (and memcpy) on the first.
+struct Placement {
+    int nConsumer;
+    int nProducer;
+};
+
+Placement g_placement = {-1, -1};
+
+void Pin(HANDLE hThread, int nCpu)
+{
+    ::SetThreadAffinityMask(hThread, nCpu >= 0 ? static_cast<DWORD_PTR>(1) << nCpu : ~static_cast<DWORD_PTR>(0));
+}
+
+volatile LONG g_lBall;
+
+DWORD WINAPI ReturnBallBus(LPVOID pRounds)
+{
+    LONG lRounds = static_cast<LONG>(reinterpret_cast<INT_PTR>(pRounds));
+    for (LONG i = 0; i < lRounds; ++i) {
+        while (g_lBall != 2 * i + 1)
+            YieldProcessor();
+        ::InterlockedExchange(&g_lBall, 2 * i + 2);
+    }
+    return 0;
+}
+
+// Nanoseconds per round trip of one cache line between two processors.
+double RoundTrip(int nFrom, int nTo)
+{
+    const LONG kRounds = 20000;
+    g_lBall = 0;
+    Pin(::GetCurrentThread(), nFrom);
+    HANDLE hThread = ::CreateThread(NULL, 0, ReturnBallBus, reinterpret_cast<LPVOID>(static_cast<INT_PTR>(kRounds)),
+                                    CREATE_SUSPENDED, NULL);
+    Pin(hThread, nTo);
+    ::ResumeThread(hThread);
+    double t0 = Now();
+    for (LONG i = 0; i < kRounds; ++i) {
+        ::InterlockedExchange(&g_lBall, 2 * i + 1);
+        while (g_lBall != 2 * i + 2)
+            YieldProcessor();
+    }
+    double seconds = Now() - t0;
+    ::WaitForSingleObject(hThread, INFINITE);
+    ::CloseHandle(hThread);
+    return seconds * 1e9 / kRounds;
+}
+
+// The processor pairs with the first processor that pass a line fastest and slowest.
+void FindPairs(Placement& nearest, Placement& farthest, double& nearNs, double& farNs)
+{
+    DWORD_PTR dwProcess = 0, dwSystem = 0;
+    ::GetProcessAffinityMask(::GetCurrentProcess(), &dwProcess, &dwSystem);
+    int nFirst = -1;
+    nearNs = 1e30;
+    farNs = 0;
+    for (int nCpu = 0; nCpu < static_cast<int>(8 * sizeof(DWORD_PTR)); ++nCpu) {
+        if ((dwProcess >> nCpu & 1) == 0)
+            continue;
+        if (nFirst < 0) {
+            nFirst = nCpu;
+            nearest = farthest = {nCpu, nCpu};
+            continue;
+        }
+        double ns = RoundTrip(nFirst, nCpu);
+        if (ns < nearNs) {
+            nearNs = ns;
+            nearest.nProducer = nCpu;
+        }
+        if (ns > farNs) {
+            farNs = ns;
+            farthest.nProducer = nCpu;
+        }
+    }
+    Pin(::GetCurrentThread(), -1);
+}
+
 double RunMemcpy(Buffers& b)
 {
     b.Reset();
+    Pin(::GetCurrentThread(), g_placement.nConsumer);
     double t0 = Now();
     for (LONG pos = 0; pos < kTotal; pos += kChunk)
         std::memcpy(&b.dest[pos], &b.source[pos], kChunk);
@@ -74,10 +155,11 @@ public:
     {
         if (nCode != VY_PRODUCER_FILL)
             return 0;
+        // With read priority a busy ring refuses the write: the producer tries again.
         while (m_lPos < kTotal && m_ring.GetHollowSize() >= kChunk) {
             int n = m_ring.Inflow(m_pSource + m_lPos, kChunk);
             if (n == 0)
-                break;
+                YieldProcessor();
             m_lPos += n;
         }
         if (m_lPos >= kTotal)
@@ -101,8 +183,10 @@ double RunRingWith(Buffers& b, BOOL bReadPriority)
     ring.SetReadPriority(bReadPriority);
     Pieces pieces;
     LONG lPos = 0;
+    Pin(::GetCurrentThread(), g_placement.nConsumer);
     double t0 = Now();
     ring.UrgentFill(FALSE);
+    Pin(ring.m_FillThread.m_hThread, g_placement.nProducer);
     while (lPos < kTotal) {
         int n = ring.Outflow(&b.dest[lPos], std::min(pieces.Next(), kTotal - lPos));
         lPos += n;
@@ -149,9 +233,11 @@ double RunQueue(Buffers& b)
     QueueJob job = {&queue, b.source.data()};
     Pieces pieces;
     LONG lPos = 0;
+    Pin(::GetCurrentThread(), g_placement.nConsumer);
     double t0 = Now();
     CVyThread producer;
     producer.Create(QueueProducerBus, &job);
+    Pin(producer.m_hThread, g_placement.nProducer);
     while (lPos < kTotal) {
         LONG n = queue.Outflow(&b.dest[lPos], std::min(pieces.Next(), kTotal - lPos));
         lPos += n;
@@ -163,13 +249,83 @@ double RunQueue(Buffers& b)
     return seconds;
 }
 
+// The bare ring: one producer thread, one consumer, no locks, the solid size the only shared word.
+struct BareRing {
+    BYTE* pRing;
+    volatile LONG lSolid;
+    const BYTE* pSource;
+};
+
+DWORD WINAPI BareProducerBus(LPVOID pParam)
+{
+    BareRing* pBare = static_cast<BareRing*>(pParam);
+    LONG lWrite = 0;
+    for (LONG lPos = 0; lPos < kTotal; lPos += kChunk) {
+        while (kRingSize - pBare->lSolid < kChunk)
+            YieldProcessor();
+        std::memcpy(pBare->pRing + lWrite, pBare->pSource + lPos, kChunk);
+        lWrite = (lWrite + kChunk) % kRingSize;
+        ::InterlockedExchangeAdd(&pBare->lSolid, kChunk);
+    }
+    return 0;
+}
+
+double RunBare(Buffers& b)
+{
+    b.Reset();
+    std::vector<BYTE> ring(kRingSize);
+    BareRing bare = {ring.data(), 0, b.source.data()};
+    Pieces pieces;
+    LONG lRead = 0;
+    Pin(::GetCurrentThread(), g_placement.nConsumer);
+    double t0 = Now();
+    HANDLE hThread = ::CreateThread(NULL, 0, BareProducerBus, &bare, CREATE_SUSPENDED, NULL);
+    Pin(hThread, g_placement.nProducer);
+    ::ResumeThread(hThread);
+    for (LONG lPos = 0; lPos < kTotal;) {
+        LONG n = std::min(std::min(pieces.Next(), kTotal - lPos), static_cast<LONG>(bare.lSolid));
+        LONG lFirst = std::min(n, kRingSize - lRead);
+        std::memcpy(&b.dest[lPos], bare.pRing + lRead, lFirst);
+        std::memcpy(&b.dest[lPos + lFirst], bare.pRing, n - lFirst);
+        lRead = (lRead + n) % kRingSize;
+        ::InterlockedExchangeAdd(&bare.lSolid, -n);
+        lPos += n;
+    }
+    double seconds = Now() - t0;
+    ::WaitForSingleObject(hThread, INFINITE);
+    ::CloseHandle(hThread);
+    return seconds;
+}
+
+// The queue's own cost, without a second thread: its reads move what remains to the front.
+double RunQueueSolo(Buffers& b)
+{
+    b.Reset();
+    CVyIOBuffer queue;
+    queue.Create(kQueueSize);
+    Pieces pieces;
+    LONG lIn = 0;
+    LONG lOut = 0;
+    Pin(::GetCurrentThread(), g_placement.nConsumer);
+    double t0 = Now();
+    while (lOut < kTotal) {
+        while (lIn < kTotal && queue.GetHollowSize() >= kChunk)
+            lIn += queue.Inflow(&b.source[lIn], kChunk);
+        lOut += queue.Outflow(&b.dest[lOut], std::min(pieces.Next(), kTotal - lOut));
+    }
+    return Now() - t0;
+}
+
 void ReportStream(const char* pszName, double (*pfnRun)(Buffers&), Buffers& b)
 {
     double peer = RunMemcpy(b);
+    double bare = RunBare(b);
     double mine = pfnRun(b);
     bool bIntact = b.Intact();
-    std::printf("%-28s %9.1f MiB/s   memcpy %9.1f MiB/s   ratio %.3f   bytes %s\n", pszName, MiBps(mine),
-                MiBps(peer), peer / mine, bIntact ? "intact" : "CORRUPTED");
+    std::printf("%-28s %9.1f MiB/s   memcpy %9.1f MiB/s   ratio %.3f   bare ring %9.1f MiB/s   ratio %.3f   "
+                "bytes %s\n",
+                pszName, MiBps(mine), MiBps(peer), peer / mine, MiBps(bare), bare / mine,
+                bIntact ? "intact" : "CORRUPTED");
 }
 
 // Callback times of one periodic timer run, against the ideal schedule from its start.
@@ -254,10 +410,22 @@ void ReportTimer(UINT uPeriod)
 int main()
 {
     Buffers buffers;
+    Placement nearest, farthest;
+    double nearNs, farNs;
+    FindPairs(nearest, farthest, nearNs, farNs);
     std::printf("256 MiB, producer chunks of 64 KiB, consumer pieces of 4 to 64 KiB\n");
-    ReportStream("CVyRingBuffer (1 MiB ring)", RunRing, buffers);
-    ReportStream("  the same, read priority", RunRingReadPriority, buffers);
-    ReportStream("CVyIOBuffer (128 KiB queue)", RunQueue, buffers);
+    const Placement places[] = {nearest, farthest};
+    const double roundTrips[] = {nearNs, farNs};
+    for (int i = 0; i < 2; ++i) {
+        g_placement = places[i];
+        std::printf("consumer on processor %d, producer on %d (cache-line round trip %.0f ns)\n", places[i].nConsumer,
+                    places[i].nProducer, roundTrips[i]);
+        ReportStream("CVyRingBuffer (1 MiB ring)", RunRing, buffers);
+        ReportStream("  the same, read priority", RunRingReadPriority, buffers);
+        ReportStream("CVyIOBuffer (128 KiB queue)", RunQueue, buffers);
+        ReportStream("  the same, both on one thread", RunQueueSolo, buffers);
+    }
+    g_placement = {-1, -1};
     ReportTimer(1);
     ReportTimer(10);
     return 0;

@@ -9,8 +9,8 @@ CVyIOBuffer::CVyIOBuffer()
       m_lFillParam(0),
       m_bReadPriority(FALSE)
 {
-    m_ConsumerOverLock.Create(FALSE, NULL);
-    m_ProducerOverLock.Create(FALSE, NULL);
+    m_ConsumerOverLock.Create();
+    m_ProducerOverLock.Create();
     m_DataTrans.dwReady = 1;
 }
 

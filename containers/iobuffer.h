@@ -7,7 +7,7 @@
 #include "containers/producer.h"
 #include "core/object.h"
 #include "core/vydefs.h"
-#include "threads/sync.h"
+#include "threads/localmutex.h"
 
 // The producer is a host object derived from CVyObject: Do(VY_PRODUCER_FILL, transfer record)
 // asks it to fill the queue with Inflow, Do(VY_PRODUCER_STOP, null) to stop.
@@ -48,8 +48,8 @@ public:
     CVyObject* m_pProducer;             // borrowed; null: fill and stop requests do nothing
     BOOL m_bProducerOver;               // producer-over lock
     BOOL m_bConsumerOver;               // consumer-over lock
-    CVyMutex m_ConsumerOverLock;
-    CVyMutex m_ProducerOverLock;
+    CVyLocalMutex m_ConsumerOverLock;
+    CVyLocalMutex m_ProducerOverLock;
     LONG m_lFillParam;                  // copied into m_DataTrans before every fill request
     IOBUFFER_DATA_TRANS m_DataTrans;
     BOOL m_bReadPriority;               // stored only: the queue always waits for its lock

@@ -82,7 +82,7 @@ void CVyLineBuffer::CopyTo(void* pDestination, LONG lCount) const
 
 CVyFifoLineBuffer::CVyFifoLineBuffer() : m_lSolidSize(0)
 {
-    m_Lock.Create(FALSE, NULL);
+    m_Lock.Create();
 }
 
 CVyFifoLineBuffer::~CVyFifoLineBuffer()

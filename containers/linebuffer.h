@@ -3,7 +3,7 @@
 #define VYCLASS_CONTAINERS_LINEBUFFER_H
 
 #include "core/vydefs.h"
-#include "threads/sync.h"
+#include "threads/localmutex.h"
 
 // A zero-filled block of bytes the object owns; copies into and out of it stop at its size.
 class VYCLASS_API CVyLineBuffer {
@@ -56,8 +56,8 @@ public:
     LONG Write(const void* pData, LONG lCount);
     LONG Read(void* pDestination, LONG lCount);
 
-    LONG m_lSolidSize;  // bytes queued at the front of the block; the rest holds zeros
-    CVyMutex m_Lock;    // guards m_lSolidSize and the block's contents
+    LONG m_lSolidSize;     // bytes queued at the front of the block; the rest holds zeros
+    CVyLocalMutex m_Lock;  // guards m_lSolidSize and the block's contents
 };
 
 #endif

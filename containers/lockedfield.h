@@ -3,13 +3,13 @@
 #ifndef VYCLASS_CONTAINERS_LOCKEDFIELD_H
 #define VYCLASS_CONTAINERS_LOCKEDFIELD_H
 
-#include "threads/sync.h"
+#include "threads/localmutex.h"
 
 #include <type_traits>
 
 namespace vylocked {
 
-template <class T> T Read(CVyMutex& lock, const volatile T& field)
+template <class T> T Read(CVyLocalMutex& lock, const volatile T& field)
 {
     lock.Lock();
     T value = field;
@@ -18,7 +18,7 @@ template <class T> T Read(CVyMutex& lock, const volatile T& field)
 }
 
 // The value's type follows the field's, so a literal needs no cast.
-template <class T> void Write(CVyMutex& lock, volatile T& field, typename std::remove_cv<T>::type value)
+template <class T> void Write(CVyLocalMutex& lock, volatile T& field, typename std::remove_cv<T>::type value)
 {
     lock.Lock();
     field = value;

@@ -6,6 +6,10 @@
 
 namespace {
 
+// About 40 us: a consumer reading without pause asks again within it, so a streaming fill thread
+// rarely sleeps and its requests rarely reach the kernel.
+const int kHungerSpins = 2000;
+
 LONG Smaller(LONG a, LONG b)
 {
     return a < b ? a : b;
@@ -44,17 +48,23 @@ CVyRingBuffer::CVyRingBuffer()
       m_lFillParam(0),
       m_bReadPriority(FALSE),
       m_bUrgent(FALSE),
-      m_bClearEvenBytes(FALSE)
+      m_bClearEvenBytes(FALSE),
+      m_lHungry(0),
+      m_lAsleep(0),
+      m_lFillDone(0),
+      m_lStopping(0),
+      m_lWriting(0),
+      m_lReading(0)
 {
-    m_WriteLock.Create(FALSE, NULL);
-    m_ReadLock.Create(FALSE, NULL);
-    m_SizeLock.Create(FALSE, NULL);
+    m_WriteLock.Create();
+    m_ReadLock.Create();
+    m_SizeLock.Create();
     m_evHungry.Create(NULL, TRUE, FALSE);
     m_evFillDone.Create(NULL, TRUE, FALSE);
-    m_ConsumerOverLock.Create(FALSE, NULL);
-    m_ProducerOverLock.Create(FALSE, NULL);
-    m_FillLock.Create(FALSE, NULL);
-    m_RingLock.Create(FALSE, NULL);
+    m_ConsumerOverLock.Create();
+    m_ProducerOverLock.Create();
+    m_FillLock.Create();
+    m_RingLock.Create();
     m_evResume.Create(NULL, FALSE, FALSE);
     m_DataTrans.dwReady = 1;
     StartFillThread();
@@ -121,54 +131,54 @@ void CVyRingBuffer::Clear()
     Unlock();
 }
 
+// Inflow and Outflow decide under the ring lock and copy after releasing it, so a write and a
+// read copy at the same time: the write only into room, the read only out of bytes the solid size
+// already counts, and the solid size changes once the copy is done. One write and one read are in
+// flight at most; Lock waits for both, so its holder sees the ring at rest. The solid size is read
+// without its lock there: the other side only ever moves it towards more room or more data, so a
+// value read a moment early errs on the safe side.
 int CVyRingBuffer::Inflow(const void* pData, LONG lCount)
 {
-    if (lCount < 1 || pData == NULL)
-        return 0;
-    if (!Lock(m_bReadPriority ? 0 : INFINITE))
+    if (lCount < 1 || pData == NULL || !TakeSide(m_lWriting, m_bReadPriority ? 0 : INFINITE))
         return 0;
     LONG lCapacity = m_pBuffer != NULL ? m_lCapacity : 0;
-    // Each field lock is taken once: the new size and position are stored before the copy, which
-    // no reader can see before the ring lock is released.
-    m_SizeLock.Lock();
-    LONG lSolid = InRange(m_lSolidSize, lCapacity);
-    LONG lCopied = Smaller(lCount, lCapacity - lSolid);
-    if (lCopied > 0)
-        m_lSolidSize = lSolid + lCopied;
-    m_SizeLock.Unlock();
+    LONG lCopied = Smaller(lCount, lCapacity - InRange(m_lSolidSize, lCapacity));
+    LONG lWrite = 0;
     if (lCopied > 0) {
         m_WriteLock.Lock();
-        LONG lWrite = InRing(m_lWritePos, lCapacity);
+        lWrite = InRing(m_lWritePos, lCapacity);
         m_lWritePos = (lWrite + lCopied) % lCapacity;
         m_WriteLock.Unlock();
-        CopyIn(lWrite, static_cast<const BYTE*>(pData), lCopied);
     }
-    Unlock();
-    return lCopied;
+    m_RingLock.Unlock();
+    if (lCopied > 0) {
+        CopyIn(lWrite, static_cast<const BYTE*>(pData), lCopied);
+        AddSolid(lCopied, lCapacity);
+    }
+    ::InterlockedExchange(&m_lWriting, 0);
+    return lCopied > 0 ? lCopied : 0;
 }
 
 int CVyRingBuffer::Outflow(void* pDestination, LONG lCount)
 {
-    if (lCount < 1 || pDestination == NULL)
-        return 0;
-    if (!Lock(m_bReadPriority ? INFINITE : 0))
+    if (lCount < 1 || pDestination == NULL || !TakeSide(m_lReading, m_bReadPriority ? INFINITE : 0))
         return 0;
     LONG lCapacity = m_pBuffer != NULL ? m_lCapacity : 0;
-    m_SizeLock.Lock();
-    LONG lSolid = InRange(m_lSolidSize, lCapacity);
-    LONG lCopied = Smaller(lCount, lSolid);
-    if (lCopied > 0)
-        m_lSolidSize = lSolid - lCopied;
-    m_SizeLock.Unlock();
+    LONG lCopied = Smaller(lCount, InRange(m_lSolidSize, lCapacity));
+    LONG lRead = 0;
     if (lCopied > 0) {
         m_ReadLock.Lock();
-        LONG lRead = InRing(m_lReadPos, lCapacity);
+        lRead = InRing(m_lReadPos, lCapacity);
         m_lReadPos = (lRead + lCopied) % lCapacity;
         m_ReadLock.Unlock();
-        CopyOut(lRead, static_cast<BYTE*>(pDestination), lCopied);
     }
-    Unlock();
-    return lCopied;
+    m_RingLock.Unlock();
+    if (lCopied > 0) {
+        CopyOut(lRead, static_cast<BYTE*>(pDestination), lCopied);
+        AddSolid(-lCopied, lCapacity);
+    }
+    ::InterlockedExchange(&m_lReading, 0);
+    return lCopied > 0 ? lCopied : 0;
 }
 
 LONG CVyRingBuffer::GetFullSize()
@@ -221,7 +231,12 @@ LONG CVyRingBuffer::GetOutLineBufSize()
 
 int CVyRingBuffer::Lock(DWORD dwTimeout)
 {
-    return m_RingLock.Lock(dwTimeout);
+    if (!m_RingLock.Lock(dwTimeout))
+        return 0;
+    // A copy in flight takes no lock to finish, and lasts microseconds.
+    while (m_lWriting || m_lReading)
+        YieldProcessor();
+    return 1;
 }
 
 int CVyRingBuffer::Unlock()
@@ -248,9 +263,11 @@ void CVyRingBuffer::SetFillParam(LONG lFillParam)
 
 void CVyRingBuffer::TellProducerNeedData()
 {
-    if (m_bProducerOver || GetSolidSize() >= m_lCapacity || IsProducerOver())
+    if (m_lHungry || m_bProducerOver || GetSolidSize() >= m_lCapacity || IsProducerOver())
         return;
-    m_evHungry.Set();
+    // The fill thread re-reads the flag after it announced its sleep, so one of the two sees the other.
+    if (::InterlockedExchange(&m_lHungry, 1) == 0 && m_lAsleep)
+        m_evHungry.Set();
 }
 
 int CVyRingBuffer::IsProducerOver()
@@ -282,7 +299,7 @@ void CVyRingBuffer::SetMeOver(BOOL bOver)
 int CVyRingBuffer::UrgentFill(BOOL bWaitForThread)
 {
     // After CleanUp there is nothing to fill and no thread to restart.
-    if (IsProducerOver() || m_RingLock.m_hMutex == NULL)
+    if (IsProducerOver() || !m_RingLock.IsOpen())
         return IsProducerOver();
     ReleaseHeldLevels();
     // The fill thread cannot end itself and wait for that; it only pauses while the refill runs.
@@ -313,22 +330,21 @@ int CVyRingBuffer::UrgentFill(BOOL bWaitForThread)
 
 DWORD CVyRingBuffer::MeHungryThread()
 {
-    HANDLE hWaits[] = {m_FillThread.GetStopEvent(), m_evHungry.m_hEvent};
     for (;;) {
-        DWORD dwWait = ::WaitForMultipleObjects(2, hWaits, FALSE, INFINITE);
+        DWORD dwWait = AwaitHunger();
         if (dwWait == WAIT_OBJECT_0)
             return 0;
         if (dwWait != WAIT_OBJECT_0 + 1)
             return dwWait;
-        m_evHungry.Reset();
         BOOL bFilled = FALSE;
+        // UrgentFill waits for a fill in progress on the fill lock; the fill-done event only
+        // tells it that a pass has ended since the last Clear.
         if (!m_bUrgent && m_FillLock.Lock(0)) {
-            m_evFillDone.Reset();
             Fill();
             m_FillLock.Unlock();
             bFilled = TRUE;
         }
-        m_evFillDone.Set();
+        MarkFillDone();
         if (!m_bUrgent)
             continue;
         if (!PauseWhileUrgent())
@@ -342,6 +358,66 @@ DWORD CVyRingBuffer::MeHungryThread()
 DWORD WINAPI CVyRingBuffer::MeHungryThreadBus(LPVOID pRing)
 {
     return static_cast<CVyRingBuffer*>(pRing)->MeHungryThread();
+}
+
+DWORD CVyRingBuffer::AwaitHunger()
+{
+    for (int i = 0; i < kHungerSpins; ++i) {
+        if (m_lStopping)
+            return WAIT_OBJECT_0;
+        if (m_lHungry) {
+            ::InterlockedExchange(&m_lHungry, 0);
+            return WAIT_OBJECT_0 + 1;
+        }
+        YieldProcessor();
+    }
+    ::InterlockedExchange(&m_lAsleep, 1);
+    DWORD dwWait = WAIT_OBJECT_0 + 1;
+    if (!m_lHungry) {
+        HANDLE hWaits[] = {m_FillThread.GetStopEvent(), m_evHungry.m_hEvent};
+        dwWait = ::WaitForMultipleObjects(2, hWaits, FALSE, INFINITE);
+    }
+    ::InterlockedExchange(&m_lAsleep, 0);
+    ResetHungry();
+    return dwWait;
+}
+
+BOOL CVyRingBuffer::TakeSide(volatile LONG& lSide, DWORD dwTimeout)
+{
+    for (;;) {
+        if (!m_RingLock.Lock(dwTimeout))
+            return FALSE;
+        // A second copy on the same side would overlap the first: the ring counts as busy.
+        if (lSide == 0) {
+            lSide = 1;
+            return TRUE;
+        }
+        m_RingLock.Unlock();
+        if (dwTimeout == 0)
+            return FALSE;
+        YieldProcessor();
+    }
+}
+
+void CVyRingBuffer::AddSolid(LONG lChange, LONG lCapacity)
+{
+    m_SizeLock.Lock();
+    m_lSolidSize = InRange(m_lSolidSize + lChange, lCapacity);
+    m_SizeLock.Unlock();
+}
+
+void CVyRingBuffer::ResetHungry()
+{
+    // Event first: a request between the two finds the flag still up and is served by the pass
+    // that follows; the other order could leave the flag up over a reset event for good.
+    m_evHungry.Reset();
+    ::InterlockedExchange(&m_lHungry, 0);
+}
+
+void CVyRingBuffer::MarkFillDone()
+{
+    if (::InterlockedExchange(&m_lFillDone, 1) == 0)
+        m_evFillDone.Set();
 }
 
 void CVyRingBuffer::ReleaseHeldLevels()
@@ -366,8 +442,10 @@ void CVyRingBuffer::Reset()
     vylocked::Write(m_SizeLock, m_lSolidSize, 0);
     vylocked::Write(m_WriteLock, m_lWritePos, 0);
     vylocked::Write(m_ReadLock, m_lReadPos, 0);
-    m_evHungry.Reset();
+    ResetHungry();
+    // Event first, as for the hungry flag: the flag must never stay up over a reset event.
     m_evFillDone.Reset();
+    ::InterlockedExchange(&m_lFillDone, 0);
 }
 
 void CVyRingBuffer::CopyIn(LONG lAt, const BYTE* pFrom, LONG lCount)
@@ -400,7 +478,7 @@ BOOL CVyRingBuffer::PauseWhileUrgent()
     HANDLE hWaits[] = {m_FillThread.GetStopEvent(), m_evResume.m_hEvent};
     while (m_bUrgent) {
         // A paused thread is inside no fill: an urgent fill that began after the pass ran may go on.
-        m_evFillDone.Set();
+        MarkFillDone();
         if (::WaitForMultipleObjects(2, hWaits, FALSE, INFINITE) != WAIT_OBJECT_0 + 1)
             return FALSE;
     }
@@ -409,12 +487,14 @@ BOOL CVyRingBuffer::PauseWhileUrgent()
 
 BOOL CVyRingBuffer::StartFillThread()
 {
+    m_lStopping = 0;
     return m_FillThread.Create(MeHungryThreadBus, this) != NULL;
 }
 
 void CVyRingBuffer::StopFillThread()
 {
     // Cooperative first: a thread ended by force inside a heap call leaves the process heap locked.
+    ::InterlockedExchange(&m_lStopping, 1);
     m_FillThread.Stop();
     m_FillThread.Close();
 }

@@ -7,6 +7,7 @@
 #include "containers/producer.h"
 #include "core/object.h"
 #include "core/vydefs.h"
+#include "threads/localmutex.h"
 #include "threads/sync.h"
 #include "threads/thread.h"
 
@@ -15,8 +16,9 @@
 // called UrgentFill, and calls SetProducerOver(1) once its source is exhausted. The consumer reads
 // with Outflow and calls TellProducerNeedData after each read; the stream has ended when
 // IsProducerOver and IsMeOver are both 1. A long fill on the fill thread polls
-// m_FillThread.IsStopRequested() and returns when it is set. Lock order: fill lock, ring lock, then one of the write,
-// read and size locks.
+// m_FillThread.IsStopRequested() and returns when it is set. Lock order: fill lock, ring lock, then
+// one of the write, read and size locks. A write and a read copy at the same time, outside the ring
+// lock; a thread holding Lock sees neither in flight.
 class VYCLASS_API CVyRingBuffer {
 public:
     CVyRingBuffer();
@@ -46,7 +48,8 @@ public:
     void SetReadPos(LONG lPos);
     LONG GetOutLineBufSize();
 
-    // Ring lock, also held by Inflow and Outflow (results as CVyMutex)
+    // Ring lock, also taken by Inflow and Outflow (results as CVyMutex); Lock returns once no copy
+    // is in flight
     int Lock(DWORD dwTimeout = INFINITE);
     int Unlock();
     // Non-zero: Outflow waits for the ring lock and Inflow gives up when it is busy; zero: the reverse
@@ -86,24 +89,42 @@ public:
     CVyObject* m_pProducer;             // borrowed; null: fills do nothing
     volatile BOOL m_bProducerOver;      // producer-over lock
     volatile BOOL m_bConsumerOver;      // consumer-over lock
-    CVyMutex m_WriteLock;
-    CVyMutex m_ReadLock;
-    CVyMutex m_SizeLock;
+    CVyLocalMutex m_WriteLock;
+    CVyLocalMutex m_ReadLock;
+    CVyLocalMutex m_SizeLock;
     CVyEvent m_evHungry;                // manual reset: wakes the fill thread
     CVyEvent m_evFillDone;              // manual reset: set whenever no fill is in progress
     CVyThread m_FillThread;
-    CVyMutex m_ConsumerOverLock;
-    CVyMutex m_ProducerOverLock;
-    CVyMutex m_FillLock;                // held while the producer fills
-    CVyMutex m_RingLock;
+    CVyLocalMutex m_ConsumerOverLock;
+    CVyLocalMutex m_ProducerOverLock;
+    CVyLocalMutex m_FillLock;           // held while the producer fills
+    CVyLocalMutex m_RingLock;
     LONG m_lFillParam;                  // copied into m_DataTrans before every fill request
     RINGBUFFER_DATA_TRANS m_DataTrans;
     volatile BOOL m_bReadPriority;
     volatile BOOL m_bUrgent;            // an urgent fill is under way: the fill thread pauses
     volatile BOOL m_bClearEvenBytes;    // Inflow zeroes every second byte of each run it copies
     CVyEvent m_evResume;                // auto reset: ends the fill thread's pause
+    // Shadows that spare the kernel: a request is pending; the fill thread sleeps on the hungry
+    // event (only then does a request set it); the fill-done event is set; the thread must end
+    volatile LONG m_lHungry;
+    volatile LONG m_lAsleep;
+    volatile LONG m_lFillDone;
+    volatile LONG m_lStopping;
+    // A write or a read is copying outside the ring lock (set under it); each flag has a cache
+    // line of its own, as the producer and the consumer write them on every call
+    BYTE m_padWriting[64];
+    volatile LONG m_lWriting;
+    BYTE m_padReading[64];
+    volatile LONG m_lReading;
+    BYTE m_padEnd[64];
 
 private:
+    DWORD AwaitHunger();
+    void ResetHungry();
+    void MarkFillDone();
+    BOOL TakeSide(volatile LONG& lSide, DWORD dwTimeout);
+    void AddSolid(LONG lChange, LONG lCapacity);
     void ReleaseHeldLevels();
     void Reset();
     void CopyIn(LONG lAt, const BYTE* pFrom, LONG lCount);

@@ -40,20 +40,6 @@ std::string OutflowText(CVyRingBuffer& ring, LONG lCount)
     return out;
 }
 
-// A ring of the given capacity whose fill thread is held still, so that what a call does to the
-// hungry event stays visible.
-struct HeldRing {
-    explicit HeldRing(LONG lSize)
-    {
-        ring.Create(lSize);
-        ring.m_FillThread.Suspend();
-    }
-    ~HeldRing() { ring.m_FillThread.Resume(); }
-    bool Hungry() { return ring.m_evHungry.Wait(0) == WAIT_OBJECT_0; }
-
-    CVyRingBuffer ring;
-};
-
 }
 
 TEST(CVyRingBuffer, NewRingIsEmptyAndReadsAndWritesNothing)
@@ -265,6 +251,41 @@ TEST(CVyRingBuffer, TheSideWithoutPriorityGivesUpWhileTheRingIsBusyAndTheOtherWa
     }
 }
 
+TEST(CVyRingBuffer, HolderOfTheRingLockSeesNoCopyInFlight)
+{
+    const LONG kRing = 4093;
+    const LONG kBytes = 4 << 20;
+    CVyRingBuffer ring;
+    ring.Create(kRing);
+    volatile LONG lDone = 0;
+    std::vector<char> piece(3000, 'x');
+    Beside writer([&]() {
+        for (LONG lSent = 0; lSent < kBytes;)
+            lSent += ring.Inflow(piece.data(), 1 + lSent % 2999);
+        ::InterlockedExchange(&lDone, 1);
+    });
+    Beside reader([&]() {
+        std::vector<char> sink(3000);
+        for (LONG lGot = 0; lGot < kBytes;)
+            lGot += ring.Outflow(sink.data(), 1 + lGot % 2997);
+    });
+    LONG lChecks = 0;
+    LONG lMismatches = 0;
+    while (!lDone) {
+        ring.Lock();
+        // At rest the bytes between the read and the write position are exactly the solid size.
+        LONG lBetween = (ring.GetWritePos() - ring.GetReadPos() + kRing) % kRing;
+        if (lBetween != ring.GetSolidSize() % kRing)
+            ++lMismatches;
+        ++lChecks;
+        ring.Unlock();
+    }
+    EXPECT_TRUE(writer.Join());
+    EXPECT_TRUE(reader.Join());
+    EXPECT_GT(lChecks, 0);
+    EXPECT_EQ(0, lMismatches) << "of " << lChecks << " looks under the lock";
+}
+
 TEST(CVyRingBuffer, TellWakesTheFillThreadOnlyWhileThereIsRoomAndData)
 {
     struct Case {
@@ -278,11 +299,20 @@ TEST(CVyRingBuffer, TellWakesTheFillThreadOnlyWhileThereIsRoomAndData)
         {"producer over", 3, TRUE, false},
     };
     for (const Case& c : cases) {
-        HeldRing held(8);
-        held.ring.Inflow("abcdefgh", c.lStored);
-        held.ring.SetProducerOver(c.bProducerOver);
-        held.ring.TellProducerNeedData();
-        EXPECT_EQ(c.bWakes, held.Hungry()) << c.pszName;
+        CVyRingBuffer ring;
+        ring.Create(8);
+        ring.Inflow("abcdefgh", c.lStored);
+        ring.SetProducerOver(c.bProducerOver);
+        HANDLE hCalled = ::CreateEventW(NULL, TRUE, FALSE, NULL);
+        RecordingProducer producer;
+        producer.m_body = [&]() { ::SetEvent(hCalled); };
+        ring.SetProducer(&producer);
+        ring.TellProducerNeedData();
+        // A fill thread that was woken calls the producer at once; one that was not stays idle.
+        DWORD dwExpected = c.bWakes ? WAIT_OBJECT_0 : static_cast<DWORD>(WAIT_TIMEOUT);
+        EXPECT_EQ(dwExpected, ::WaitForSingleObject(hCalled, c.bWakes ? kHangGuard : 100)) << c.pszName;
+        ring.CleanUp();
+        ::CloseHandle(hCalled);
     }
 }
 
@@ -425,7 +455,7 @@ TEST(CVyRingBuffer, CleanUpEndsTheFillThreadBeforeItsLocksAndLeavesADeadRing)
     ring.CleanUp();
     EXPECT_EQ(producer.m_lCalls, producer.m_lFinished);
     EXPECT_EQ(NULL, ring.m_FillThread.m_hThread);
-    EXPECT_EQ(NULL, ring.m_RingLock.m_hMutex);
+    EXPECT_FALSE(ring.m_RingLock.IsOpen());
     EXPECT_EQ(NULL, ring.m_pBuffer);
     char buf[4];
     EXPECT_EQ(0, ring.Inflow("ab", 2));
@@ -509,13 +539,13 @@ public:
     Steps m_steps;
 };
 
-// Chunks a stress run streams: every chunk costs a few wineserver round trips for the ring's
-// mutexes, so the suite's run is short; VY_RING_STRESS_CHUNKS asks for a longer run by hand.
+// Chunks a stress run streams (about a minute under Wine); VY_RING_STRESS_CHUNKS sets another
+// number for a quick run by hand.
 LONG StressChunks()
 {
     const char* pszChunks = getenv("VY_RING_STRESS_CHUNKS");
     LONG lChunks = pszChunks != NULL ? atol(pszChunks) : 0;
-    return lChunks > 0 ? lChunks : 5000;
+    return lChunks > 0 ? lChunks : 1000000;
 }
 
 }

@@ -1,3 +1,4 @@
+#include "threads/localmutex.h"
 #include "threads/sync.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@ static_assert(!std::is_copy_constructible<CVyCriticalSection>::value, "sections 
 static_assert(!std::is_copy_assignable<CVyCriticalSection>::value, "sections are not copied");
 static_assert(!std::is_copy_constructible<CVyMutex>::value, "mutexes are not copied");
 static_assert(!std::is_copy_assignable<CVyMutex>::value, "mutexes are not copied");
+static_assert(!std::is_copy_constructible<CVyLocalMutex>::value, "local mutexes are not copied");
+static_assert(!std::is_copy_assignable<CVyLocalMutex>::value, "local mutexes are not copied");
 static_assert(!std::is_copy_constructible<CVyEvent>::value, "events are not copied");
 static_assert(!std::is_copy_assignable<CVyEvent>::value, "events are not copied");
 static_assert(!std::is_copy_constructible<CVySemaphore>::value, "semaphores are not copied");
@@ -73,8 +76,10 @@ std::wstring UniqueName(const wchar_t* pszBase)
 }
 
 // Several threads add to one plain counter under the lock; any lost update shows a broken lock.
+// A hold of dwHoldMs every 50th time makes the others wait longer than any spin.
 template <class Lockable>
-LONG CountUnderLock(Lockable& lock, void (*enter)(Lockable&), void (*leave)(Lockable&), int nPerThread)
+LONG CountUnderLock(Lockable& lock, void (*enter)(Lockable&), void (*leave)(Lockable&), int nPerThread,
+                    DWORD dwHoldMs = 0)
 {
     const int kThreads = 4;
     volatile LONG lCounter = 0;
@@ -82,7 +87,10 @@ LONG CountUnderLock(Lockable& lock, void (*enter)(Lockable&), void (*leave)(Lock
         for (int i = 0; i < nPerThread; ++i) {
             enter(lock);
             LONG lSeen = lCounter;
-            ::SwitchToThread();
+            if (dwHoldMs != 0 && i % 50 == 0)
+                ::Sleep(dwHoldMs);
+            else
+                ::SwitchToThread();
             lCounter = lSeen + 1;
             leave(lock);
         }
@@ -244,6 +252,101 @@ TEST(CVyMutex, NamedMutexIsSharedAndOpenLeavesTheHandle)
         ::CloseHandle(hOpened);
 
     EXPECT_EQ(nullptr, first.Open(FALSE, UniqueName(L"no-such-mutex").c_str()));
+}
+
+TEST(CVyLocalMutex, ClosedLocksNothingAndClosesHarmlessly)
+{
+    CVyLocalMutex mutex;
+    EXPECT_FALSE(mutex.IsOpen());
+    EXPECT_EQ(0, mutex.Lock(0));
+    EXPECT_EQ(1, mutex.Unlock());
+    EXPECT_EQ(WAIT_FAILED, mutex.Wait(0));
+    EXPECT_EQ(1, mutex.Close());
+    ASSERT_TRUE(mutex.Create());
+    ASSERT_EQ(1, mutex.Lock(0));
+    EXPECT_NE(0, mutex.Close());
+    EXPECT_FALSE(mutex.IsOpen());
+    EXPECT_EQ(0, mutex.Lock(0));
+    EXPECT_EQ(1, mutex.Close());
+}
+
+TEST(CVyLocalMutex, IsRecursiveAndNeedsAsManyUnlocks)
+{
+    CVyLocalMutex mutex;
+    ASSERT_TRUE(mutex.Create());
+    auto probe = [&]() -> DWORD {
+        int nLocked = mutex.Lock(0);
+        if (nLocked)
+            mutex.Unlock();
+        return nLocked;
+    };
+    EXPECT_EQ(1, mutex.Lock(0));
+    EXPECT_EQ(WAIT_OBJECT_0, mutex.Wait(0));
+    EXPECT_EQ(1, mutex.Unlock());
+    EXPECT_EQ(0u, OnOtherThread(probe));
+    EXPECT_EQ(1, mutex.Unlock());
+    EXPECT_EQ(1u, OnOtherThread(probe));
+    EXPECT_EQ(0, mutex.Unlock());  // no longer owned
+}
+
+TEST(CVyLocalMutex, UnlockByNonOwnerFailsAndKeepsTheOwner)
+{
+    CVyLocalMutex mutex;
+    ASSERT_TRUE(mutex.Create(TRUE));
+    EXPECT_EQ(0u, OnOtherThread([&]() -> DWORD {
+        if (mutex.Unlock() != 0)
+            return 1;
+        return mutex.Lock(0);
+    }));
+    EXPECT_EQ(1, mutex.Unlock());
+    EXPECT_EQ(0, mutex.Unlock());
+}
+
+TEST(CVyLocalMutex, TimedLockGivesUpOrGetsTheLockOnceTheOwnerLetsGo)
+{
+    CVyLocalMutex mutex;
+    ASSERT_TRUE(mutex.Create(TRUE));
+    EXPECT_EQ(static_cast<DWORD>(kTimedOut), OnOtherThread([&]() -> DWORD { return mutex.Wait(100); }));
+    ULONGLONG ullStart = ::GetTickCount64();
+    EXPECT_EQ(0u, OnOtherThread([&]() -> DWORD { return mutex.Lock(100); }));
+    EXPECT_GE(::GetTickCount64() - ullStart, 80u) << "gave up before its time-out";
+
+    HANDLE hWaiting = ::CreateEventW(NULL, TRUE, FALSE, NULL);
+    OtherThread waiter([&]() -> DWORD {
+        ::SetEvent(hWaiting);
+        int nLocked = mutex.Lock(kHangGuard);
+        if (nLocked)
+            mutex.Unlock();
+        return nLocked;
+    });
+    ::WaitForSingleObject(hWaiting, kHangGuard);
+    ::Sleep(20);  // lets the waiter spin out and sleep, so the release must wake it
+    EXPECT_EQ(1, mutex.Unlock());
+    EXPECT_EQ(1u, waiter.Result());
+    ::CloseHandle(hWaiting);
+}
+
+TEST(CVyLocalMutex, OwnerThatEndedWithoutUnlockingPassesItToTheNextWaiter)
+{
+    CVyLocalMutex mutex;
+    ASSERT_TRUE(mutex.Create());
+    ASSERT_EQ(1u, OnOtherThread([&]() -> DWORD { return mutex.Lock(0); }));
+    EXPECT_EQ(0, mutex.Lock(0)) << "a try does not wait, so it does not look at the owner";
+    EXPECT_EQ(static_cast<DWORD>(WAIT_ABANDONED), mutex.Wait(kHangGuard));
+    EXPECT_EQ(1, mutex.Unlock());
+    EXPECT_EQ(1u, OnOtherThread([&]() -> DWORD { return mutex.Lock(0); }));
+    EXPECT_EQ(1, mutex.Lock(kHangGuard));
+    EXPECT_EQ(1, mutex.Unlock());
+}
+
+TEST(CVyLocalMutex, ExcludesConcurrentThreadsWhetherTheyWaitBySpinningOrSleeping)
+{
+    CVyLocalMutex mutex;
+    ASSERT_TRUE(mutex.Create());
+    auto enter = [](CVyLocalMutex& m) { m.Lock(); };
+    auto leave = [](CVyLocalMutex& m) { m.Unlock(); };
+    EXPECT_EQ(4 * 3000, CountUnderLock<CVyLocalMutex>(mutex, enter, leave, 3000));
+    EXPECT_EQ(4 * 300, CountUnderLock<CVyLocalMutex>(mutex, enter, leave, 300, 2));
 }
 
 TEST(CVyEvent, FreshEventHoldsNoHandle)

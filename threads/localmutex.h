@@ -1,0 +1,43 @@
+// A recursive lock with a time-out for the threads of one process.
+#ifndef VYCLASS_THREADS_LOCALMUTEX_H
+#define VYCLASS_THREADS_LOCALMUTEX_H
+
+#include "core/vydefs.h"
+
+// Answers as CVyMutex does, but an uncontended Lock/Unlock pair is two interlocked operations:
+// a waiter spins briefly, then sleeps on an event, so the kernel is reached only when a thread
+// has to wait or to wake one. A lock whose owner thread ended without unlocking it passes to the
+// next waiter as abandoned (Lock 1, Wait WAIT_ABANDONED). It cannot be named or shared between
+// processes, and has no handle to wait on with other objects.
+class VYCLASS_API CVyLocalMutex {
+public:
+    CVyLocalMutex();
+    ~CVyLocalMutex();
+    CVyLocalMutex(const CVyLocalMutex&) = delete;
+    CVyLocalMutex& operator=(const CVyLocalMutex&) = delete;
+
+    // Life: a new object is closed until Create; Create returns FALSE when no event can be made
+    BOOL Create(BOOL bInitialOwner = FALSE);
+    int Close();
+    BOOL IsOpen() const;
+
+    // Ownership: Lock is 1 when the calling thread now owns the lock (also when it was
+    // abandoned), 0 on time-out or when closed; Unlock is 0 for a thread that does not own it
+    int Lock(DWORD dwTimeout = INFINITE);
+    int Unlock();
+
+    // Raw result: WAIT_OBJECT_0, WAIT_ABANDONED, WAIT_TIMEOUT, or WAIT_FAILED when closed
+    DWORD Wait(DWORD dwTimeout);
+
+private:
+    BOOL TryTake(DWORD dwMe);
+    DWORD WaitForRelease(DWORD dwMe, DWORD dwTimeout);
+    BOOL TakeFromEndedOwner(DWORD dwMe);
+
+    HANDLE m_hWake;              // auto reset: a waiter sleeps on it; null when closed
+    volatile LONG m_lOwner;      // id of the owning thread, 0 when free
+    LONG m_lDepth;               // times the owner has locked it; touched by the owner only
+    volatile LONG m_lSleepers;   // threads that may sleep on m_hWake
+};
+
+#endif
