@@ -182,10 +182,15 @@ TEST(CVyMutex, LockZeroOnForeignOwnedMutexFailsAtOnce)
     EXPECT_EQ(1, mutex.Unlock());
 }
 
-TEST(CVyMutex, IsRecursiveAndNeedsAsManyUnlocks)
+// What both mutex classes promise alike.
+template <class Mutex> class RecursiveMutexTest : public ::testing::Test {};
+using MutexTypes = ::testing::Types<CVyMutex, CVyLocalMutex>;
+TYPED_TEST_SUITE(RecursiveMutexTest, MutexTypes);
+
+TYPED_TEST(RecursiveMutexTest, IsRecursiveAndNeedsAsManyUnlocks)
 {
-    CVyMutex mutex;
-    ASSERT_NE(nullptr, mutex.Create());
+    TypeParam mutex;
+    ASSERT_TRUE(mutex.Create());
     auto probe = [&]() -> DWORD {
         int nLocked = mutex.Lock(0);
         if (nLocked)
@@ -194,6 +199,8 @@ TEST(CVyMutex, IsRecursiveAndNeedsAsManyUnlocks)
     };
     EXPECT_EQ(1, mutex.Lock(0));
     EXPECT_EQ(1, mutex.Lock(0));
+    EXPECT_EQ(WAIT_OBJECT_0, mutex.Wait(0));
+    EXPECT_EQ(1, mutex.Unlock());
     EXPECT_EQ(1, mutex.Unlock());
     EXPECT_EQ(0u, OnOtherThread(probe));
     EXPECT_EQ(1, mutex.Unlock());
@@ -201,16 +208,17 @@ TEST(CVyMutex, IsRecursiveAndNeedsAsManyUnlocks)
     EXPECT_EQ(0, mutex.Unlock());  // no longer owned
 }
 
-TEST(CVyMutex, UnlockByNonOwnerFailsAndKeepsTheOwner)
+TYPED_TEST(RecursiveMutexTest, UnlockByNonOwnerFailsAndKeepsTheOwner)
 {
-    CVyMutex mutex;
-    ASSERT_NE(nullptr, mutex.Create(TRUE));
+    TypeParam mutex;
+    ASSERT_TRUE(mutex.Create(TRUE));
     EXPECT_EQ(0u, OnOtherThread([&]() -> DWORD {
         if (mutex.Unlock() != 0)
             return 1;
         return mutex.Lock(0);
     }));
     EXPECT_EQ(1, mutex.Unlock());
+    EXPECT_EQ(0, mutex.Unlock());
 }
 
 TEST(CVyMutex, AbandonedMutexIsAcquired)
@@ -268,38 +276,6 @@ TEST(CVyLocalMutex, ClosedLocksNothingAndClosesHarmlessly)
     EXPECT_FALSE(mutex.IsOpen());
     EXPECT_EQ(0, mutex.Lock(0));
     EXPECT_EQ(1, mutex.Close());
-}
-
-TEST(CVyLocalMutex, IsRecursiveAndNeedsAsManyUnlocks)
-{
-    CVyLocalMutex mutex;
-    ASSERT_TRUE(mutex.Create());
-    auto probe = [&]() -> DWORD {
-        int nLocked = mutex.Lock(0);
-        if (nLocked)
-            mutex.Unlock();
-        return nLocked;
-    };
-    EXPECT_EQ(1, mutex.Lock(0));
-    EXPECT_EQ(WAIT_OBJECT_0, mutex.Wait(0));
-    EXPECT_EQ(1, mutex.Unlock());
-    EXPECT_EQ(0u, OnOtherThread(probe));
-    EXPECT_EQ(1, mutex.Unlock());
-    EXPECT_EQ(1u, OnOtherThread(probe));
-    EXPECT_EQ(0, mutex.Unlock());  // no longer owned
-}
-
-TEST(CVyLocalMutex, UnlockByNonOwnerFailsAndKeepsTheOwner)
-{
-    CVyLocalMutex mutex;
-    ASSERT_TRUE(mutex.Create(TRUE));
-    EXPECT_EQ(0u, OnOtherThread([&]() -> DWORD {
-        if (mutex.Unlock() != 0)
-            return 1;
-        return mutex.Lock(0);
-    }));
-    EXPECT_EQ(1, mutex.Unlock());
-    EXPECT_EQ(0, mutex.Unlock());
 }
 
 TEST(CVyLocalMutex, TimedLockGivesUpOrGetsTheLockOnceTheOwnerLetsGo)
