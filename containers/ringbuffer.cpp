@@ -143,20 +143,14 @@ int CVyRingBuffer::Inflow(const void* pData, LONG lCount)
         return 0;
     LONG lCapacity = m_pBuffer != NULL ? m_lCapacity : 0;
     LONG lCopied = Smaller(lCount, lCapacity - InRange(m_lSolidSize, lCapacity));
-    LONG lWrite = 0;
-    if (lCopied > 0) {
-        m_WriteLock.Lock();
-        lWrite = InRing(m_lWritePos, lCapacity);
-        m_lWritePos = (lWrite + lCopied) % lCapacity;
-        m_WriteLock.Unlock();
-    }
+    LONG lWrite = lCopied > 0 ? Advance(m_WriteLock, m_lWritePos, lCopied, lCapacity) : 0;
     m_RingLock.Unlock();
     if (lCopied > 0) {
         CopyIn(lWrite, static_cast<const BYTE*>(pData), lCopied);
         AddSolid(lCopied, lCapacity);
     }
     ::InterlockedExchange(&m_lWriting, 0);
-    return lCopied > 0 ? lCopied : 0;
+    return lCopied;
 }
 
 int CVyRingBuffer::Outflow(void* pDestination, LONG lCount)
@@ -165,20 +159,14 @@ int CVyRingBuffer::Outflow(void* pDestination, LONG lCount)
         return 0;
     LONG lCapacity = m_pBuffer != NULL ? m_lCapacity : 0;
     LONG lCopied = Smaller(lCount, InRange(m_lSolidSize, lCapacity));
-    LONG lRead = 0;
-    if (lCopied > 0) {
-        m_ReadLock.Lock();
-        lRead = InRing(m_lReadPos, lCapacity);
-        m_lReadPos = (lRead + lCopied) % lCapacity;
-        m_ReadLock.Unlock();
-    }
+    LONG lRead = lCopied > 0 ? Advance(m_ReadLock, m_lReadPos, lCopied, lCapacity) : 0;
     m_RingLock.Unlock();
     if (lCopied > 0) {
         CopyOut(lRead, static_cast<BYTE*>(pDestination), lCopied);
         AddSolid(-lCopied, lCapacity);
     }
     ::InterlockedExchange(&m_lReading, 0);
-    return lCopied > 0 ? lCopied : 0;
+    return lCopied;
 }
 
 LONG CVyRingBuffer::GetFullSize()
@@ -397,6 +385,16 @@ BOOL CVyRingBuffer::TakeSide(volatile LONG& lSide, DWORD dwTimeout)
             return FALSE;
         YieldProcessor();
     }
+}
+
+// Moves a position on by lCount under its lock; returns where it stood.
+LONG CVyRingBuffer::Advance(CVyLocalMutex& lock, LONG& lPos, LONG lCount, LONG lCapacity)
+{
+    lock.Lock();
+    LONG lFrom = InRing(lPos, lCapacity);
+    lPos = (lFrom + lCount) % lCapacity;
+    lock.Unlock();
+    return lFrom;
 }
 
 void CVyRingBuffer::AddSolid(LONG lChange, LONG lCapacity)

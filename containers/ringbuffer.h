@@ -93,7 +93,7 @@ public:
     CVyLocalMutex m_ReadLock;
     CVyLocalMutex m_SizeLock;
     CVyEvent m_evHungry;                // manual reset: wakes the fill thread
-    CVyEvent m_evFillDone;              // manual reset: set whenever no fill is in progress
+    CVyEvent m_evFillDone;              // manual reset: set once a pass has ended since the last Clear
     CVyThread m_FillThread;
     CVyLocalMutex m_ConsumerOverLock;
     CVyLocalMutex m_ProducerOverLock;
@@ -111,19 +111,16 @@ public:
     volatile LONG m_lAsleep;
     volatile LONG m_lFillDone;
     volatile LONG m_lStopping;
-    // A write or a read is copying outside the ring lock (set under it); each flag has a cache
-    // line of its own, as the producer and the consumer write them on every call
-    BYTE m_padWriting[64];
+    // A write or a read is copying outside the ring lock (set under it)
     volatile LONG m_lWriting;
-    BYTE m_padReading[64];
     volatile LONG m_lReading;
-    BYTE m_padEnd[64];
 
 private:
     DWORD AwaitHunger();
     void ResetHungry();
     void MarkFillDone();
     BOOL TakeSide(volatile LONG& lSide, DWORD dwTimeout);
+    LONG Advance(CVyLocalMutex& lock, LONG& lPos, LONG lCount, LONG lCapacity);
     void AddSolid(LONG lChange, LONG lCapacity);
     void ReleaseHeldLevels();
     void Reset();
