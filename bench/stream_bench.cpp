@@ -2,12 +2,14 @@
 // lateness of periodic multimedia timers against the bare platform timer, in one process.
 // Two threads stream only as fast as the processors they run on pass cache lines to each other,
 // which differs severalfold between processor pairs of one machine: the streams run on the pair
-// that passes them fastest and again on the slowest, each beside a bare lock-free ring.
+// that passes them fastest and again on the slowest, each beside a bare lock-free ring. A
+// machine with one processor runs them unpinned.
 #include "vyclass.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 namespace {
@@ -60,13 +62,15 @@ struct Buffers {
     std::vector<BYTE> dest;
 };
 
-// Processors the two threads of a stream run on: the consumer (and memcpy) on the first.
+// Processors the two threads of a stream run on, the consumer (and memcpy) on the first, and the
+// time they take to pass one cache line there and back.
 struct Placement {
     int nConsumer;
     int nProducer;
+    double roundTripNs;
 };
 
-Placement g_placement = {-1, -1};
+Placement g_placement = {-1, -1, 0};
 
 void Pin(HANDLE hThread, int nCpu)
 {
@@ -108,32 +112,27 @@ double RoundTrip(int nFrom, int nTo)
     return seconds * 1e9 / kRounds;
 }
 
-// The processor pairs with the first processor that pass a line fastest and slowest.
-void FindPairs(Placement& nearest, Placement& farthest, double& nearNs, double& farNs)
+// The processor pairs that pass a line fastest and slowest.
+void FindPairs(Placement& nearest, Placement& farthest)
 {
     DWORD_PTR dwProcess = 0, dwSystem = 0;
     ::GetProcessAffinityMask(::GetCurrentProcess(), &dwProcess, &dwSystem);
-    int nFirst = -1;
-    nearNs = 1e30;
-    farNs = 0;
-    for (int nCpu = 0; nCpu < static_cast<int>(8 * sizeof(DWORD_PTR)); ++nCpu) {
-        if ((dwProcess >> nCpu & 1) == 0)
-            continue;
-        if (nFirst < 0) {
-            nFirst = nCpu;
-            nearest = farthest = {nCpu, nCpu};
-            continue;
-        }
-        double ns = RoundTrip(nFirst, nCpu);
-        if (ns < nearNs) {
-            nearNs = ns;
-            nearest.nProducer = nCpu;
-        }
-        if (ns > farNs) {
-            farNs = ns;
-            farthest.nProducer = nCpu;
+    const int kCpus = static_cast<int>(8 * sizeof(DWORD_PTR));
+    nearest = {-1, -1, 1e30};
+    farthest = {-1, -1, 0};
+    for (int nFrom = 0; nFrom < kCpus; ++nFrom) {
+        for (int nTo = nFrom + 1; nTo < kCpus; ++nTo) {
+            if ((dwProcess >> nFrom & 1) == 0 || (dwProcess >> nTo & 1) == 0)
+                continue;
+            Placement pair = {nFrom, nTo, RoundTrip(nFrom, nTo)};
+            if (pair.roundTripNs < nearest.roundTripNs)
+                nearest = pair;
+            if (pair.roundTripNs > farthest.roundTripNs)
+                farthest = pair;
         }
     }
+    if (nearest.nConsumer < 0)
+        nearest = farthest = {-1, -1, 0};
     Pin(::GetCurrentThread(), -1);
 }
 
@@ -411,21 +410,18 @@ int main()
 {
     Buffers buffers;
     Placement nearest, farthest;
-    double nearNs, farNs;
-    FindPairs(nearest, farthest, nearNs, farNs);
+    FindPairs(nearest, farthest);
     std::printf("256 MiB, producer chunks of 64 KiB, consumer pieces of 4 to 64 KiB\n");
-    const Placement places[] = {nearest, farthest};
-    const double roundTrips[] = {nearNs, farNs};
-    for (int i = 0; i < 2; ++i) {
-        g_placement = places[i];
-        std::printf("consumer on processor %d, producer on %d (cache-line round trip %.0f ns)\n", places[i].nConsumer,
-                    places[i].nProducer, roundTrips[i]);
+    for (const Placement& place : {nearest, farthest}) {
+        g_placement = place;
+        std::printf("consumer on processor %d, producer on %d (cache-line round trip %.0f ns)\n", place.nConsumer,
+                    place.nProducer, place.roundTripNs);
         ReportStream("CVyRingBuffer (1 MiB ring)", RunRing, buffers);
         ReportStream("  the same, read priority", RunRingReadPriority, buffers);
         ReportStream("CVyIOBuffer (128 KiB queue)", RunQueue, buffers);
         ReportStream("  the same, both on one thread", RunQueueSolo, buffers);
     }
-    g_placement = {-1, -1};
+    g_placement = {-1, -1, 0};
     ReportTimer(1);
     ReportTimer(10);
     return 0;
