@@ -62,6 +62,14 @@ std::wstring Decoded(const wchar_t* p, const wchar_t* pEnd)
     return text;
 }
 
+// Tabs and line breaks are dropped by some resolvers, which may join what they separated.
+bool HasControl(const std::wstring& text)
+{
+    for (wchar_t c : text)
+        if (c < L' ') return true;
+    return false;
+}
+
 size_t LeadingSeparators(const std::wstring& path)
 {
     size_t n = 0;
@@ -82,6 +90,7 @@ bool NamesDrive(const std::wstring& path, size_t i)
 bool IsLocalFile(const wchar_t* pszRest)
 {
     std::wstring path = Decoded(pszRest, pszRest + wcslen(pszRest));
+    if (HasControl(path)) return false;
     size_t nSeparators = LeadingSeparators(path);
     if (NamesDrive(path, nSeparators)) return true;
     return nSeparators <= 1 || (nSeparators == 3 && wcsncmp(pszRest, L"///", 3) == 0);
@@ -91,6 +100,7 @@ bool IsLocalFile(const wchar_t* pszRest)
 bool IsLocalModule(const wchar_t* pszRest)
 {
     std::wstring path = Decoded(pszRest, pszRest + wcslen(pszRest));
+    if (HasControl(path)) return false;
     size_t nSeparators = LeadingSeparators(path);
     if (NamesDrive(path, nSeparators)) return true;
     return nSeparators <= 1 || (nSeparators == 2 && wcsncmp(pszRest, L"//", 2) == 0);
@@ -111,11 +121,11 @@ long DefaultPort(const std::wstring& scheme)
     return -1;
 }
 
-// A decoded path a resolver reads one way only: no backslash, NUL or dot segment, and no leading
-// "//" that could be taken for a host.
+// A decoded path a resolver reads one way only: no backslash, control character or dot segment,
+// and no leading "//" that could be taken for a host.
 bool IsPlainPath(const std::wstring& path)
 {
-    if (path.find_first_of(std::wstring(L"\\\0", 2)) != std::wstring::npos) return false;
+    if (HasControl(path) || path.find(L'\\') != std::wstring::npos) return false;
     if (path.compare(0, 2, L"//") == 0) return false;
     size_t start = 0;
     while (start <= path.size()) {
