@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <filesystem>
 
 namespace vytest {
@@ -106,7 +107,9 @@ void MsgBoxCatcher::Catch(HWND hBox)
     ::EndDialog(hBox, CloseButton(box.style));
 }
 
-bool PumpUntil(const std::function<bool()>& cond, DWORD maxMs)
+namespace {
+
+bool PumpFor(const std::function<bool()>& cond, DWORD maxMs)
 {
     DWORD start = ::GetTickCount();
     for (;;) {
@@ -121,9 +124,25 @@ bool PumpUntil(const std::function<bool()>& cond, DWORD maxMs)
     }
 }
 
+}
+
+DWORD TimeScale()
+{
+    wchar_t text[16] = {0};
+    if (!::GetEnvironmentVariableW(L"VY_TIME_SCALE", text, ARRAYSIZE(text)))
+        return 1;
+    DWORD scale = wcstoul(text, nullptr, 10);
+    return scale < 1 ? 1 : scale;
+}
+
+bool PumpUntil(const std::function<bool()>& cond, DWORD maxMs)
+{
+    return PumpFor(cond, maxMs * TimeScale());
+}
+
 void Pump(DWORD ms)
 {
-    PumpUntil([] { return false; }, ms);
+    PumpFor([] { return false; }, ms);
 }
 
 std::wstring SandboxDir()

@@ -42,7 +42,12 @@ private:
     std::vector<MsgBox> m_boxes;
 };
 
-// Pumps this thread's messages until cond() holds or maxMs pass; returns cond()'s last value.
+// How many times longer than usual the programs run (VY_TIME_SCALE; the heap check sets it): bounds on
+// waiting for something to happen are multiplied by it, never fixed waits.
+DWORD TimeScale();
+
+// Pumps this thread's messages until cond() holds or maxMs (times TimeScale()) pass; returns cond()'s
+// last value.
 bool PumpUntil(const std::function<bool()>& cond, DWORD maxMs = 2000);
 
 // Pumps whatever arrives for ms milliseconds.
