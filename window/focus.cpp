@@ -51,13 +51,13 @@ void HandFocusOn(HWND hLost, HWND hNew)
     FocusNextTabStop(hRoot, hLost, false);
 }
 
+// A focus already gone (disabling the form on the way to a modal dialog may take it) leaves the
+// control kept before.
 void KeepFocus(HWND hForm)
 {
     HWND hFocus = ::GetFocus();
     if (hFocus && ::IsChild(hForm, hFocus))
         ::SetPropW(hForm, kKeptFocusProp, hFocus);
-    else
-        ::RemovePropW(hForm, kKeptFocusProp);
 }
 
 bool RestoreFocus(HWND hForm)
@@ -74,4 +74,7 @@ bool RestoreFocus(HWND hForm)
 void ForgetFocus(HWND hForm)
 {
     ::RemovePropW(hForm, kKeptFocusProp);
+    HWND hOwner = ::GetWindow(hForm, GW_OWNER);
+    if (hOwner && ::GetFocus() == hOwner && dynamic_cast<CVyForm*>(CVyWnd::FromHandle(hOwner)))
+        RestoreFocus(hOwner);
 }

@@ -13,14 +13,15 @@ void MoveFocusOnRequest(HWND hWnd, WPARAM wParam, LPARAM lParam);
 // was hidden or disabled inside a shown library form, the next tab stop takes the focus.
 void HandFocusOn(HWND hLost, HWND hNew);
 
-// The form is deactivated: it keeps the control holding the focus.
+// The form is deactivated: it keeps the control holding the focus, if it holds it.
 void KeepFocus(HWND hForm);
 
 // The form is activated, or receives the focus from outside itself: the kept control takes the
 // focus again (the next tab stop when it can no longer take it). False when none was kept.
 bool RestoreFocus(HWND hForm);
 
-// The form is destroyed.
+// The form is destroyed. An owner left holding the focus itself (a closing dialog gives it the
+// focus) passes it on to the control it kept.
 void ForgetFocus(HWND hForm);
 
 #endif

@@ -183,11 +183,14 @@ bool PressCancel(CVyDialog& dlg)
     return Press(dlg.m_btnClose.m_hWnd);
 }
 
+bool TakesTabs(HWND hText, UINT code)
+{
+    return (code & (DLGC_WANTTAB | DLGC_WANTALLKEYS)) && !(::GetWindowLongW(hText, GWL_STYLE) & ES_READONLY);
+}
+
 // Ctrl+Tab gives no character of its own.
 bool TypeTab(HWND hText)
 {
-    if (::GetWindowLongW(hText, GWL_STYLE) & ES_READONLY)
-        return true;
     ::SendMessageW(hText, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"\t"));
     return true;
 }
@@ -202,7 +205,7 @@ bool NavigateText(const MSG& msg, HWND hRoot, HWND hFocus, UINT code, CVyDialog*
     case VK_TAB:
         if (!bCtrl)
             return FocusNextTabStop(hRoot, hFocus, IsDown(VK_SHIFT));
-        if (code & (DLGC_WANTTAB | DLGC_WANTALLKEYS))
+        if (TakesTabs(hFocus, code))
             return TypeTab(hFocus);
         return SwitchPage(hRoot, hFocus, IsDown(VK_SHIFT));
     case VK_RETURN:

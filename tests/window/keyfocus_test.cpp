@@ -450,6 +450,14 @@ TEST_F(KeyFocus, CtrlTabSwitchesTheTabControlPagesInAForm)
     w->form.m_bRefuseTab = false;
     EXPECT_EQ(1, w->tab.SendMessageW(TCM_GETCURSEL, 0, 0));
     EXPECT_EQ(0, w->form.m_nTabChanges);
+    // Read-only text takes no tab character: the page changes.
+    FocusIn(w->form, w->multi);
+    ::SetWindowTextW(w->multi, L"a");
+    w->multi.SendMessageW(EM_SETREADONLY, TRUE, 0);
+    TypeAndRun(app, vytest::KeyChord({VK_CONTROL}, VK_TAB));
+    w->multi.SendMessageW(EM_SETREADONLY, FALSE, 0);
+    EXPECT_EQ(2, w->tab.SendMessageW(TCM_GETCURSEL, 0, 0));
+    EXPECT_EQ(L"a", Text(w->multi));
 }
 
 // The page switched away from held the focus: it goes to the first tab stop of the page shown.
@@ -489,6 +497,29 @@ TEST_F(KeyFocus, FocusComesBackToTheControlAfterAnotherWindowWasActive)
         EXPECT_EQ(L"q", Text(row.hEdit)) << row.what;
     }
     ::ShowWindow(w->dlg, SW_HIDE);
+}
+
+// A closing dialog gives the focus to its owner itself: the owner passes it on to its control.
+TEST_F(KeyFocus, FocusComesBackToTheControlWhenADialogCloses)
+{
+    FocusIn(w->form, w->edit);
+    CVyDialog dlg;
+    DIALOG_CREATE dc;
+    dc.hParent = w->form;
+    dc.dwStyle = WS_POPUP | WS_CAPTION;
+    dc.x = 460;
+    dc.y = 260;
+    dc.cx = 200;
+    dc.cy = 100;
+    ASSERT_TRUE(dlg.Create(&dc, TRUE));
+    dlg.CreateBtnOk(10, 10);
+    HWND hDlg = dlg;
+    FocusIn(hDlg, dlg.m_btnOk);
+    Type(0, VK_RETURN);
+    EXPECT_FALSE(::IsWindow(hDlg));
+    EXPECT_EQ(w->edit.m_hWnd, ::GetFocus());
+    if (::IsWindow(hDlg))
+        ::DestroyWindow(hDlg);
 }
 
 // Hidden or disabled while it has the focus, a control hands it to the next tab stop, so the
