@@ -185,7 +185,8 @@ bool PressCancel(CVyDialog& dlg)
 
 bool TakesTabs(HWND hText, UINT code)
 {
-    return (code & (DLGC_WANTTAB | DLGC_WANTALLKEYS)) && !(::GetWindowLongW(hText, GWL_STYLE) & ES_READONLY);
+    bool bReadOnly = (::GetWindowLongW(hText, GWL_STYLE) & ES_READONLY) != 0;
+    return (code & (DLGC_WANTTAB | DLGC_WANTALLKEYS)) && !bReadOnly;
 }
 
 // Ctrl+Tab gives no character of its own.
@@ -267,9 +268,11 @@ bool IsTextControl(HWND hWnd)
     return hWnd && (::SendMessageW(hWnd, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL);
 }
 
+// Parents only: a top-level window the host made is not the owner's to answer for.
 HWND CommandTarget(HWND hWnd)
 {
-    for (HWND hUp = hWnd; hUp; hUp = ::GetParent(hUp)) {
+    HWND hDesktop = ::GetDesktopWindow();
+    for (HWND hUp = hWnd; hUp && hUp != hDesktop; hUp = ::GetAncestor(hUp, GA_PARENT)) {
         if (CVyWnd::FromHandle(hUp))
             return hUp;
     }
