@@ -279,8 +279,26 @@ HWND CommandTarget(HWND hWnd)
     return hWnd;
 }
 
+namespace {
+
+// A control the host made, disabled while it had the focus, leaves no focus at all, and the keys
+// then come to the active window as system keys: Tab starts again at the first tab stop.
+bool NavigateWithoutFocus(const MSG& msg)
+{
+    const LPARAM kAltHeld = 1 << 29;
+    if (msg.wParam != VK_TAB || (msg.lParam & kAltHeld) || ::GetFocus() || !msg.hwnd)
+        return false;
+    if (!dynamic_cast<CVyForm*>(CVyWnd::FromHandle(msg.hwnd)) || ::GetAncestor(msg.hwnd, GA_ROOT) != msg.hwnd)
+        return false;
+    return FocusNextTabStop(msg.hwnd, nullptr, IsDown(VK_SHIFT));
+}
+
+}
+
 bool NavigateByKey(const MSG& msg)
 {
+    if (msg.message == WM_SYSKEYDOWN)
+        return NavigateWithoutFocus(msg);
     if (msg.message != WM_KEYDOWN || !msg.hwnd || !IsNavigationKey(msg.wParam) || IsDown(VK_MENU))
         return false;
     if (IsDown(VK_CONTROL) && msg.wParam != VK_TAB)

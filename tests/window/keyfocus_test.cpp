@@ -348,7 +348,14 @@ TEST_F(KeyFocus, TabLeavesMultiLineTextAndCtrlTabTypesATab)
 // What a control in the dialogs' mode sends to move on: forms and panels take it.
 TEST_F(KeyFocus, FormsAndPanelsMoveTheFocusOnRequest)
 {
-    struct Row { const char* what; HWND hTo; HWND hFrom; WPARAM wParam; LPARAM lParam; HWND hExpected; } rows[] = {
+    struct Row {
+        const char* what;
+        HWND hTo;
+        HWND hFrom;
+        WPARAM wParam;
+        LPARAM lParam;
+        HWND hExpected;
+    } rows[] = {
         {"next, asked of the form", w->form, w->multi, 0, 0, w->rich},
         {"previous, asked of the form", w->form, w->multi, 1, 0, w->first},
         {"next, asked of a panel", w->panel, w->hHostMulti, 0, 0, w->panelEdit},
@@ -532,6 +539,8 @@ TEST_F(KeyFocus, AHiddenOrDisabledFocusedControlHandsTheFocusOn)
         {"host edit hidden", w->form, w->hHostEdit, true, w->last, w->pageEdit[0]},
         {"button disabled", w->form, w->first, false, w->multi, w->rich},
         {"library edit disabled in the dialog", w->dlg, w->dlgEdit, false, w->hDlgHostEdit, w->dlg.m_btnOk},
+        // The system tells no library window: the focus is gone, and Tab starts at the first tab stop.
+        {"host edit disabled", w->form, w->hHostEdit, false, nullptr, w->first},
     };
     for (const Row& row : rows) {
         w->pages.SelectPanel(&w->page[0]);
