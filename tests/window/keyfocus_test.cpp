@@ -25,9 +25,10 @@ using vytest::TypeAndRun;
 
 const UINT kHostCommand = 40011;
 const WORD kAccelNotice = 1;    // the high word of an accelerator's command
+const int kTabId = 77;
 
-// Records the accelerator commands and close requests reaching it, and keeps itself open: a close
-// that reached it would otherwise end the suite's windows.
+// Records the accelerator commands, clicks, close requests and tab page changes reaching it, and
+// keeps itself open: a close that reached it would otherwise end the suite's windows.
 template <class TBase>
 class Recording : public TBase {
 public:
@@ -70,9 +71,6 @@ private:
             ++m_nTabChanges;
         return pHdr->code == TCN_SELCHANGING && m_bRefuseTab;
     }
-
-public:
-    static const int kTabId = 77;
 };
 
 class RecordingDialog : public Recording<CVyDialog> {
@@ -121,8 +119,8 @@ int Lines(HWND hWnd)
 void SetTextCaretAtEnd(HWND hWnd, const wchar_t* text)
 {
     ::SetWindowTextW(hWnd, text);
-    ::SendMessageW(hWnd, EM_SETSEL, static_cast<WPARAM>(-1), -1);
-    ::SendMessageW(hWnd, EM_SETSEL, ::GetWindowTextLengthW(hWnd), ::GetWindowTextLengthW(hWnd));
+    int n = ::GetWindowTextLengthW(hWnd);
+    ::SendMessageW(hWnd, EM_SETSEL, n, n);
 }
 
 // One form and one dialog for the whole suite, shown and activated in turn: under Wine, destroying
@@ -184,7 +182,7 @@ protected:
         w->pages.SelectPanel(&w->page[0]);
         TABCTRL_CREATE tc;
         tc.hParent = hForm;
-        tc.hMenu = reinterpret_cast<HMENU>(static_cast<UINT_PTR>(Recording<CVyForm>::kTabId));
+        tc.hMenu = reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kTabId));
         tc.x = 200;
         tc.y = 120;
         tc.cx = 180;
