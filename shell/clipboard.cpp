@@ -44,18 +44,20 @@ std::vector<std::wstring> DropNames(HGLOBAL hDrop)
     DROPFILES header;
     memcpy(&header, block, sizeof(header));
     const SIZE_T unit = header.fWide ? sizeof(wchar_t) : 1;
-    std::string name;
     bool closed = false;
-    for (SIZE_T at = header.pFiles; at >= sizeof(DROPFILES) && at + unit <= size && !closed; at += unit) {
-        if (memcmp(block + at, "\0\0", unit)) {
-            name.append(reinterpret_cast<const char*>(block + at), unit);
-            continue;
-        }
-        closed = name.empty();
+    // Each name is taken whole once its terminator is found inside the block.
+    for (SIZE_T at = header.pFiles; at >= sizeof(DROPFILES) && at + unit <= size && !closed;) {
+        SIZE_T end = at;
+        while (end + unit <= size && memcmp(block + end, "\0\0", unit))
+            end += unit;
+        if (end + unit > size)
+            break;
+        closed = end == at;
+        std::string name(reinterpret_cast<const char*>(block + at), end - at);
         std::wstring text = closed ? std::wstring() : header.fWide ? WideName(name) : AnsiName(name);
         if (!closed && !vyshell::HasWildcard(text.c_str()))
             names.push_back(text);
-        name.clear();
+        at = end + unit;
     }
     ::GlobalUnlock(hDrop);
     if (!closed)
