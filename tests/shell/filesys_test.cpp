@@ -506,6 +506,8 @@ TEST_F(FileTransfer, TransfersThatCannotHappenAreRefusedBeforeAnythingChanges)
         ::CreateDirectoryW(deep.c_str(), NULL);
     }
     std::wstring longName = std::wstring(MAX_PATH - deep.size(), L'n') + L".txt";
+    std::wstring beyond = deep + L"\\eeeeeeeeee";
+    ASSERT_TRUE(::CreateDirectoryW((L"\\\\?\\" + beyond).c_str(), NULL));
     File((L"A\\" + longName).c_str(), "L");
     Dir(L"A\\nest");
     File((L"A\\nest\\" + longName).c_str(), "N");
@@ -524,9 +526,13 @@ TEST_F(FileTransfer, TransfersThatCannotHappenAreRefusedBeforeAnythingChanges)
         {L"destination a file", m_a + L"\\f.txt", m_a + L"\\w1.txt", ERROR_PATH_NOT_FOUND},
         {L"file beyond MAX_PATH there", m_a + L"\\" + longName, deep, ERROR_FILENAME_EXCED_RANGE},
         {L"folder's file beyond MAX_PATH there", m_a + L"\\nest", deep, ERROR_FILENAME_EXCED_RANGE},
+        {L"destination beyond MAX_PATH", m_a + L"\\f.txt", beyond, ERROR_FILENAME_EXCED_RANGE},
+        {L"destination beyond MAX_PATH, long form", m_a + L"\\f.txt", L"\\\\?\\" + beyond, ERROR_FILENAME_EXCED_RANGE},
     };
     Tree source = TreeOf(m_a);
     Tree dest = TreeOf(m_b);
+    Tree deepDest = TreeOf(deep);
+    ASSERT_EQ(deepDest, (Tree{{L"eeeeeeeeee", "<dir>"}}));
     for (const Case& c : cases) {
         for (Op op : {kCopy, kMove}) {
             SCOPED_TRACE(testing::Message() << c.what << (op == kCopy ? " copied" : " moved"));
@@ -534,7 +540,7 @@ TEST_F(FileTransfer, TransfersThatCannotHappenAreRefusedBeforeAnythingChanges)
             EXPECT_EQ(m_nError, c.error);
             EXPECT_EQ(TreeOf(m_a), source);
             EXPECT_EQ(TreeOf(m_b), dest);
-            EXPECT_EQ(TreeOf(deep), Tree());
+            EXPECT_EQ(TreeOf(deep), deepDest);
         }
     }
 }
