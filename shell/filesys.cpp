@@ -188,9 +188,9 @@ DWORD PlanTransfers(const wchar_t* from, const wchar_t* to, std::vector<Transfer
         return ERROR_PATH_NOT_FOUND;
     DWORD refused = 0;
     ForEachName(from, [&](const wchar_t* name) {
-        std::wstring source = CanonicalPath(name);
         if (refused)
             return;
+        std::wstring source = CanonicalPath(name);
         if (vyshell::HasWildcard(name))
             refused = ERROR_INVALID_NAME;
         else if (source.empty() || AttributesOf(source) == INVALID_FILE_ATTRIBUTES)
@@ -303,6 +303,7 @@ Outcome TransferName(TransferRun& run, const std::wstring& source, const std::ws
     return ShellTransfer(run, source, target, FOF_ALLOWUNDO | FOF_NOCONFIRMATION);
 }
 
+// Each name on its own, once the whole list has passed the checks, so that a refusal changes nothing.
 int TransferAll(UINT func, const wchar_t* from, const wchar_t* to)
 {
     std::vector<Transfer> plan;
@@ -727,7 +728,7 @@ int CVyFileSys::Copy(const wchar_t* from, const wchar_t* to)
 int CVyFileSys::Move(const wchar_t* from, const wchar_t* to)
 {
     // Wine cancels a move of several names at once, reports a move of a missing name as done and
-    // replaces a file of the same name without asking: each name moves on its own, after the checks.
+    // replaces a file of the same name without asking.
     return TransferAll(FO_MOVE, from, to);
 }
 

@@ -388,16 +388,42 @@ Tree TreeOf(const std::wstring& dir)
 
 enum Op { kCopy, kMove };
 
+// A tree with paths beyond MAX_PATH, which the sandbox's own clean-up cannot reach.
+void RemoveLongTree(const std::wstring& path)
+{
+    std::wstring full = L"\\\\?\\" + path;
+    WIN32_FIND_DATAW entry;
+    HANDLE h = ::FindFirstFileW((full + L"\\*").c_str(), &entry);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            std::wstring name = entry.cFileName;
+            if (name == L"." || name == L"..")
+                continue;
+            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                RemoveLongTree(path + L"\\" + name);
+            else
+                ::DeleteFileW((full + L"\\" + name).c_str());
+        } while (::FindNextFileW(h, &entry));
+        ::FindClose(h);
+    }
+    ::RemoveDirectoryW(full.c_str());
+}
+
 // Copies and moves whose questions a test answers: the library's own box, never one of the shell's.
 class FileTransfer : public FileSysSandbox {
 protected:
     void SetUp() override
     {
         FileSysSandbox::SetUp();
+        RemoveLongTree(m_dir + L"deep");
         m_a = Dir(L"A");
         m_b = Dir(L"B");
     }
-    void TearDown() override { EXPECT_EQ(m_shell.m_nDialogs, 0); }
+    void TearDown() override
+    {
+        RemoveLongTree(m_dir + L"deep");
+        EXPECT_EQ(m_shell.m_nDialogs, 0);
+    }
     int Run(Op op, const std::wstring& from, const std::wstring& to)
     {
         ::SetLastError(0xDEAD);
