@@ -179,6 +179,8 @@ TEST(VyClipboard, DropBlocksAreReadWithinTheirSize)
         {"offset inside the header", DropBytes(8, TRUE, kTwoWide), {}},
         {"block shorter than a header", std::string(12, '\0'), {}},
         {"wildcard names", DropBytes(20, TRUE, kWildcards), {L"\\\\?\\C:\\a\\c.txt", L"C:\\a\\d.txt"}},
+        {"trailing blanks cut as a list string cuts them",
+         DropBytes(20, TRUE, WideBytes(std::wstring(L"C:\\a \0C:\\b\t\0\0", 13))), {L"C:\\a", L"C:\\b"}},
         {"narrow wildcard name", DropBytes(20, FALSE, std::string("C:\\*\0C:\\m\0\0", 11)), {L"C:\\m"}},
     };
     for (const Case& c : cases) {
