@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Compiles the umbrella header alone, warnings as errors, under each Windows-header setting a host may
+# choose:  header_matrix.sh SOURCE_DIR STD COMPILER [FLAG...]
+set -u
+source=$1 std=$2
+shift 2
+settings=("" "-DSTRICT" "-DNO_STRICT" "-DWIN32_LEAN_AND_MEAN" "-DNOMINMAX"
+          "-DNO_STRICT -DWIN32_LEAN_AND_MEAN -DNOMINMAX")
+status=0
+for setting in "${settings[@]}"; do
+  # shellcheck disable=SC2086
+  if ! "$@" -std="$std" $setting -fsyntax-only -Wall -Wextra -pedantic -Werror -x c++ -I"$source" \
+      "$source/vyclass.h"; then
+    echo "header_matrix: $std ${setting:-(no setting)} fails"
+    status=1
+  fi
+done
+exit $status
