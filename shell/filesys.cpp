@@ -1,6 +1,6 @@
 #include "shell/filesys.h"
 
-#include "core/vyfunc.h"
+#include "system/report.h"
 #include "shell/pidl.h"
 
 #include <shlwapi.h>
@@ -126,7 +126,7 @@ CVyString SystemFolder(UINT (WINAPI* query)(LPWSTR, UINT))
 
 int CreateFolderError(const wchar_t* name)
 {
-    vy_msgbox(L"create folder error: %s", name);
+    vy_ReportError(L"create folder error: %s", name);
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "window/app.h"
 
 #include "core/module.h"
+#include "system/report.h"
 #include "window/keynav.h"
 
 #include <commctrl.h>
@@ -64,7 +65,7 @@ int CVyWinApp::InitInst(HINSTANCE hInst)
         return 0;
 
     if (!LoadRichEditLibrary())
-        ::MessageBoxW(nullptr, L"could not find riched20.dll.", nullptr, MB_OK);
+        vy_ReportError(L"could not find riched20.dll.");
     return 1;
 }
 

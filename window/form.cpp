@@ -1,5 +1,5 @@
 #include "window/form.h"
-#include "core/vyfunc.h"
+#include "system/report.h"
 #include "system/lang.h"
 
 namespace {
@@ -60,7 +60,7 @@ TaskbarSide FindTaskbarSide(RECT* prcDesk, RECT* prcTray)
     ::GetClientRect(::GetDesktopWindow(), prcDesk);
     HWND hTray = ::FindWindowExW(NULL, NULL, L"Shell_TrayWnd", NULL);
     if (!hTray) {
-        vy_msgbox(L"Shell_TrayWnd doesn't exist");
+        vy_ReportError(L"Shell_TrayWnd doesn't exist");
         return kTrayNone;
     }
     if (!::GetWindowRect(hTray, prcTray))
