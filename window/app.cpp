@@ -3,6 +3,7 @@
 #include "core/module.h"
 #include "system/report.h"
 #include "window/keynav.h"
+#include "window/loopstep.h"
 
 #include <commctrl.h>
 #include <cwchar>
@@ -91,4 +92,12 @@ int CVyWinApp::MessageLoop()
         ::DispatchMessageW(&msg);
     }
     return static_cast<int>(msg.wParam);
+}
+
+void VyLoopStep(MSG& msg, HACCEL hHostAccel)
+{
+    if (IsKeyboardMessage(msg.message) && TranslateKey(msg, hHostAccel))
+        return;
+    ::TranslateMessage(&msg);
+    ::DispatchMessageW(&msg);
 }
