@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Compiles the umbrella header alone, warnings as errors, under each Windows-header setting a host may
-# choose:  header_matrix.sh SOURCE_DIR STD COMPILER [FLAG...]
+# choose, then the host-side compile checks (tests/*/compile/*.cpp):
+#   header_matrix.sh SOURCE_DIR STD COMPILER [FLAG...]
 set -u
 source=$1 std=$2
 shift 2
@@ -12,6 +13,12 @@ for setting in "${settings[@]}"; do
   if ! "$@" -std="$std" $setting -fsyntax-only -Wall -Wextra -pedantic -Werror -x c++ -I"$source" \
       "$source/vyclass.h"; then
     echo "header_matrix: $std ${setting:-(no setting)} fails"
+    status=1
+  fi
+done
+for check in "$source"/tests/*/compile/*.cpp; do
+  if ! "$@" -std="$std" -fsyntax-only -Wall -Wextra -pedantic-errors -Werror -I"$source" "$check"; then
+    echo "header_matrix: $std $check fails"
     status=1
   fi
 done
