@@ -3,7 +3,7 @@
 foreach(mode package subdirectory fetch)
   add_test(NAME consume_${mode}
            COMMAND ${CMAKE_CURRENT_LIST_DIR}/consume.sh ${mode} ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR}
-                   ${CMAKE_TOOLCHAIN_FILE})
+                   ${CMAKE_TOOLCHAIN_FILE} ${CMAKE_CXX_COMPILER} ${CMAKE_OBJDUMP})
   # Each builds the library again: kept apart from the input tests, whose key timing a loaded machine
   # would stretch.
   set_tests_properties(consume_${mode} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 900
