@@ -1,7 +1,7 @@
 #include "shell/filesys.h"
 
-#include "system/report.h"
 #include "shell/pidl.h"
+#include "system/report.h"
 
 #include <shlwapi.h>
 #include <string.h>

@@ -16,9 +16,11 @@ const int kReportChars = 1024;
 VY_ERROR_REPORTER g_pfnReporter = nullptr;
 void* g_pReporterContext = nullptr;
 
+// A letter ends a conversion, but for the size prefixes h, l and I (I64).
 bool IsConversionEnd(wchar_t ch)
 {
-    return (ch >= L'a' && ch <= L'z' && ch != L'l' && ch != L'h') || (ch >= L'A' && ch <= L'Z' && ch != L'I');
+    bool bLetter = (ch >= L'a' && ch <= L'z') || (ch >= L'A' && ch <= L'Z');
+    return bLetter && ch != L'h' && ch != L'l' && ch != L'I';
 }
 
 // The conversions of a format, each from its % to its type letter, one after the other.

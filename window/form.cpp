@@ -1,6 +1,6 @@
 #include "window/form.h"
-#include "system/report.h"
 #include "system/lang.h"
+#include "system/report.h"
 #include "window/loopstep.h"
 
 namespace {
@@ -224,7 +224,7 @@ CVyDialog::CVyDialog()
 // dialog's own handlers still run, as those of a host's class no longer can.
 CVyDialog::~CVyDialog()
 {
-    if (m_hWnd && FromHandle(m_hWnd) == this && ::IsWindow(m_hWnd))
+    if (m_hWnd && FromHandle(m_hWnd) == this)
         CVyDialog::OnClose(0, 0);
 }
 

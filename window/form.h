@@ -86,10 +86,10 @@ public:
     HWND Create(void* desc, int bModal);
 
     // Modal run: creates the dialog modal, calls Build (where a host's class makes its buttons) and
-    // runs messages until the window is gone. Returns the id
-    // of the command that closed it (IDC_VYOK, IDC_VYCANCEL, IDC_VYCLOSE for the close box too, or the
-    // host's own given to EndModal), 0 when the window was destroyed without a close, -1 when it
-    // could not be created. The host's accelerators rest meanwhile; the library's keys work.
+    // runs messages until the window is gone. Returns the id of the command that closed it (IDC_VYOK,
+    // IDC_VYCANCEL, IDC_VYCLOSE for the close box too, or the host's own given to EndModal), 0 when
+    // the window was destroyed without a close, -1 when it could not be created. The host's
+    // accelerators rest meanwhile; the library's keys work.
     int DoModal(void* desc);
     // Closes the dialog as OK does; a modal run returns nId (a command id, 1 to 65535).
     LRESULT EndModal(UINT nId);

@@ -1,8 +1,8 @@
 #include "window/wnd.h"
 
 #include "core/module.h"
-#include "system/report.h"
 #include "system/lang.h"
+#include "system/report.h"
 #include "window/wndindex.h"
 
 #include <cstddef>
