@@ -5,14 +5,15 @@
 set -u
 source=$1 std=$2
 shift 2
-settings=("" "-DSTRICT" "-DNO_STRICT" "-DWIN32_LEAN_AND_MEAN" "-DNOMINMAX"
+# STRICT is windows.h's default; the trimmed headers and the missing min/max come on top of either.
+settings=("-DSTRICT" "-DNO_STRICT" "-DSTRICT -DWIN32_LEAN_AND_MEAN -DNOMINMAX"
           "-DNO_STRICT -DWIN32_LEAN_AND_MEAN -DNOMINMAX")
 status=0
 for setting in "${settings[@]}"; do
   # shellcheck disable=SC2086
   if ! "$@" -std="$std" $setting -fsyntax-only -Wall -Wextra -pedantic -Werror -x c++ -I"$source" \
       "$source/vyclass.h"; then
-    echo "header_matrix: $std ${setting:-(no setting)} fails"
+    echo "header_matrix: $std $setting fails"
     status=1
   fi
 done

@@ -27,8 +27,25 @@ protected:
 struct FailingCall {
     const char* name;
     std::function<void()> run;
-    const wchar_t* text;        // the report's whole text, or its first line
+    const wchar_t* text;        // the last report's whole text, or its first line
+    size_t count;               // reports the call makes
+    bool bLast;                 // the report is the call's last step, so GetLastError stays its error
 };
+
+// A toolbar whose buttons' images cannot have the size asked for: the image list fails first, and
+// Build goes on with its tooltip.
+void ToolbarWithoutImages()
+{
+    vytest::HiddenParent parent;
+    TOOLBAR_CREATE tc;
+    tc.hParent = parent;
+    tc.cxImage = -5;
+    tc.cyImage = -5;
+    CVyToolbar bar;
+    if (bar.Create(&tc))
+        bar.Build();
+    bar.Destroy();
+}
 
 HWND GoneWindow()
 {
@@ -38,17 +55,18 @@ HWND GoneWindow()
 }
 
 const FailingCall kFailingCalls[] = {
-    {"SetID", [] { CVyWnd unbound; unbound.SetID(5); }, L"cannot set WndID"},
+    {"SetID", [] { CVyWnd unbound; unbound.SetID(5); }, L"cannot set WndID", 1, true},
     {"GetTextFace", [] { CVyDC none; wchar_t face[LF_FACESIZE]; none.GetTextFaceW(face); },
-     L"unable to GetTextFace"},
+     L"unable to GetTextFace", 1, true},
     {"ImageList", [] { CVyImageList il; il.Create(g_vyClass.hInst, -5, -5, ILC_COLOR32, 0, 0); },
-     L"cannot create image list"},
+     L"cannot create image list", 1, true},
+    {"Toolbar", ToolbarWithoutImages, L"unable to create imagelist for toolbar", 2, false},
     {"StatusBar", [] { STATUSBAR_CREATE sc; sc.hParent = GoneWindow(); CVyStatusbar bar; bar.Create(&sc); },
-     L"cannot create status bar"},
+     L"cannot create status bar", 1, true},
     {"CreateFolder", [] { CVyFileSys fs; fs.CreateFolder(L"relative\\folder"); },
-     L"create folder error: ERROR_BAD_PATHNAME"},
+     L"create folder error: ERROR_BAD_PATHNAME", 1, true},
     {"EnumValue", [] { CVyRegistry reg; wchar_t name[CVyRegistry::ENUM_NAME_CHARS]; reg.EnumValue(name, REG_SZ, NULL, 0); },
-     L"error: key is closed"},
+     L"error: key is closed", 1, true},
 };
 
 std::wstring FirstLine(const std::wstring& text)
@@ -64,11 +82,13 @@ TEST_F(ReportTest, HostReporterReceivesEachReportAndNoBoxAppears)
         call.run();
         DWORD dwAfter = ::GetLastError();
         EXPECT_EQ(0u, boxes.Count()) << call.name;
-        ASSERT_EQ(1u, reporter.Count()) << call.name;
+        ASSERT_EQ(call.count, reporter.Count()) << call.name;
         const vytest::Report& r = reporter.Last();
         EXPECT_EQ(call.text, FirstLine(r.text)) << call.name;
         EXPECT_EQ(r.dwError, r.dwErrorSeen) << call.name;
-        EXPECT_EQ(r.dwError, dwAfter) << call.name << ": GetLastError after the report";
+        if (call.bLast) {
+            EXPECT_EQ(r.dwError, dwAfter) << call.name << ": GetLastError after the report";
+        }
     }
 }
 
