@@ -126,6 +126,16 @@ TEST_F(ReportTest, DefaultBoxIsOwnedByTheActiveWindowAndKeepsTheError)
     ::DestroyWindow(hForm);
 }
 
+// A box ends with an error code of its own: the failing call's is given back after it.
+TEST_F(ReportTest, DefaultBoxLeavesTheFailingCallsError)
+{
+    vytest::MsgBoxCatcher boxes;
+    CVyWnd unbound;
+    EXPECT_FALSE(unbound.SetID(5));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE), ::GetLastError());
+    EXPECT_EQ(1u, boxes.Count());
+}
+
 TEST_F(ReportTest, RestoringTheLibrarysOwnReporterShowsTheBoxAgain)
 {
     {
