@@ -1,5 +1,5 @@
-// The data grid's cell writes, reads, repaint and memory, side by side with a report-mode list view
-// holding the same texts.
+// The data grid's cell writes, reads, repaint, memory and far jumps of the current cell, side by side
+// with a report-mode list view holding the same texts or rows.
 #include "grid/datagrid.h"
 
 #include "benchclock.h"
@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@ const int kColWidth = 100;
 const int kRowHeight = 21;
 const int kRepaints = 20;
 const size_t kRecordBytes = (13 + 8 + 1) * sizeof(wchar_t);
+const int kJumpRows = 32000;
+const int kJumpCols = 5;
+const int kJumps = 5;
 
 // Committed private memory, summed over the address space: the process counters of the
 // system under test do not report it.
@@ -203,6 +207,85 @@ void RepaintPeer(HWND hHost, int cx, int cy, const std::vector<std::wstring>& te
                 "list view (1000 rows)", msList, "grid", msGrid, msGrid / msList);
 }
 
+// Mean milliseconds of a jump and the repaint it causes, each run from its own starting state.
+double JumpMs(HWND hWnd, const std::function<void()>& prepare, const std::function<void()>& jump)
+{
+    double total = 0;
+    for (int i = 0; i < kJumps; ++i) {
+        prepare();
+        ::UpdateWindow(hWnd);
+        double start = Now();
+        jump();
+        ::UpdateWindow(hWnd);
+        total += Now() - start;
+    }
+    return total * 1000.0 / kJumps;
+}
+
+void SendKey(HWND hWnd, WPARAM vk, bool bCtrl)
+{
+    BYTE state[256];
+    ::GetKeyboardState(state);
+    BYTE saved = state[VK_CONTROL];
+    state[VK_CONTROL] = bCtrl ? 0x80 : 0;
+    ::SetKeyboardState(state);
+    ::SendMessageW(hWnd, WM_KEYDOWN, vk, 1);
+    state[VK_CONTROL] = saved;
+    ::SetKeyboardState(state);
+}
+
+// The peer: a virtual report list view of as many rows, its focus taken from the first to the
+// last item by the End key and by LVM_ENSUREVISIBLE.
+void JumpPeer(HWND hHost, int cx, int cy, double msKey, double msDown, double msSet)
+{
+    HWND hList = ::CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDATA, 0, 0,
+                                   cx, cy, hHost, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    LVCOLUMNW col = {};
+    col.mask = LVCF_WIDTH;
+    col.cx = kColWidth;
+    for (int c = 0; c < kJumpCols; ++c)
+        ::SendMessageW(hList, LVM_INSERTCOLUMNW, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&col));
+    ::SendMessageW(hList, LVM_SETITEMCOUNT, kJumpRows, 0);
+    auto toFirst = [hList] {
+        LVITEMW item = {};
+        item.stateMask = item.state = LVIS_FOCUSED | LVIS_SELECTED;
+        ::SendMessageW(hList, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&item));
+        ::SendMessageW(hList, LVM_ENSUREVISIBLE, 0, FALSE);
+    };
+    double msListKey = JumpMs(hList, toFirst, [hList] { SendKey(hList, VK_END, false); });
+    double msListSet = JumpMs(hList, toFirst, [hList] {
+        ::SendMessageW(hList, LVM_ENSUREVISIBLE, kJumpRows - 1, FALSE);
+    });
+    ::DestroyWindow(hList);
+    std::printf("6. current cell from row 1 to row %d of %d, with the repaint it causes (mean of %d)\n", kJumpRows,
+                kJumpRows, kJumps);
+    std::printf("   %-44s %10.2f ms\n", "list view End key", msListKey);
+    std::printf("   %-44s %10.2f ms (target <= 20 ms)\n", "grid Ctrl+End", msKey);
+    std::printf("   %-44s %10.2f ms (target <= 20 ms)\n", "grid Down on row 1, view at the last row", msDown);
+    std::printf("   %-44s %10.2f ms\n", "list view LVM_ENSUREVISIBLE", msListSet);
+    std::printf("   %-44s %10.2f ms (target <= 20 ms)\n", "grid DGM_SETCURCELL", msSet);
+    std::printf("   ratio grid / list view: key %.2f, message %.2f\n\n", msKey / msListKey, msSet / msListSet);
+}
+
+void CompareJumps(HWND hHost, int cx, int cy)
+{
+    CVyDataGrid grid;
+    HWND hGrid = MakeGrid(grid, hHost, cx, cy);
+    ::SendMessageW(hGrid, DGM_SETSIZE, kJumpRows, kJumpCols);
+    auto toFirst = [hGrid] { ::SendMessageW(hGrid, DGM_SETCURCELL, 1, 1); };
+    double msKey = JumpMs(hGrid, toFirst, [hGrid] { SendKey(hGrid, VK_END, true); });
+    double msSet = JumpMs(hGrid, toFirst, [hGrid] { ::SendMessageW(hGrid, DGM_SETCURCELL, kJumpRows, 1); });
+    int nMin = 0, nMax = 0;
+    ::GetScrollRange(hGrid, SB_VERT, &nMin, &nMax);
+    auto viewAtEnd = [hGrid, nMax] {
+        ::SendMessageW(hGrid, DGM_SETCURCELL, 1, 1);
+        ::SendMessageW(hGrid, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, nMax), 0);
+    };
+    double msDown = JumpMs(hGrid, viewAtEnd, [hGrid] { SendKey(hGrid, VK_DOWN, false); });
+    ::DestroyWindow(hGrid);
+    JumpPeer(hHost, cx, cy, msKey, msDown, msSet);
+}
+
 }
 
 int main()
@@ -247,6 +330,7 @@ int main()
     double perCell = static_cast<double>(cbGrown) / 1e6;
     std::printf("5. private bytes per cell at 10^6 cells of 8 characters: %.1f, record %u bytes, ratio %.2f (target <= 2)\n",
                 perCell, static_cast<unsigned>(kRecordBytes), perCell / static_cast<double>(kRecordBytes));
+    CompareJumps(hHost, cx, cy);
     ::DestroyWindow(hHost);
     return 0;
 }
