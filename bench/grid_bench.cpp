@@ -207,19 +207,33 @@ void RepaintPeer(HWND hHost, int cx, int cy, const std::vector<std::wstring>& te
                 "list view (1000 rows)", msList, "grid", msGrid, msGrid / msList);
 }
 
-// Mean milliseconds of a jump and the repaint it causes, each run from its own starting state.
-double JumpMs(HWND hWnd, const std::function<void()>& prepare, const std::function<void()>& jump)
+struct JumpResult {
+    double msMove;      // the message alone
+    double msPainted;   // the message and the repaint it causes
+};
+
+// Means over runs that each start from their own state.
+JumpResult JumpMs(HWND hWnd, const std::function<void()>& prepare, const std::function<void()>& jump)
 {
-    double total = 0;
+    JumpResult r = { 0, 0 };
     for (int i = 0; i < kJumps; ++i) {
         prepare();
         ::UpdateWindow(hWnd);
         double start = Now();
         jump();
+        double moved = Now();
         ::UpdateWindow(hWnd);
-        total += Now() - start;
+        r.msMove += moved - start;
+        r.msPainted += Now() - start;
     }
-    return total * 1000.0 / kJumps;
+    r.msMove *= 1000.0 / kJumps;
+    r.msPainted *= 1000.0 / kJumps;
+    return r;
+}
+
+void PrintJump(const char* pszWhat, const JumpResult& r, const char* pszTarget)
+{
+    std::printf("   %-42s %10.2f %12.2f   %s\n", pszWhat, r.msMove, r.msPainted, pszTarget);
 }
 
 void SendKey(HWND hWnd, WPARAM vk, bool bCtrl)
@@ -236,7 +250,7 @@ void SendKey(HWND hWnd, WPARAM vk, bool bCtrl)
 
 // The peer: a virtual report list view of as many rows, its focus taken from the first to the
 // last item by the End key and by LVM_ENSUREVISIBLE.
-void JumpPeer(HWND hHost, int cx, int cy, double msKey, double msDown, double msSet)
+void JumpPeer(HWND hHost, int cx, int cy, JumpResult* pKey, JumpResult* pSet)
 {
     HWND hList = ::CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDATA, 0, 0,
                                    cx, cy, hHost, nullptr, ::GetModuleHandleW(nullptr), nullptr);
@@ -252,19 +266,9 @@ void JumpPeer(HWND hHost, int cx, int cy, double msKey, double msDown, double ms
         ::SendMessageW(hList, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&item));
         ::SendMessageW(hList, LVM_ENSUREVISIBLE, 0, FALSE);
     };
-    double msListKey = JumpMs(hList, toFirst, [hList] { SendKey(hList, VK_END, false); });
-    double msListSet = JumpMs(hList, toFirst, [hList] {
-        ::SendMessageW(hList, LVM_ENSUREVISIBLE, kJumpRows - 1, FALSE);
-    });
+    *pKey = JumpMs(hList, toFirst, [hList] { SendKey(hList, VK_END, false); });
+    *pSet = JumpMs(hList, toFirst, [hList] { ::SendMessageW(hList, LVM_ENSUREVISIBLE, kJumpRows - 1, FALSE); });
     ::DestroyWindow(hList);
-    std::printf("6. current cell from row 1 to row %d of %d, with the repaint it causes (mean of %d)\n", kJumpRows,
-                kJumpRows, kJumps);
-    std::printf("   %-44s %10.2f ms\n", "list view End key", msListKey);
-    std::printf("   %-44s %10.2f ms (target <= 20 ms)\n", "grid Ctrl+End", msKey);
-    std::printf("   %-44s %10.2f ms (target <= 20 ms)\n", "grid Down on row 1, view at the last row", msDown);
-    std::printf("   %-44s %10.2f ms\n", "list view LVM_ENSUREVISIBLE", msListSet);
-    std::printf("   %-44s %10.2f ms (target <= 20 ms)\n", "grid DGM_SETCURCELL", msSet);
-    std::printf("   ratio grid / list view: key %.2f, message %.2f\n\n", msKey / msListKey, msSet / msListSet);
 }
 
 void CompareJumps(HWND hHost, int cx, int cy)
@@ -273,17 +277,28 @@ void CompareJumps(HWND hHost, int cx, int cy)
     HWND hGrid = MakeGrid(grid, hHost, cx, cy);
     ::SendMessageW(hGrid, DGM_SETSIZE, kJumpRows, kJumpCols);
     auto toFirst = [hGrid] { ::SendMessageW(hGrid, DGM_SETCURCELL, 1, 1); };
-    double msKey = JumpMs(hGrid, toFirst, [hGrid] { SendKey(hGrid, VK_END, true); });
-    double msSet = JumpMs(hGrid, toFirst, [hGrid] { ::SendMessageW(hGrid, DGM_SETCURCELL, kJumpRows, 1); });
+    JumpResult key = JumpMs(hGrid, toFirst, [hGrid] { SendKey(hGrid, VK_END, true); });
+    JumpResult set = JumpMs(hGrid, toFirst, [hGrid] { ::SendMessageW(hGrid, DGM_SETCURCELL, kJumpRows, 1); });
     int nMin = 0, nMax = 0;
     ::GetScrollRange(hGrid, SB_VERT, &nMin, &nMax);
     auto viewAtEnd = [hGrid, nMax] {
         ::SendMessageW(hGrid, DGM_SETCURCELL, 1, 1);
         ::SendMessageW(hGrid, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, nMax), 0);
     };
-    double msDown = JumpMs(hGrid, viewAtEnd, [hGrid] { SendKey(hGrid, VK_DOWN, false); });
+    JumpResult down = JumpMs(hGrid, viewAtEnd, [hGrid] { SendKey(hGrid, VK_DOWN, false); });
     ::DestroyWindow(hGrid);
-    JumpPeer(hHost, cx, cy, msKey, msDown, msSet);
+    JumpResult listKey, listSet;
+    JumpPeer(hHost, cx, cy, &listKey, &listSet);
+
+    std::printf("6. current cell from row 1 to row %d of %d (mean of %d)\n", kJumpRows, kJumpRows, kJumps);
+    std::printf("   %-42s %10s %12s\n", "", "ms moving", "ms + repaint");
+    PrintJump("list view End key", listKey, "");
+    PrintJump("grid Ctrl+End", key, "(target <= 20 ms)");
+    PrintJump("grid Down on row 1, view at the last row", down, "(target <= 20 ms)");
+    PrintJump("list view LVM_ENSUREVISIBLE", listSet, "");
+    PrintJump("grid DGM_SETCURCELL", set, "(target <= 20 ms)");
+    std::printf("   ratio grid / list view with repaint: key %.2f, message %.2f\n",
+                key.msPainted / listKey.msPainted, set.msPainted / listSet.msPainted);
 }
 
 }
@@ -328,7 +343,7 @@ int main()
     std::printf("   write cost 10^6 / 10^4: %.2f (target <= 2)\n\n", results[2].usWrite / results[0].usWrite);
     RepaintPeer(hHost, cx, cy, texts, msRepaint);
     double perCell = static_cast<double>(cbGrown) / 1e6;
-    std::printf("5. private bytes per cell at 10^6 cells of 8 characters: %.1f, record %u bytes, ratio %.2f (target <= 2)\n",
+    std::printf("5. private bytes per cell at 10^6 cells of 8 characters: %.1f, record %u bytes, ratio %.2f (target <= 2)\n\n",
                 perCell, static_cast<unsigned>(kRecordBytes), perCell / static_cast<double>(kRecordBytes));
     CompareJumps(hHost, cx, cy);
     ::DestroyWindow(hHost);

@@ -211,7 +211,7 @@ struct DG_TEXTBUF {
 
 // Notification codes, in the high word of the WM_COMMAND the grid sends its parent; the low word
 // holds the grid's id. lParam, unless told: the current row (low word) and column (high word).
-// A host may destroy the grid from any of them.
+// The parent's result is not read; it may destroy the grid from any of them.
 
 // an address was refused; lParam 0
 #define DGN_BADCELL      3

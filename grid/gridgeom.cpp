@@ -74,6 +74,8 @@ int LastTopRow(const GRID_STATE* st)
     return nLast < 1 ? 1 : nLast;
 }
 
+// A top row past the last that fills the view (a row taller than the view brought in) is not
+// pulled back by scrolling further down.
 bool SetTopRow(HWND hWnd, GRID_STATE* st, long long nTop)
 {
     int nNew = Clamp(nTop, 1, LastTopRow(st) > st->nTopRow ? LastTopRow(st) : st->nTopRow);

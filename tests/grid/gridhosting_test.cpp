@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <imm.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -493,6 +495,41 @@ TEST_F(GridHostingTest, DraggingTheThumbScrollsAsItGoes)
     Click(1, 1);
     EXPECT_EQ(CurRow(), 40);
     EXPECT_EQ(CurCol(), 5);
+}
+
+}
+
+namespace {
+
+typedef HIMC(WINAPI* ImmGetContextFn)(HWND);
+typedef BOOL(WINAPI* ImmReleaseContextFn)(HWND, HIMC);
+typedef BOOL(WINAPI* ImmSetCompositionStringFn)(HIMC, DWORD, LPVOID, DWORD, LPVOID, DWORD);
+typedef BOOL(WINAPI* ImmNotifyImeFn)(HIMC, DWORD, DWORD, DWORD);
+
+template <class TFn>
+TFn ImmFunction(const char* pszName)
+{
+    HMODULE hImm = ::GetModuleHandleW(L"imm32.dll");
+    return hImm ? reinterpret_cast<TFn>(reinterpret_cast<void*>(::GetProcAddress(hImm, pszName))) : nullptr;
+}
+
+// The input method's finished text arrives once, whole, by whatever road the system takes.
+TEST_F(GridHostingTest, TheInputMethodsFinishedTextIsTypedOnce)
+{
+    auto pGet = ImmFunction<ImmGetContextFn>("ImmGetContext");
+    auto pRelease = ImmFunction<ImmReleaseContextFn>("ImmReleaseContext");
+    auto pSet = ImmFunction<ImmSetCompositionStringFn>("ImmSetCompositionStringW");
+    auto pNotify = ImmFunction<ImmNotifyImeFn>("ImmNotifyIME");
+    ASSERT_TRUE(pGet && pRelease && pSet && pNotify);
+    HIMC hImc = pGet(m_grid);
+    ASSERT_NE(hImc, nullptr);
+    wchar_t text[] = L"\u6F22\u5B57";
+    EXPECT_TRUE(pSet(hImc, SCS_SETSTR, text, sizeof(text) - sizeof(wchar_t), nullptr, 0));
+    EXPECT_TRUE(pNotify(hImc, NI_COMPOSITIONSTR, CPS_COMPLETE, 0));
+    pRelease(m_grid, hImc);
+    vytest::Pump(50);
+    PressKey(VK_RETURN);
+    EXPECT_EQ(CellText(m_grid, 1, 1), text);
 }
 
 }
