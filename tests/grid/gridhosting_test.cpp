@@ -4,7 +4,6 @@
 #include "grid/gridtest.h"
 
 #include <gtest/gtest.h>
-
 #include <imm.h>
 
 #include <functional>
@@ -58,6 +57,18 @@ private:
 
     PVOID m_hHandler;
 };
+
+typedef HIMC(WINAPI* ImmGetContextFn)(HWND);
+typedef BOOL(WINAPI* ImmReleaseContextFn)(HWND, HIMC);
+typedef BOOL(WINAPI* ImmSetCompositionStringFn)(HIMC, DWORD, LPVOID, DWORD, LPVOID, DWORD);
+typedef BOOL(WINAPI* ImmNotifyImeFn)(HIMC, DWORD, DWORD, DWORD);
+
+template <class TFn>
+TFn ImmFunction(const char* pszName)
+{
+    HMODULE hImm = ::GetModuleHandleW(L"imm32.dll");
+    return hImm ? reinterpret_cast<TFn>(reinterpret_cast<void*>(::GetProcAddress(hImm, pszName))) : nullptr;
+}
 
 // Public, so that the tables of cases can act through it.
 class GridHostingTest : public ::testing::Test {
@@ -495,22 +506,6 @@ TEST_F(GridHostingTest, DraggingTheThumbScrollsAsItGoes)
     Click(1, 1);
     EXPECT_EQ(CurRow(), 40);
     EXPECT_EQ(CurCol(), 5);
-}
-
-}
-
-namespace {
-
-typedef HIMC(WINAPI* ImmGetContextFn)(HWND);
-typedef BOOL(WINAPI* ImmReleaseContextFn)(HWND, HIMC);
-typedef BOOL(WINAPI* ImmSetCompositionStringFn)(HIMC, DWORD, LPVOID, DWORD, LPVOID, DWORD);
-typedef BOOL(WINAPI* ImmNotifyImeFn)(HIMC, DWORD, DWORD, DWORD);
-
-template <class TFn>
-TFn ImmFunction(const char* pszName)
-{
-    HMODULE hImm = ::GetModuleHandleW(L"imm32.dll");
-    return hImm ? reinterpret_cast<TFn>(reinterpret_cast<void*>(::GetProcAddress(hImm, pszName))) : nullptr;
 }
 
 // The input method's finished text arrives once, whole, by whatever road the system takes.

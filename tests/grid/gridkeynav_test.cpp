@@ -26,8 +26,7 @@ public:
     {
         if (msg == WM_COMMAND && HIWORD(wParam) == BN_CLICKED)
             m_clicks.push_back(LOWORD(wParam));
-        else if (msg == WM_COMMAND && m_hGrid && reinterpret_cast<HWND>(lParam) != m_hGrid &&
-                 LOWORD(wParam) == (::GetDlgCtrlID(m_hGrid) & 0xFFFF))
+        else if (msg == WM_COMMAND && m_hGrid && LOWORD(wParam) == (::GetDlgCtrlID(m_hGrid) & 0xFFFF))
             m_codes.push_back(HIWORD(wParam));
         if (msg == WM_CLOSE) {
             ++m_nCloses;
