@@ -469,6 +469,125 @@ TEST(CVyRingBuffer, CleanUpEndsTheFillThreadBeforeItsLocksAndLeavesADeadRing)
     ::CloseHandle(hInFill);
 }
 
+TEST(CVyRingBuffer, ClearWaitsForAFillInProgress)
+{
+    CVyRingBuffer ring;
+    RecordingProducer producer;
+    HANDLE hInFill = ::CreateEventW(NULL, TRUE, FALSE, NULL);
+    HANDLE hGo = ::CreateEventW(NULL, TRUE, FALSE, NULL);
+    producer.m_body = [&]() {
+        ::SetEvent(hInFill);
+        ::WaitForSingleObject(hGo, kHangGuard);
+        ring.Inflow("end", 3);
+        ring.SetProducerOver(TRUE);
+    };
+    ring.SetProducer(&producer);
+    ring.Create(8);
+    ring.TellProducerNeedData();
+    ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(hInFill, kHangGuard));
+    {
+        Beside clear([&]() { ring.Clear(); });
+        EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), clear.Wait(100)) << "Clear went on beside the fill";
+        ::SetEvent(hGo);
+    }
+    EXPECT_EQ(0, ring.IsProducerOver()) << "the fill ended the stream after the Clear";
+    EXPECT_EQ(0, ring.GetSolidSize());
+    ::CloseHandle(hInFill);
+    ::CloseHandle(hGo);
+}
+
+namespace {
+
+// A copy long enough that a thread can be ended by force inside it.
+const LONG kLongCopy = 16 << 20;
+// The steps that would wedge on a broken ring must end within this.
+const DWORD kWedgeBound = 10000;
+
+// Runs body on a thread of its own and ends that thread by force once it is copying on the given
+// side; returns whether it was ended inside the copy.
+bool EndInsideCopy(volatile LONG& lSide, std::function<void()> body)
+{
+    CVyThread thread;
+    thread.Create(streamtest::RunBus, &body);
+    while (lSide == 0 && thread.Wait(0) == static_cast<DWORD>(WAIT_TIMEOUT))
+        YieldProcessor();
+    thread.Terminate();
+    thread.Close();
+    return lSide != 0;
+}
+
+// Runs body on a thread of its own; false when it has not ended within the bound. Such a thread
+// is left running, and its body with it.
+bool EndsWithin(DWORD dwBound, std::function<void()> body)
+{
+    std::function<void()>* pBody = new std::function<void()>(std::move(body));
+    CVyThread thread;
+    thread.Create(streamtest::RunBus, pBody);
+    if (thread.Wait(dwBound) != WAIT_OBJECT_0)
+        return false;
+    delete pBody;
+    return true;
+}
+
+}
+
+TEST(CVyRingBuffer, ACopyWhoseThreadWasEndedByForceWedgesNothing)
+{
+    std::vector<BYTE> source(kLongCopy);
+    for (LONG i = 0; i < kLongCopy; ++i)
+        source[i] = static_cast<BYTE>(i * 7 + 1);
+    for (bool bWriter : {true, false}) {
+        SCOPED_TRACE(bWriter ? "writer ended" : "reader ended");
+        // A wedged ring is left behind with its producer: its destructor would wedge too.
+        struct Stream {
+            CVyRingBuffer ring;
+            RecordingProducer producer;
+        };
+        Stream* pStream = new Stream;
+        CVyRingBuffer& ring = pStream->ring;
+        RecordingProducer& producer = pStream->producer;
+        ring.Create(kLongCopy);
+        ring.SetProducer(&producer);
+        LONG lStored = bWriter ? 0 : ring.Inflow(source.data(), kLongCopy);
+        std::vector<BYTE> sink(kLongCopy);
+        bool bInside = false;
+        for (int nTry = 0; nTry < 5 && !bInside; ++nTry) {
+            if (bWriter)
+                bInside = EndInsideCopy(ring.m_lWriting, [&]() { ring.Inflow(source.data(), kLongCopy); });
+            else
+                bInside = EndInsideCopy(ring.m_lReading, [&]() { ring.Outflow(sink.data(), kLongCopy); });
+        }
+        ASSERT_TRUE(bInside) << "the thread was never ended inside its copy";
+
+        LONG lBetween = -1;
+        LONG lSolid = -1;
+        std::string read;
+        int nOver = -1;
+        producer.m_body = [&]() { ring.Inflow("xyz", 3); };
+        bool bEnded = EndsWithin(kWedgeBound, [&]() {
+            ring.Lock();
+            lSolid = ring.GetSolidSize();
+            lBetween = (ring.GetWritePos() - ring.GetReadPos() + kLongCopy) % kLongCopy;
+            ring.Unlock();
+            if (!bWriter) {
+                read.resize(kLongCopy);
+                read.resize(ring.Outflow(&read[0], kLongCopy));
+            }
+            nOver = ring.UrgentFill(FALSE);
+            ring.CleanUp();
+        });
+        ASSERT_TRUE(bEnded) << "the ring is wedged";
+        EXPECT_EQ(lStored, lSolid) << "bytes of the broken copy were counted";
+        EXPECT_EQ(lStored % kLongCopy, lBetween) << "positions and solid size disagree";
+        if (!bWriter) {
+            EXPECT_TRUE(read == std::string(source.begin(), source.end())) << "the stored bytes were not read whole";
+        }
+        EXPECT_EQ(0, nOver);
+        EXPECT_EQ(1, producer.m_lCalls);
+        delete pStream;
+    }
+}
+
 namespace {
 
 // A small fixed generator, so that a failing run can be repeated exactly.
