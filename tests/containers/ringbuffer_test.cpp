@@ -498,22 +498,49 @@ TEST(CVyRingBuffer, ClearWaitsForAFillInProgress)
 
 namespace {
 
-// A copy long enough that a thread can be ended by force inside it.
-const LONG kLongCopy = 16 << 20;
+// A copy whose thread is ended by force inside it: its outside buffer has a guard page, and the
+// first touch of that page holds the copying thread in a wait, where it is ended.
+const LONG kPage = 4096;
+const LONG kLongCopy = 3 * kPage;
 // The steps that would wedge on a broken ring must end within this.
 const DWORD kWedgeBound = 10000;
 
-// Runs body on a thread of its own and ends that thread by force once it is copying on the given
-// side; returns whether it was ended inside the copy.
-bool EndInsideCopy(volatile LONG& lSide, std::function<void()> body)
+BYTE* g_pGuarded = NULL;
+HANDLE g_hInside = NULL;
+
+LONG CALLBACK HoldAtTheGuardBus(EXCEPTION_POINTERS* pInfo)
 {
+    const EXCEPTION_RECORD* pRecord = pInfo->ExceptionRecord;
+    if (pRecord->ExceptionCode != STATUS_GUARD_PAGE_VIOLATION || pRecord->NumberParameters < 2)
+        return EXCEPTION_CONTINUE_SEARCH;
+    BYTE* pAt = reinterpret_cast<BYTE*>(pRecord->ExceptionInformation[1]);
+    if (pAt < g_pGuarded || pAt >= g_pGuarded + kLongCopy)
+        return EXCEPTION_CONTINUE_SEARCH;
+    ::SetEvent(g_hInside);
+    ::Sleep(INFINITE);
+    return EXCEPTION_CONTINUE_EXECUTION;
+}
+
+// Runs copy(buffer) on a thread of its own, with the middle page of buffer guarded, and ends that
+// thread by force once it is held inside the copy; false when it never got there.
+bool EndInsideCopy(BYTE* pBuffer, std::function<void(BYTE*)> copy)
+{
+    DWORD dwOld = 0;
+    ::VirtualProtect(pBuffer + kPage, kPage, PAGE_READWRITE | PAGE_GUARD, &dwOld);
+    g_pGuarded = pBuffer;
+    g_hInside = ::CreateEventW(NULL, TRUE, FALSE, NULL);
+    PVOID pHandler = ::AddVectoredExceptionHandler(1, HoldAtTheGuardBus);
+    std::function<void()> body = [&]() { copy(pBuffer); };
     CVyThread thread;
     thread.Create(streamtest::RunBus, &body);
-    while (lSide == 0 && thread.Wait(0) == static_cast<DWORD>(WAIT_TIMEOUT))
-        YieldProcessor();
+    HANDLE hWaits[] = {g_hInside, thread.m_hThread};
+    bool bInside = ::WaitForMultipleObjects(2, hWaits, FALSE, kWedgeBound) == WAIT_OBJECT_0;
     thread.Terminate();
     thread.Close();
-    return lSide != 0;
+    ::RemoveVectoredExceptionHandler(pHandler);
+    ::CloseHandle(g_hInside);
+    ::VirtualProtect(pBuffer + kPage, kPage, PAGE_READWRITE, &dwOld);
+    return bInside;
 }
 
 // Runs body on a thread of its own; false when it has not ended within the bound. Such a thread
@@ -533,9 +560,11 @@ bool EndsWithin(DWORD dwBound, std::function<void()> body)
 
 TEST(CVyRingBuffer, ACopyWhoseThreadWasEndedByForceWedgesNothing)
 {
-    std::vector<BYTE> source(kLongCopy);
+    BYTE* pOutside = static_cast<BYTE*>(::VirtualAlloc(NULL, kLongCopy, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    ASSERT_NE(nullptr, pOutside);
+    std::string source(kLongCopy, '\0');
     for (LONG i = 0; i < kLongCopy; ++i)
-        source[i] = static_cast<BYTE>(i * 7 + 1);
+        source[i] = static_cast<char>(i * 7 + 1);
     for (bool bWriter : {true, false}) {
         SCOPED_TRACE(bWriter ? "writer ended" : "reader ended");
         // A wedged ring is left behind with its producer: its destructor would wedge too.
@@ -548,16 +577,12 @@ TEST(CVyRingBuffer, ACopyWhoseThreadWasEndedByForceWedgesNothing)
         RecordingProducer& producer = pStream->producer;
         ring.Create(kLongCopy);
         ring.SetProducer(&producer);
-        LONG lStored = bWriter ? 0 : ring.Inflow(source.data(), kLongCopy);
-        std::vector<BYTE> sink(kLongCopy);
-        bool bInside = false;
-        for (int nTry = 0; nTry < 5 && !bInside; ++nTry) {
-            if (bWriter)
-                bInside = EndInsideCopy(ring.m_lWriting, [&]() { ring.Inflow(source.data(), kLongCopy); });
-            else
-                bInside = EndInsideCopy(ring.m_lReading, [&]() { ring.Outflow(sink.data(), kLongCopy); });
-        }
-        ASSERT_TRUE(bInside) << "the thread was never ended inside its copy";
+        memcpy(pOutside, source.data(), kLongCopy);
+        LONG lStored = bWriter ? 0 : ring.Inflow(pOutside, kLongCopy);
+        bool bInside = bWriter ? EndInsideCopy(pOutside, [&](BYTE* p) { ring.Inflow(p, kLongCopy); })
+                               : EndInsideCopy(pOutside, [&](BYTE* p) { ring.Outflow(p, kLongCopy); });
+        ASSERT_TRUE(bInside) << "the thread was never held inside its copy";
+        EXPECT_NE(0, bWriter ? ring.m_lWriting : ring.m_lReading);
 
         LONG lBetween = -1;
         LONG lSolid = -1;
@@ -580,12 +605,13 @@ TEST(CVyRingBuffer, ACopyWhoseThreadWasEndedByForceWedgesNothing)
         EXPECT_EQ(lStored, lSolid) << "bytes of the broken copy were counted";
         EXPECT_EQ(lStored % kLongCopy, lBetween) << "positions and solid size disagree";
         if (!bWriter) {
-            EXPECT_TRUE(read == std::string(source.begin(), source.end())) << "the stored bytes were not read whole";
+            EXPECT_TRUE(read == source) << "the stored bytes were not read whole";
         }
         EXPECT_EQ(0, nOver);
         EXPECT_EQ(1, producer.m_lCalls);
         delete pStream;
     }
+    ::VirtualFree(pOutside, 0, MEM_RELEASE);
 }
 
 namespace {
