@@ -6,7 +6,8 @@
 
 // Answers as CVyMutex does, but an uncontended Lock/Unlock pair is two interlocked operations:
 // a waiter spins briefly, then sleeps on an event, so the kernel is reached only when a thread
-// has to wait or to wake one. The owner is known by a token of its thread that a reused thread id
+// has to wait or to wake one, or when a try finds the lock held and looks whether its owner has
+// ended. The owner is known by a token of its thread that a reused thread id
 // cannot fool. A lock whose owner thread ended without unlocking it passes, once, to the next
 // try or waiter as abandoned (Lock 1, Wait WAIT_ABANDONED). After Close every Lock and Wait fails.
 // It cannot be named or shared between processes, and has no handle to wait on with other objects.
