@@ -8,6 +8,8 @@ namespace {
 const int kSpins = 2000;
 // A sleeper looks this often whether the owner has ended without unlocking.
 const DWORD kOwnerCheckMs = 50;
+// Close waits this long for the users of the event to let go of it.
+const DWORD kCloseWaitMs = 500;
 
 }
 
@@ -38,8 +40,13 @@ int CVyLocalMutex::Close()
     if (hWake == NULL)
         return 1;
     // The owner stays: a thread inside stays the only one. Everyone who counted itself before it
-    // looked at the handle is woken, sees the lock closed and lets go of the handle.
+    // looked at the handle is woken, sees the lock closed and lets go of the handle. One ended by
+    // force while counted never does: the event is then left open rather than closed under a
+    // thread that may still use it.
+    ULONGLONG ullStart = ::GetTickCount64();
     while (m_lSleepers > 0) {
+        if (::GetTickCount64() - ullStart >= kCloseWaitMs)
+            return 1;
         ::SetEvent(hWake);
         ::SwitchToThread();
     }

@@ -417,6 +417,25 @@ TEST(CVyLocalMutex, CloseWhileHeldFailsEveryWaiterAndLetsNoneIn)
     ::CloseHandle(hWaiting);
 }
 
+TEST(CVyLocalMutex, CloseEndsWhenASleepingWaiterWasEndedByForce)
+{
+    CVyLocalMutex mutex;
+    ASSERT_TRUE(mutex.Create(TRUE));
+    HANDLE hWaiting = ::CreateEventW(NULL, TRUE, FALSE, NULL);
+    OtherThread waiter([&]() -> DWORD {
+        ::SetEvent(hWaiting);
+        return mutex.Wait(INFINITE);
+    });
+    ::WaitForSingleObject(hWaiting, kHangGuard);
+    ::Sleep(50);  // lets the waiter spin out and sleep, counted among those Close wakes
+    ::TerminateThread(waiter.Handle(), 0);
+    ::WaitForSingleObject(waiter.Handle(), kHangGuard);
+    EXPECT_EQ(1u, OnOtherThread([&]() -> DWORD { return mutex.Close(); }));
+    EXPECT_FALSE(mutex.IsOpen());
+    EXPECT_EQ(0, mutex.Lock(0));
+    ::CloseHandle(hWaiting);
+}
+
 TEST(CVyLocalMutex, ExcludesConcurrentThreadsWhetherTheyWaitBySpinningOrSleeping)
 {
     CVyLocalMutex mutex;
