@@ -98,6 +98,19 @@ bool SettleDate(CVyString& text)
     return nSlashes <= kMaxDateSlashes;
 }
 
+// Where the caret stood before the refused change: an insertion put it after what it inserted.
+int RestoredCaret(CVyEdit& edit, int nChanged, int nRestored)
+{
+    DWORD dwEnd = 0;
+    edit.SendMessageW(EM_GETSEL, 0, reinterpret_cast<LPARAM>(&dwEnd));
+    int nCaret = static_cast<int>(dwEnd);
+    if (nChanged > nRestored)
+        nCaret -= nChanged - nRestored;
+    if (nCaret < 0)
+        return 0;
+    return nCaret > nRestored ? nRestored : nCaret;
+}
+
 // The text under examination is accepted as it stands, accepted once the rules rewrote it, or
 // refused: then the last accepted text comes back. Setting a text raises EN_CHANGE again, which
 // the host hands back here and which stops at once, as the text then equals m_strPrev.
@@ -109,8 +122,9 @@ void CheckKeystroke(CVyEdit& edit, CVyString& prev, CVyString& cur, bool (*settl
         return;
     CVyString settled(cur);
     if (!settle(settled)) {
+        int nCaret = RestoredCaret(edit, n, prev.GetLength());
         edit.SetText(prev);
-        edit.SetSel(n - 1, n - 1);
+        edit.SetSel(nCaret, nCaret);
         return;
     }
     if (settled == cur) {
@@ -266,6 +280,14 @@ LRESULT CVyEdit::OnKillFocus(WPARAM wParam, LPARAM lParam)
 CVyCurEdit::CVyCurEdit() {}
 CVyCurEdit::~CVyCurEdit() {}
 
+HWND CVyCurEdit::Create(void* desc)
+{
+    HWND hWnd = CVyEdit::Create(desc);
+    if (hWnd)
+        m_strPrev = GetText();
+    return hWnd;
+}
+
 LRESULT CVyCurEdit::OnChange(UINT, LPARAM lParam)
 {
     if (m_hWnd && reinterpret_cast<HWND>(lParam) == m_hWnd)
@@ -279,6 +301,14 @@ CVyDateEdit::CVyDateEdit()
 }
 
 CVyDateEdit::~CVyDateEdit() {}
+
+HWND CVyDateEdit::Create(void* desc)
+{
+    HWND hWnd = CVyEdit::Create(desc);
+    if (hWnd)
+        m_strPrev = GetText();
+    return hWnd;
+}
 
 LRESULT CVyDateEdit::OnChange(UINT, LPARAM lParam)
 {

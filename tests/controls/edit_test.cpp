@@ -190,12 +190,16 @@ public:
         if (msg == WM_COMMAND && HIWORD(wParam) == EN_CHANGE) {
             m_amount.OnChange(static_cast<UINT>(wParam), lParam);
             m_date.OnChange(static_cast<UINT>(wParam), lParam);
+            m_givenAmount.OnChange(static_cast<UINT>(wParam), lParam);
+            m_givenDate.OnChange(static_cast<UINT>(wParam), lParam);
         }
         return CVyForm::WndProc(msg, wParam, lParam);
     }
 
     CVyCurEdit m_amount;
     CVyDateEdit m_date;
+    CVyCurEdit m_givenAmount;       // created with a text
+    CVyDateEdit m_givenDate;
     CVyEdit m_plain;
     CVyEdit m_readOnly;
 };
@@ -226,6 +230,19 @@ protected:
         s_form->m_date.Create(*s_form, 10, 40, 200, 0, 0, 0);
         s_form->m_plain.Create(*s_form, 10, 70, 200, 60, ES_MULTILINE, 0);
         s_form->m_readOnly.Create(*s_form, 10, 140, 200, 30, ES_READONLY, 0);
+        CreateWithText(s_form->m_givenAmount, 220, 10, L"123.45");
+        CreateWithText(s_form->m_givenDate, 220, 40, L"12/31/2024");
+    }
+
+    static void CreateWithText(CVyEdit& edit, int x, int y, const wchar_t* text)
+    {
+        EDIT_CREATE ec;
+        ec.hParent = *s_form;
+        ec.x = x;
+        ec.y = y;
+        ec.cx = 70;
+        ec.lpszText = text;
+        edit.Create(&ec);
     }
 
     static void TearDownTestSuite()
@@ -319,6 +336,31 @@ TEST_F(EditTyping, DateEditKeepsDigitsAndTwoSlashes)
         {L"1/", L"2 ", L"1/"},
     };
     Enter(s_form->m_date, rows, s_form->m_date.m_strPrev);
+}
+
+// A rejected key brings back the text the edit was created with, and the caret stays in place.
+TEST_F(EditTyping, RejectedKeyKeepsTheCreationTextAndTheCaret)
+{
+    struct Row {
+        CVyEdit* edit;
+        const wchar_t* text;
+        int caret;
+        const wchar_t* typed;
+    } rows[] = {
+        {&s_form->m_givenAmount, L"123.45", 2, L"x"},
+        {&s_form->m_givenAmount, L"123.45", 6, L"7"},     // a third decimal
+        {&s_form->m_givenDate, L"12/31/2024", 3, L"a"},
+        {&s_form->m_givenDate, L"12/31/2024", 0, L"/"},   // a third slash
+    };
+    for (const Row& row : rows) {
+        CVyEdit& e = *row.edit;
+        ASSERT_EQ(vytest::TextOf(e), row.text);
+        ASSERT_TRUE(vytest::FocusForTyping(*s_form, e));
+        e.SetSel(row.caret, row.caret);
+        vytest::TypeText(row.typed);
+        EXPECT_EQ(vytest::TextOf(e), row.text) << row.caret;
+        EXPECT_EQ(SelOf(e), static_cast<DWORD>(MAKELONG(row.caret, row.caret))) << row.caret;
+    }
 }
 
 TEST_F(EditTyping, SetEndFocusPutsTheCaretAfterTheWholeText)
