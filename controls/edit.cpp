@@ -44,6 +44,20 @@ void ReleaseBkBrush(HWND hWnd)
         ::DeleteObject(hOwn);
 }
 
+// A read-only or disabled edit takes its colours from WM_CTLCOLORSTATIC, which without a colour of
+// its own leaves the background unpainted.
+bool ShowsParent(HWND hWnd, COLORREF crBk)
+{
+    return !crBk && ((::GetWindowLongW(hWnd, GWL_STYLE) & ES_READONLY) || !::IsWindowEnabled(hWnd));
+}
+
+LRESULT SetTextOverParent(CVyEdit& edit, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT lr = edit.CVyWinControl::WndProc(WM_SETTEXT, wParam, lParam);
+    vyctl::RepaintUnder(edit.m_hWnd);
+    return lr;
+}
+
 bool IsDigit(wchar_t c)
 {
     return c >= L'0' && c <= L'9';
@@ -205,6 +219,9 @@ LRESULT CVyEdit::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         return OnKillFocus(wParam, lParam);
     case WM_CTLCOLORSTATIC:
         return OnCtlColor(wParam, lParam);
+    case WM_SETTEXT:
+        return ShowsParent(m_hWnd, m_crBk) ? SetTextOverParent(*this, wParam, lParam)
+                                           : CVyWinControl::WndProc(msg, wParam, lParam);
     case WM_DESTROY:
         ReleaseBkBrush(m_hWnd);
         break;

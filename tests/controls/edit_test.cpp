@@ -401,4 +401,25 @@ TEST_F(EditTyping, ReadOnlyEditPaintsOnItsColourOrOnTheParentsBackground)
     EXPECT_EQ(PaintedInside(e), ::GetSysColor(COLOR_BTNFACE));
 }
 
+// Read-only and disabled edits without a colour of their own show the parent through: a shorter text
+// must not leave the longer one's rest showing.
+TEST_F(EditTyping, ShorterTextOverTheParentLeavesNothingOfTheFormerOne)
+{
+    const COLORREF crBk = ::GetSysColor(COLOR_BTNFACE);
+    CVyEdit& readOnly = s_form->m_readOnly;
+    readOnly.SetBkColor(0);
+    CVyEdit disabled;
+    ASSERT_NE(disabled.Create(*s_form, 10, 175, 200, 0, 0, 0), nullptr);
+    ::EnableWindow(disabled, FALSE);
+    for (CVyEdit* e : {&readOnly, &disabled}) {
+        ::SetWindowTextW(*e, L"WWWWWWWWWWWW");
+        ASSERT_GT(vytest::InkFrom(*s_form, *e, 0, crBk), 0);
+        ::SetWindowTextW(*e, L"ii");
+        int xAfter = vytest::MeasureIn(*e, L"ii").text.cx + 6;
+        EXPECT_EQ(vytest::InkFrom(*s_form, *e, xAfter, crBk), 0) << (e == &readOnly ? "read-only" : "disabled");
+    }
+    ::SetWindowTextW(readOnly, L"");
+    ::DestroyWindow(disabled);
+}
+
 }
