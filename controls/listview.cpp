@@ -91,6 +91,20 @@ void WriteRow(HWND hWnd, int row, RowCopy& copy)
     }
 }
 
+// A list made again replaces the one made before: where the control showed the former, it shows
+// the new one before the former goes.
+void RenewImageList(HWND hWnd, CVyImageList& il, WPARAM which, HINSTANCE hInst, int size)
+{
+    CVyImageList former(il);
+    il.Create(hInst, size);
+    if (!former.m_hIL || former.m_bSysIL)
+        return;
+    LRESULT shown = ::SendMessageW(hWnd, LVM_GETIMAGELIST, which, 0);
+    if (shown == reinterpret_cast<LRESULT>(former.m_hIL))
+        ::SendMessageW(hWnd, LVM_SETIMAGELIST, which, reinterpret_cast<LPARAM>(il.m_hIL));
+    former.DestroyIL();
+}
+
 // The extended hit tests write the whole record, group included: they get one of full size.
 int SendHitTest(HWND hWnd, UINT msg, LVHITTESTINFO* pInfo)
 {
@@ -173,9 +187,9 @@ HWND CVyListView::Create(void* desc)
 void CVyListView::Build()
 {
     SendMessageW(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, kViewExStyles);
-    m_ilSmall.Create(m_hInst, kSmallIconSize);
+    RenewImageList(m_hWnd, m_ilSmall, LVSIL_SMALL, m_hInst, kSmallIconSize);
     if (m_bBigImageList)
-        m_ilBig.Create(m_hInst, kBigIconSize);
+        RenewImageList(m_hWnd, m_ilBig, LVSIL_NORMAL, m_hInst, kBigIconSize);
 }
 
 LRESULT CVyListView::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)

@@ -1,6 +1,8 @@
 #include "controls/panel.h"
 
 #include <cwchar>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -17,6 +19,21 @@ void PanelClassName(HBRUSH hBrush, wchar_t (&szClass)[kPanelClassChars])
     }
     long long value = static_cast<long long>(reinterpret_cast<INT_PTR>(hBrush));
     std::swprintf(szClass, kPanelClassChars, L"vy_wc_panel_%lld", value);
+}
+
+// A class keeps its background brush for the life of the process: one brush per colour, so that
+// every panel of a colour shares one brush and one class.
+HBRUSH ColourBrush(COLORREF cr)
+{
+    static std::vector<std::pair<COLORREF, HBRUSH>> s_brushes;
+    for (const auto& known : s_brushes) {
+        if (known.first == cr)
+            return known.second;
+    }
+    HBRUSH hBrush = ::CreateSolidBrush(cr);
+    if (hBrush)
+        s_brushes.push_back(std::make_pair(cr, hBrush));
+    return hBrush;
 }
 
 }
@@ -59,7 +76,7 @@ HWND CVyPanel::Create(HWND hParent, int x, int y, int cx, int cy, HBRUSH hBrush,
 
 HWND CVyPanel::Create(HWND hParent, int x, int y, int cx, int cy, DWORD dwColor, DWORD dwStyle)
 {
-    return Create(hParent, x, y, cx, cy, ::CreateSolidBrush(dwColor), dwStyle);
+    return Create(hParent, x, y, cx, cy, ColourBrush(dwColor), dwStyle);
 }
 
 HWND CVyPanel::Create(HWND hParent)

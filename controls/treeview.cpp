@@ -63,10 +63,13 @@ HWND CVyTreeView::Create(void* desc)
     return CVyWinControl::Create(desc);
 }
 
+// A list made again replaces the one made before, which goes once the control shows the new one.
 void CVyTreeView::Build()
 {
+    CVyImageList former(m_il);
     m_il.Create(m_hInst, kIconSize);
     SetImageList();
+    former.DestroyIL();
 }
 
 // A tree view never frees its image list: the one Build made goes with the window.

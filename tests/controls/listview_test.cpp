@@ -666,4 +666,23 @@ TEST_F(ListViewTest, CopiesSortThroughThemselves)
     EXPECT_EQ(view.m_sortParam.pListView, &view);
 }
 
+// Build again on the same window: the former image lists go, and the control shows the new ones.
+TEST_F(ListViewTest, BuildAgainFreesTheFormerImageLists)
+{
+    CVyListView view;
+    ASSERT_NE(MakeView(view, 1), nullptr);
+    view.SetImageList();
+    DWORD nAfterFirst = 0;
+    for (int round = 0; round < 8; ++round) {
+        view.Build();
+        EXPECT_NE(view.m_ilSmall.m_hIL, nullptr);
+        EXPECT_EQ(view.SendMessageW(LVM_GETIMAGELIST, LVSIL_SMALL, 0), reinterpret_cast<LRESULT>(view.m_ilSmall.m_hIL));
+        EXPECT_EQ(view.SendMessageW(LVM_GETIMAGELIST, LVSIL_NORMAL, 0), reinterpret_cast<LRESULT>(view.m_ilBig.m_hIL));
+        if (round == 1)
+            nAfterFirst = vytest::GdiObjectCount();
+    }
+    EXPECT_EQ(vytest::GdiObjectCount(), nAfterFirst);
+    view.Destroy();
+}
+
 }

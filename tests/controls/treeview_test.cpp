@@ -291,4 +291,17 @@ TEST_F(TreeViewTest, CopiesSortThroughThemselves)
     EXPECT_EQ(sp.hParentItem, nullptr);
 }
 
+// Build again on the same window: the former image list goes, and the control shows the new one.
+TEST_F(TreeViewTest, BuildAgainFreesTheFormerImageList)
+{
+    DWORD nAfterFirst = 0;
+    for (int round = 0; round < 8; ++round) {
+        m_tree.Build();
+        EXPECT_EQ(m_tree.SendMessageW(TVM_GETIMAGELIST, TVSIL_NORMAL, 0), reinterpret_cast<LRESULT>(m_tree.m_il.m_hIL));
+        if (round == 1)
+            nAfterFirst = vytest::GdiObjectCount();
+    }
+    EXPECT_EQ(vytest::GdiObjectCount(), nAfterFirst);
+}
+
 }
