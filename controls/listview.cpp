@@ -367,6 +367,9 @@ LRESULT CVyListView::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         }
     } else if (msg == WM_DESTROY) {
         ReleaseImageLists();
+        vyview::ForgetUpdates(m_hWnd);
+    } else if (msg == WM_SETREDRAW) {
+        vyview::NoteHostRedraw(m_hWnd, wParam);
     }
     return CVyWinControl::WndProc(msg, wParam, lParam);
 }
@@ -787,7 +790,7 @@ int CVyListView::IsSelected(int item)
 // One message for every row; a single-selection list refuses it and takes the rows one by one.
 void CVyListView::SelectAllItems()
 {
-    vyview::UpdateScope update(m_hWnd);
+    vyview::UpdateScope update(*this);
     if (SelectItem(-1))
         return;
     int nCount = GetItemCount();
@@ -868,7 +871,7 @@ void CVyListView::MoveItemToTop(int item)
 {
     if (item < 1 || item >= GetItemCount())
         return;
-    vyview::UpdateScope update(m_hWnd);
+    vyview::UpdateScope update(*this);
     if (!RotateBySort(*this, item, 0))
         RotateByCopies(*this, item, 0);
     UnselectRows(*this, 1, item);
@@ -880,7 +883,7 @@ void CVyListView::MoveItemToBottom(int item)
     int nLast = GetItemCount() - 1;
     if (item < 0 || item >= nLast)
         return;
-    vyview::UpdateScope update(m_hWnd);
+    vyview::UpdateScope update(*this);
     if (!RotateBySort(*this, item, nLast))
         RotateByCopies(*this, item, nLast);
     UnselectRows(*this, item, nLast - 1);
@@ -889,12 +892,12 @@ void CVyListView::MoveItemToBottom(int item)
 
 void CVyListView::BeginUpdate()
 {
-    vyview::BeginUpdate(m_hWnd);
+    vyview::BeginUpdate(*this);
 }
 
 void CVyListView::EndUpdate()
 {
-    vyview::EndUpdate(m_hWnd);
+    vyview::EndUpdate(*this);
 }
 
 LRESULT CVyListView::OnClick(WPARAM, LPARAM nmhdr)

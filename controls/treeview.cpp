@@ -1,6 +1,7 @@
 #include "controls/treeview.h"
 
 #include "controls/viewmenu.h"
+#include "controls/viewupdate.h"
 
 namespace {
 
@@ -78,9 +79,23 @@ LRESULT CVyTreeView::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     if (msg == WM_NOTIFY && vyview::IsFrom(*this, lParam) &&
         reinterpret_cast<const NMHDR*>(lParam)->code == static_cast<UINT>(NM_RCLICK))
         return OnRClick(wParam, lParam);
-    if (msg == WM_DESTROY)
+    if (msg == WM_DESTROY) {
         m_il.DestroyIL();
+        vyview::ForgetUpdates(m_hWnd);
+    }
+    if (msg == WM_SETREDRAW)
+        vyview::NoteHostRedraw(m_hWnd, wParam);
     return CVyWinControl::WndProc(msg, wParam, lParam);
+}
+
+void CVyTreeView::BeginUpdate()
+{
+    vyview::BeginUpdate(*this);
+}
+
+void CVyTreeView::EndUpdate()
+{
+    vyview::EndUpdate(*this);
 }
 
 // The control reads a null item as the whole tree.

@@ -4,56 +4,73 @@ namespace vyview {
 
 namespace {
 
-// The depth and whether the outermost Begin turned redrawing off live with the window, so that
-// the views' layout stays as hosts derive from it: depth × 2, plus 1 when it did.
-const wchar_t kUpdateProp[] = L"vy_view_update";
+// Both live with the window, so that the views' layout stays as hosts derive from it. The bracket
+// holds its depth × 2, plus 1 when its outermost Begin turned redrawing off.
+const wchar_t kBracketProp[] = L"vy_view_update";
+const wchar_t kHostPausedProp[] = L"vy_view_paused";
 
 UINT_PTR ReadBracket(HWND hWnd)
 {
-    return reinterpret_cast<UINT_PTR>(::GetPropW(hWnd, kUpdateProp));
+    return reinterpret_cast<UINT_PTR>(::GetPropW(hWnd, kBracketProp));
 }
 
 void WriteBracket(HWND hWnd, UINT_PTR value)
 {
     if (value)
-        ::SetPropW(hWnd, kUpdateProp, reinterpret_cast<HANDLE>(value));
+        ::SetPropW(hWnd, kBracketProp, reinterpret_cast<HANDLE>(value));
     else
-        ::RemovePropW(hWnd, kUpdateProp);
+        ::RemovePropW(hWnd, kBracketProp);
 }
 
-}
-
-// DefWindowProc clears WS_VISIBLE while redrawing is off: without it there is nothing to pause.
-void BeginUpdate(HWND hWnd)
+bool Pausable(HWND hWnd)
 {
+    return (::GetWindowLongW(hWnd, GWL_STYLE) & WS_VISIBLE) && !::GetPropW(hWnd, kHostPausedProp);
+}
+
+}
+
+void BeginUpdate(CVyWnd& view)
+{
+    HWND hWnd = view.m_hWnd;
     if (!hWnd || !::IsWindow(hWnd))
         return;
     UINT_PTR value = ReadBracket(hWnd);
     if (value < 2) {
-        value = (::GetWindowLongW(hWnd, GWL_STYLE) & WS_VISIBLE) ? 1 : 0;
+        value = Pausable(hWnd) ? 1 : 0;
         if (value)
-            ::SendMessageW(hWnd, WM_SETREDRAW, FALSE, 0);
+            view.DefWndProc(WM_SETREDRAW, FALSE, 0);
     }
     WriteBracket(hWnd, value + 2);
 }
 
-void EndUpdate(HWND hWnd)
+void EndUpdate(CVyWnd& view)
 {
+    HWND hWnd = view.m_hWnd;
     if (!hWnd || !::IsWindow(hWnd))
         return;
     UINT_PTR value = ReadBracket(hWnd);
     if (value < 2)
         return;
     value -= 2;
-    if (value >= 2) {
-        WriteBracket(hWnd, value);
+    WriteBracket(hWnd, value >= 2 ? value : 0);
+    if (value != 1 || ::GetPropW(hWnd, kHostPausedProp))
         return;
-    }
-    WriteBracket(hWnd, 0);
-    if (!value)
-        return;
-    ::SendMessageW(hWnd, WM_SETREDRAW, TRUE, 0);
-    ::RedrawWindow(hWnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    view.DefWndProc(WM_SETREDRAW, TRUE, 0);
+    ::RedrawWindow(hWnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void NoteHostRedraw(HWND hWnd, WPARAM bRedraw)
+{
+    if (bRedraw)
+        ::RemovePropW(hWnd, kHostPausedProp);
+    else
+        ::SetPropW(hWnd, kHostPausedProp, reinterpret_cast<HANDLE>(1));
+}
+
+void ForgetUpdates(HWND hWnd)
+{
+    ::RemovePropW(hWnd, kBracketProp);
+    ::RemovePropW(hWnd, kHostPausedProp);
 }
 
 }

@@ -513,6 +513,85 @@ TEST_F(ListViewTest, RowsPassedByAMoveLoseTheirSelection)
     }
 }
 
+int SortArrow(CVyListView& view, int column)
+{
+    HDITEMW hdi = {};
+    hdi.mask = HDI_FORMAT;
+    ::SendMessageW(view.GetHeader(), HDM_GETITEMW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&hdi));
+    return hdi.fmt & (HDF_SORTUP | HDF_SORTDOWN);
+}
+
+TEST_F(ListViewTest, TheSortedColumnsHeaderShowsTheDirection)
+{
+    RecordListView view;
+    ASSERT_NE(MakeView(view), nullptr);
+    view.Fill({{L"b", 2}, {L"a", 1}});
+    EXPECT_EQ(SortArrow(view, 0), 0);
+    view.SortItems(1, 0);
+    EXPECT_EQ(SortArrow(view, 0), 0);
+    EXPECT_EQ(SortArrow(view, 1), HDF_SORTUP);
+    view.SortItems(1, 1);
+    EXPECT_EQ(SortArrow(view, 1), HDF_SORTDOWN);
+    NMLISTVIEW nm = {};
+    nm.hdr.hwndFrom = view;
+    nm.hdr.code = static_cast<UINT>(LVN_COLUMNCLICK);
+    nm.iSubItem = 0;
+    view.OnColumnClick(0, reinterpret_cast<LPARAM>(&nm));
+    EXPECT_EQ(SortArrow(view, 0), HDF_SORTUP);
+    EXPECT_EQ(SortArrow(view, 1), 0);
+    EXPECT_EQ(LVCFMT_LEFT, view.GetColumnFmt(0) & LVCFMT_JUSTIFYMASK);
+}
+
+// Whether a change of a cell leaves the view to repaint: not while its redrawing is off. The
+// control redraws its focused row whatever the setting: the cell is of another row.
+bool Repaints(CVyListView& view)
+{
+    static int s_nChange = 0;
+    ::ValidateRect(view, nullptr);
+    view.SetItemText(view.GetFocusedItem() == 0 ? 1 : 0, 1, std::to_wstring(++s_nChange).c_str());
+    return ::GetUpdateRect(view, nullptr, FALSE) != FALSE;
+}
+
+// Shown without activation: a hidden window keeps no update region.
+TEST_F(ListViewTest, UpdateBracketsNestAndRepaintOnceAtTheEnd)
+{
+    m_form.Show(SW_SHOWNA);
+    CVyListView view;
+    ASSERT_NE(MakeView(view), nullptr);
+    FillNamed(view, {L"a", L"b"});
+    ::UpdateWindow(m_form);
+    ASSERT_TRUE(Repaints(view));
+    view.BeginUpdate();
+    view.BeginUpdate();
+    EXPECT_FALSE(Repaints(view));
+    view.EndUpdate();
+    EXPECT_FALSE(Repaints(view));
+    view.EndUpdate();
+    RECT rcDirty = {};
+    EXPECT_TRUE(::GetUpdateRect(view, &rcDirty, FALSE));    // the whole view, once
+    EXPECT_EQ(rcDirty.bottom - rcDirty.top, view.IH());
+    EXPECT_TRUE(Repaints(view));
+    view.EndUpdate();       // one too many changes nothing
+    EXPECT_TRUE(Repaints(view));
+
+    // The library's bulk operations bracket themselves, and leave a host's own pause alone.
+    view.MoveItemToTop(1);
+    view.SelectAllItems();
+    EXPECT_TRUE(Repaints(view));
+    view.SendMessageW(WM_SETREDRAW, FALSE, 0);
+    EXPECT_FALSE(Repaints(view));
+    view.MoveItemToBottom(0);
+    view.SelectAllItems();
+    view.BeginUpdate();
+    view.EndUpdate();
+    EXPECT_FALSE(Repaints(view));
+    EXPECT_EQ(Column(view, 0), (std::vector<std::wstring>{L"a", L"b"}));
+    EXPECT_EQ(view.GetSelectedCount(), 2);
+    view.SendMessageW(WM_SETREDRAW, TRUE, 0);
+    EXPECT_TRUE(Repaints(view));
+    m_form.Hide();
+}
+
 // A parent that answers the rows' callbacks from their item data, shifted by m_nShift.
 class CallbackParent : public ViewParent {
 public:

@@ -304,4 +304,32 @@ TEST_F(TreeViewTest, BuildAgainFreesTheFormerImageList)
     EXPECT_EQ(vytest::GdiObjectCount(), nAfterFirst);
 }
 
+// Shown without activation: a hidden window keeps no update region. (Wine's tree control repaints
+// changed items while its redrawing is off: only the brackets' own repaint is seen here.)
+TEST_F(TreeViewTest, UpdateBracketsNestAndRepaintTheWholeViewAtTheEnd)
+{
+    m_form.Show(SW_SHOWNA);
+    ::ShowWindow(m_tree, SW_SHOWNA);
+    FillFamily();
+    ::UpdateWindow(m_form);
+    m_tree.BeginUpdate();
+    m_tree.BeginUpdate();
+    ::ValidateRect(m_tree, nullptr);
+    m_tree.EndUpdate();
+    EXPECT_FALSE(::GetUpdateRect(m_tree, nullptr, FALSE));
+    m_tree.EndUpdate();
+    RECT rcDirty = {};
+    EXPECT_TRUE(::GetUpdateRect(m_tree, &rcDirty, FALSE));
+    EXPECT_EQ(rcDirty.bottom - rcDirty.top, m_tree.IH());
+    ::ValidateRect(m_tree, nullptr);
+    m_tree.EndUpdate();
+    EXPECT_FALSE(::GetUpdateRect(m_tree, nullptr, FALSE));
+    m_tree.SendMessageW(WM_SETREDRAW, FALSE, 0);   // the host's own pause: left alone
+    m_tree.BeginUpdate();
+    m_tree.EndUpdate();
+    EXPECT_FALSE(::GetUpdateRect(m_tree, nullptr, FALSE));
+    m_tree.SendMessageW(WM_SETREDRAW, TRUE, 0);
+    m_form.Hide();
+}
+
 }
