@@ -348,7 +348,7 @@ LRESULT CVyListView::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         case LVN_ITEMCHANGED:
             return OnItemChanged(wParam, lParam);
         case NM_RCLICK:
-            return OnRClick(wParam, lParam);
+            return vyview::RClickAnswer(*this, OnRClick(wParam, lParam));
         case NM_CLICK:
             return OnClick(wParam, lParam);
         }

@@ -778,10 +778,36 @@ TEST_F(ListViewPopupTest, CommandsTheViewDoesNotHandleReachTheParent)
     EXPECT_EQ(Column(m_view, 0), (std::vector<std::wstring>{L"a", L"b", L"c", L"d"}));
 }
 
-TEST_F(ListViewPopupTest, DismissedMenuAnswersZero)
+// The control takes a right click answered with 0 as one nobody handled and follows it with
+// WM_CONTEXTMENU: a view that showed its popup answers it as handled even when it was dismissed.
+TEST_F(ListViewPopupTest, DismissedMenuAnswersHandledAndPassesNoCommand)
 {
-    EXPECT_EQ(RightClickChoosing(-1), 0);
+    m_form.m_commands.clear();
+    EXPECT_NE(RightClickChoosing(-1), 0);
     EXPECT_EQ(m_view.GetSelectedCount(), 0);
+    EXPECT_TRUE(m_form.m_commands.empty());
+}
+
+// Shown without activation, so that the control takes the mouse as from a user.
+TEST_F(ListViewPopupTest, ARightClickShowsTheViewsPopupAloneAndNoEmptyCommand)
+{
+    m_form.Show(SW_SHOWNA);
+    RECT rc = m_view.GetItemRect(1, LVIR_LABEL);
+    for (int pos : {-1, 0}) {
+        m_form.m_commands.clear();
+        m_form.m_nContextMenus = 0;
+        vytest::RightClickAt(m_view, (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2, pos);
+        EXPECT_EQ(m_form.CountNotes(NM_RCLICK), pos < 0 ? 1 : 2);
+        EXPECT_EQ(m_form.m_nContextMenus, 0) << pos;
+        for (UINT id : m_form.m_commands)
+            EXPECT_NE(id, 0u) << pos;
+    }
+    EXPECT_EQ(m_view.GetSelectedCount(), 4);    // the second click chose Select All
+    // A view without a popup of its own leaves the right click to the host.
+    m_view.m_Menu.Destroy();
+    vytest::RightClickAt(m_view, (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2, -1);
+    EXPECT_EQ(m_form.m_nContextMenus, 1);
+    m_form.Hide();
 }
 
 TEST_F(ListViewPopupTest, MoveDownWithoutAFocusedRowChangesNothing)
