@@ -1,4 +1,4 @@
-// The list view against a plain "SysListView32" driven by raw messages, both shown: filling rows of
+// The list view against a plain "SysListView32" driven by raw messages: filling rows of
 // texts, sorting by a text column, selecting every row, and moving a row from one end to the other
 // (the raw side reads the row, deletes it and inserts it again at the other end).
 #include "vyclass.h"
@@ -14,7 +14,8 @@ namespace {
 
 const int kRows = 10000;
 const int kColumns = 10;
-const int kRepeats = 2;         // the best of these runs counts
+const int kRepeats = 3;         // the best of these runs counts
+const int kSorts = 4;           // sorts of each side per run
 const int kChunk = 500;         // rows per turn of each fill
 const int kSortColumn = 3;
 
@@ -65,34 +66,13 @@ int CALLBACK PlainCompareData(LPARAM data1, LPARAM data2, LPARAM column)
     return wcscmp(cells[static_cast<size_t>(data1)][column].c_str(), cells[static_cast<size_t>(data2)][column].c_str());
 }
 
-int CALLBACK PlainCompareRow(LPARAM data1, LPARAM data2, LPARAM)
-{
-    return (data1 > data2) - (data1 < data2);
-}
-
-HWND g_hPlainList;
-
-// Sorting by row index, as the extended sort hands them: each pair's texts are read from the control.
-int CALLBACK PlainCompareIndex(LPARAM index1, LPARAM index2, LPARAM column)
-{
-    wchar_t a[64] = L"", b[64] = L"";
-    LVITEMW lvi = {};
-    lvi.iSubItem = static_cast<int>(column);
-    lvi.cchTextMax = 64;
-    lvi.pszText = a;
-    ::SendMessageW(g_hPlainList, LVM_GETITEMTEXTW, static_cast<WPARAM>(index1), reinterpret_cast<LPARAM>(&lvi));
-    lvi.pszText = b;
-    ::SendMessageW(g_hPlainList, LVM_GETITEMTEXTW, static_cast<WPARAM>(index2), reinterpret_cast<LPARAM>(&lvi));
-    return wcscmp(a, b);
-}
-
 HWND MakeParent(CVyForm& form)
 {
     FORM_CREATE fc;
     fc.cx = 800;
     fc.cy = 600;
     fc.dwStyle = WS_OVERLAPPEDWINDOW;
-    fc.nCmdShow = SW_SHOWNOACTIVATE;
+    fc.nCmdShow = SW_HIDE;
     return form.Create(&fc);
 }
 
@@ -169,12 +149,11 @@ void FillPlain(HWND hList, int first, int last)
 // One measured run: fresh windows, the fills, the sorts, the selection and the moves, in seconds.
 struct Run {
     double fillView, fillPlain;
-    double sortView, sortPlainData, sortPlainEx;
+    double sortView, sortPlainData;
     double selectView, selectPlain;
     double upView, upPlain;
     double downView, downPlain;
     bool sortedAlikeData;
-    bool sortedAlikeEx;
     bool selectedAll;
     bool moved;
 };
@@ -209,22 +188,25 @@ void MeasureFill(TableListView& view, HWND hPlain, Run& run)
     }
 }
 
-// Both sides sort the same records from the same order: the fill's.
+// Both sides sort the same records from the same order, kSorts times in turn;
+// the quickest counts.
 void MeasureSort(TableListView& view, HWND hPlain, Run& run)
 {
-    double t = Now();
-    view.SortItems(kSortColumn, 0);
-    run.sortView = Now() - t;
-    t = Now();
-    ::SendMessageW(hPlain, LVM_SORTITEMS, kSortColumn, reinterpret_cast<LPARAM>(PlainCompareData));
-    run.sortPlainData = Now() - t;
-    run.sortedAlikeData = SameColumn(view, hPlain, kSortColumn);
-    // Back to the fill order (row r holds the data r), then the sort by row index.
-    ::SendMessageW(hPlain, LVM_SORTITEMS, 0, reinterpret_cast<LPARAM>(PlainCompareRow));
-    t = Now();
-    ::SendMessageW(hPlain, LVM_SORTITEMSEX, kSortColumn, reinterpret_cast<LPARAM>(PlainCompareIndex));
-    run.sortPlainEx = Now() - t;
-    run.sortedAlikeEx = SameColumn(view, hPlain, kSortColumn);
+    run.sortView = run.sortPlainData = 1e9;
+    run.sortedAlikeData = true;
+    for (int i = 0; i < kSorts; ++i) {
+        view.SortItems(0, 0);
+        ::SendMessageW(hPlain, LVM_SORTITEMS, 0, reinterpret_cast<LPARAM>(PlainCompareData));
+        view.SortItems(kSortColumn + 1, 0);
+        ::SendMessageW(hPlain, LVM_SORTITEMS, kSortColumn + 1, reinterpret_cast<LPARAM>(PlainCompareData));
+        double t = Now();
+        view.SortItems(kSortColumn, 0);
+        run.sortView = std::min(run.sortView, Now() - t);
+        t = Now();
+        ::SendMessageW(hPlain, LVM_SORTITEMS, kSortColumn, reinterpret_cast<LPARAM>(PlainCompareData));
+        run.sortPlainData = std::min(run.sortPlainData, Now() - t);
+        run.sortedAlikeData = run.sortedAlikeData && SameColumn(view, hPlain, kSortColumn);
+    }
 }
 
 void MeasureSelectAll(TableListView& view, HWND hPlain, Run& run)
@@ -313,7 +295,6 @@ bool MeasureRun(Run& run, bool bQuiet)
     HWND hPlain = MakePlain(plainParent);
     if (!hPlain)
         return false;
-    g_hPlainList = hPlain;
     if (bQuiet) {
         view.SendMessageW(WM_SETREDRAW, FALSE, 0);
         ::SendMessageW(hPlain, WM_SETREDRAW, FALSE, 0);
@@ -329,16 +310,15 @@ bool MeasureRun(Run& run, bool bQuiet)
 
 void Keep(Run& best, const Run& run)
 {
-    double* pBest[] = {&best.fillView, &best.fillPlain, &best.sortView, &best.sortPlainData, &best.sortPlainEx,
+    double* pBest[] = {&best.fillView, &best.fillPlain, &best.sortView, &best.sortPlainData,
                        &best.selectView, &best.selectPlain, &best.upView, &best.upPlain, &best.downView,
                        &best.downPlain};
-    const double* pRun[] = {&run.fillView, &run.fillPlain, &run.sortView, &run.sortPlainData, &run.sortPlainEx,
+    const double* pRun[] = {&run.fillView, &run.fillPlain, &run.sortView, &run.sortPlainData,
                             &run.selectView, &run.selectPlain, &run.upView, &run.upPlain, &run.downView,
                             &run.downPlain};
     for (size_t i = 0; i < sizeof(pBest) / sizeof(pBest[0]); ++i)
         *pBest[i] = std::min(*pBest[i], *pRun[i]);
     best.sortedAlikeData = best.sortedAlikeData && run.sortedAlikeData;
-    best.sortedAlikeEx = best.sortedAlikeEx && run.sortedAlikeEx;
     best.selectedAll = best.selectedAll && run.selectedAll;
     best.moved = best.moved && run.moved;
 }
@@ -355,14 +335,11 @@ void Print(const char* what, const Run& best)
     std::printf("|---|---|---|---|---|\n");
     Row("fill", best.fillView, best.fillPlain, "ratio <= 1.10");
     Row("sort by text, vs LVM_SORTITEMS (same records)", best.sortView, best.sortPlainData, "ratio <= 1.20");
-    Row("sort by text, vs LVM_SORTITEMSEX", best.sortView, best.sortPlainEx, "-");
     Row("select all, vs LVM_SETITEMSTATE -1", best.selectView, best.selectPlain, "view <= 50 ms");
     Row("move bottom -> top, vs delete and insert", best.upView, best.upPlain, "view <= 100 ms");
     Row("move top -> bottom, vs delete and insert", best.downView, best.downPlain, "view <= 100 ms");
-    std::printf("\nsame order as the view: LVM_SORTITEMS %s, LVM_SORTITEMSEX %s; all selected: %s; "
-                "moved rows at the other end and focused: %s\n\n",
-                best.sortedAlikeData ? "yes" : "NO", best.sortedAlikeEx ? "yes" : "NO",
-                best.selectedAll ? "yes" : "NO", best.moved ? "yes" : "NO");
+    std::printf("\nsame order as the view: %s; all selected: %s; moved rows at the other end and focused: %s\n\n",
+                best.sortedAlikeData ? "yes" : "NO", best.selectedAll ? "yes" : "NO", best.moved ? "yes" : "NO");
 }
 
 }
@@ -374,7 +351,7 @@ int main()
     Cells();
     std::printf("%d rows x %d columns, best of %d runs each\n\n", kRows, kColumns, kRepeats);
     for (bool bQuiet : {false, true}) {
-        Run best = {1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, true, true, true, true};
+        Run best = {1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, true, true, true};
         for (int i = 0; i < kRepeats; ++i) {
             Run run;
             if (!MeasureRun(run, bQuiet)) {

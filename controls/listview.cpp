@@ -534,6 +534,8 @@ int CVyListView::GetColumnCount()
     return n < 0 ? 0 : n;
 }
 
+// Rows are filled by the ten thousand: their messages go straight to the control's procedure, as
+// the view's own procedure would only hand them on.
 int CVyListView::InsertItem(LVITEMW* pItem)
 {
     if (!pItem)
@@ -547,7 +549,7 @@ int CVyListView::InsertItem(LVITEMW* pItem)
     pItem->iSubItem = 0;
     pItem->pszText = NULL;
     pItem->cchTextMax = kTextChars;
-    return static_cast<int>(SendMessageW(LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(pItem)));
+    return static_cast<int>(DefWndProc(LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(pItem)));
 }
 
 // An index past the end appends, so the row count need not be asked first.
@@ -578,8 +580,7 @@ int CVyListView::SetItemText(int item, int column, const wchar_t* text)
     LVITEMW lvi = LVITEMW();
     lvi.iSubItem = column;
     lvi.pszText = const_cast<wchar_t*>(text);
-    return static_cast<int>(SendMessageW(LVM_SETITEMTEXTW, static_cast<WPARAM>(item),
-                                         reinterpret_cast<LPARAM>(&lvi)));
+    return static_cast<int>(DefWndProc(LVM_SETITEMTEXTW, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&lvi)));
 }
 
 int CVyListView::SetItemText(int item, const wchar_t* text)
