@@ -270,11 +270,12 @@ int CVyEdit::Undo()
     return static_cast<int>(SendMessageW(EM_UNDO, 0, 0));
 }
 
+// Without a colour the parent shows through: what lies under the control is repainted first.
 void CVyEdit::SetBkColor(COLORREF cr)
 {
     m_crBk = cr;
     if (m_hWnd)
-        InvalidateRect(NULL, TRUE);
+        vyctl::RepaintUnder(m_hWnd);
 }
 
 LRESULT CVyEdit::OnCtlColor(WPARAM wParam, LPARAM lParam)

@@ -411,6 +411,11 @@ TEST_F(EditTyping, ShorterTextOverTheParentLeavesNothingOfTheFormerOne)
     CVyEdit disabled;
     ASSERT_NE(disabled.Create(*s_form, 10, 175, 200, 0, 0, 0), nullptr);
     ::EnableWindow(disabled, FALSE);
+    // Back from a colour of its own to none: the parent's background shows again, not the colour.
+    readOnly.SetBkColor(RGB(255, 0, 0));
+    EXPECT_GT(vytest::InkFrom(*s_form, readOnly, 0, crBk), 0);
+    readOnly.SetBkColor(0);
+    EXPECT_EQ(vytest::InkFrom(*s_form, readOnly, 0, crBk), 0);
     for (CVyEdit* e : {&readOnly, &disabled}) {
         ::SetWindowTextW(*e, L"WWWWWWWWWWWW");
         ASSERT_GT(vytest::InkFrom(*s_form, *e, 0, crBk), 0);
