@@ -95,6 +95,26 @@ CVyString DroppedFiles(HDROP hDrop)
     return files;
 }
 
+std::wstring WithoutBackslash(const CVyString& path)
+{
+    std::wstring text(static_cast<const wchar_t*>(path));
+    if (!text.empty() && text.back() == L'\\')
+        text.pop_back();
+    return text;
+}
+
+CVyString FolderPathOf(CVyPidl& idl, ITEMIDLIST* abs)
+{
+    ITEMIDLIST* folder = abs ? ::ILClone(abs) : NULL;
+    if (!folder || !::ILRemoveLastID(folder)) {
+        ::ILFree(folder);
+        return CVyString();
+    }
+    CVyString path = idl.GetText(folder);
+    ::ILFree(folder);
+    return path;
+}
+
 void AddRefreshCommand(CVyMenu& menu)
 {
     if (!menu.m_hMenu && !menu.CreatePopup())

@@ -4,7 +4,10 @@
 
 #include "core/vystring.h"
 #include "shell/filesys.h"
+#include "shell/pidl.h"
 #include "window/menu.h"
+
+#include <string>
 #include "threads/thread.h"
 
 namespace vyshell {
@@ -45,6 +48,13 @@ int TransferInto(CVyFileSys& fs, const CVyString& files, DWORD effect, const wch
 // The names of a drop as a list (separated by one terminator, closed by two); names holding
 // wildcards are kept, for TransferInto to refuse.
 CVyString DroppedFiles(HDROP hDrop);
+
+// A path without its one trailing backslash.
+std::wstring WithoutBackslash(const CVyString& path);
+
+// The file-system path of the folder holding an item (its absolute list without the last item);
+// empty when it has none.
+CVyString FolderPathOf(CVyPidl& idl, ITEMIDLIST* abs);
 
 // Adds the Refresh command to a view's popup, making the popup when the host has not.
 void AddRefreshCommand(CVyMenu& menu);

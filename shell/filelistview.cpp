@@ -34,14 +34,6 @@ int Sign(int value)
     return (value > 0) - (value < 0);
 }
 
-std::wstring WithoutBackslash(const CVyString& path)
-{
-    std::wstring text(static_cast<const wchar_t*>(path));
-    if (!text.empty() && text.back() == L'\\')
-        text.pop_back();
-    return text;
-}
-
 // A row's name as the index knows it: the case of a file name does not tell files apart.
 std::wstring NameKey(const wchar_t* name)
 {
@@ -181,6 +173,12 @@ LRESULT CVyFileListView::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
             return OnSelChanged(wParam, reinterpret_cast<NMTREEVIEWW*>(lParam));
         if (note->hwndFrom == m_hWnd && note->code == static_cast<UINT>(NM_DBLCLK))
             return OnDblClick(wParam, lParam);
+        // The records are freed apart: no notice for each row removed.
+        if (note->hwndFrom == m_hWnd && note->code == LVN_DELETEALLITEMS)
+            return TRUE;
+        // Nothing here needs to hear of each row inserted.
+        if (note->hwndFrom == m_hWnd && note->code == LVN_INSERTITEM)
+            return 0;
     } else if (msg == WM_COMMAND) {
         switch (LOWORD(wParam)) {
         case vyshell::kCmdCopy:
@@ -387,18 +385,25 @@ int CVyFileListView::AddFile(ITEMIDLIST* rel, int refresh)
 
 void CVyFileListView::BookRecord(FLITEMDATA* record, int row, int waiting)
 {
-    std::wstring key = NameKey(m_idl.GetFriendlyName(m_folderData.pFolder, record->pidlRel,
-                                                     SHGDN_INFOLDER | SHGDN_FORPARSING));
-    m_pBook->keys[record] = key;
-    if (!key.empty())
-        m_pBook->byKey[key] = record;
+    IndexName(record);
     if (!waiting)
         return;
     m_pBook->waiting.insert(record);
     m_pBook->queue.push_back(std::make_pair(record, row));
 }
 
-void CVyFileListView::FreeRecord(FLITEMDATA* record)
+// The record under its name within the folder shown, replacing what it was known by before.
+void CVyFileListView::IndexName(FLITEMDATA* record)
+{
+    UnindexName(record);
+    std::wstring key = NameKey(m_idl.GetFriendlyName(m_folderData.pFolder, record->pidlRel,
+                                                     SHGDN_INFOLDER | SHGDN_FORPARSING));
+    m_pBook->keys[record] = key;
+    if (!key.empty())
+        m_pBook->byKey[key] = record;
+}
+
+void CVyFileListView::UnindexName(FLITEMDATA* record)
 {
     auto found = m_pBook->keys.find(record);
     if (found == m_pBook->keys.end())
@@ -407,6 +412,13 @@ void CVyFileListView::FreeRecord(FLITEMDATA* record)
     if (named != m_pBook->byKey.end() && named->second == record)
         m_pBook->byKey.erase(named);
     m_pBook->keys.erase(found);
+}
+
+void CVyFileListView::FreeRecord(FLITEMDATA* record)
+{
+    if (!m_pBook->keys.count(record))
+        return;
+    UnindexName(record);
     m_pBook->waiting.erase(record);
     m_idl.Delete(record->pidlRel);
     m_pMalloc->Free(record);
@@ -753,24 +765,18 @@ int CVyFileListView::SetItemIDL(int row, const wchar_t* name)
     m_idl.Delete(rel);
     if (!first)
         return 0;
-    auto named = m_pBook->byKey.find(m_pBook->keys[data]);
-    if (named != m_pBook->byKey.end() && named->second == data)
-        m_pBook->byKey.erase(named);
     m_idl.Delete(data->pidlRel);
     data->pidlRel = first;
-    std::wstring key = NameKey(m_idl.GetFriendlyName(m_folderData.pFolder, first, SHGDN_INFOLDER | SHGDN_FORPARSING));
-    m_pBook->keys[data] = key;
-    if (!key.empty())
-        m_pBook->byKey[key] = data;
+    IndexName(data);
     return 1;
 }
 
 int CVyFileListView::DeleteItem(ITEMIDLIST* abs)
 {
-    CVyString path = m_idl.GetText(abs);
-    if (path.IsEmpty() || !IsInFolderShown(path))
+    std::wstring name = NameInFolderShown(abs);
+    if (name.empty())
         return 0;
-    int row = FindFullFile(path);
+    int row = RowOfKey(NameKey(name.c_str()));
     return row >= 0 ? DeleteItem(row) : 1;
 }
 
@@ -817,10 +823,10 @@ LRESULT CVyFileListView::OnPasteClick()
 void CVyFileListView::AddPastedRows(const wchar_t* dest, const CVyString& pasted)
 {
     CVyString shown = m_idl.GetText(m_folderData.pidlAbs);
-    if (::lstrcmpiW(WithoutBackslash(dest).c_str(), WithoutBackslash(shown).c_str()))
+    if (::lstrcmpiW(vyshell::WithoutBackslash(dest).c_str(), vyshell::WithoutBackslash(shown).c_str()))
         return;
     // Rows are looked up by their new paths: Wine may have announced them during the operation.
-    std::wstring base = WithoutBackslash(shown) + L"\\";
+    std::wstring base = vyshell::WithoutBackslash(shown) + L"\\";
     for (const wchar_t* name = pasted.GetNext(NULL); name && *name; name = pasted.GetNext(name)) {
         wchar_t path[MAX_PATH] = {};
         ::lstrcpynW(path, name, MAX_PATH);
@@ -967,35 +973,54 @@ int CVyFileListView::IsInFolderShown(const wchar_t* path)
 {
     if (!m_folderData.pidlAbs)
         return 0;
-    std::wstring folder = WithoutBackslash(m_fileSys.GetFolder(path));
-    std::wstring shown = WithoutBackslash(GetPreFolder());
+    std::wstring folder = vyshell::WithoutBackslash(m_fileSys.GetFolder(path));
+    std::wstring shown = vyshell::WithoutBackslash(GetPreFolder());
     return (!shown.empty() && ::lstrcmpiW(folder.c_str(), shown.c_str()) == 0) ? 1 : 0;
 }
 
 void CVyFileListView::OnSHCreate(ITEMIDLIST* abs)
 {
-    CVyString path = m_idl.GetText(abs);
-    if (!path.IsEmpty() && IsInFolderShown(path) && FindFullFile(path) < 0)
-        AddFile(path, 1);
+    std::wstring name = NameInFolderShown(abs);
+    if (!name.empty() && RowOfKey(NameKey(name.c_str())) < 0)
+        AddNamed(name, 1);
 }
 
 void CVyFileListView::OnSHRename(ITEMIDLIST* oldAbs, ITEMIDLIST* newAbs)
 {
-    CVyString oldPath = m_idl.GetText(oldAbs);
-    CVyString newPath = m_idl.GetText(newAbs);
-    int oldShown = !oldPath.IsEmpty() && IsInFolderShown(oldPath);
-    int newShown = !newPath.IsEmpty() && IsInFolderShown(newPath);
-    int row = oldShown ? FindFullFile(oldPath) : -1;
-    if (row >= 0 && newShown) {
-        if (SetItemIDL(row, m_fileSys.GetFile(newPath)))
+    std::wstring oldName = NameInFolderShown(oldAbs);
+    std::wstring newName = NameInFolderShown(newAbs);
+    int row = oldName.empty() ? -1 : RowOfKey(NameKey(oldName.c_str()));
+    if (row >= 0 && !newName.empty()) {
+        if (SetItemIDL(row, newName.c_str()))
             RefreshItem(row, NULL);
         return;
     }
     if (row >= 0)
         DeleteItem(row);
     // Wine reports a move between folders as a rename: the new item may have come in.
-    if (newShown && FindFullFile(newPath) < 0)
-        AddFile(newPath, 1);
+    if (!newName.empty() && RowOfKey(NameKey(newName.c_str())) < 0)
+        AddNamed(newName, 1);
+}
+
+// The name of a noticed item within the folder shown, empty when it is elsewhere. The item's own
+// path is never asked: Wine takes about 10 ms for the path of an item in a folder of 2 x 10^4 files,
+// and far less for the path of that folder.
+std::wstring CVyFileListView::NameInFolderShown(ITEMIDLIST* abs)
+{
+    if (!abs || !m_folderData.pidlAbs || !m_folderData.pFolder)
+        return std::wstring();
+    std::wstring folder = vyshell::WithoutBackslash(vyshell::FolderPathOf(m_idl, abs));
+    std::wstring shown = vyshell::WithoutBackslash(GetPreFolder());
+    if (folder.empty() || ::lstrcmpiW(folder.c_str(), shown.c_str()))
+        return std::wstring();
+    return std::wstring(m_idl.GetFriendlyName(m_folderData.pFolder, ::ILFindLastID(abs),
+                                              SHGDN_INFOLDER | SHGDN_FORPARSING));
+}
+
+int CVyFileListView::AddNamed(const std::wstring& name, int refresh)
+{
+    ITEMIDLIST* rel = m_idl.GetIDL(name.c_str(), m_folderData.pFolder);
+    return rel ? AddFile(rel, refresh) : -3;
 }
 
 LRESULT CVyFileListView::OnWorkerStep(WPARAM step)

@@ -148,6 +148,8 @@ private:
     void SetTextUnlessEmpty(int row, int column, const CVyString& text);
 
     void BookRecord(FLITEMDATA* record, int row, int waiting);
+    void IndexName(FLITEMDATA* record);
+    void UnindexName(FLITEMDATA* record);
     void FreeRecord(FLITEMDATA* record);
     void RemoveAllRows();
     void RequeueWaiting();
@@ -159,6 +161,8 @@ private:
     void AddPastedRows(const wchar_t* dest, const CVyString& pasted);
     int RowUnder(HDROP hDrop);
     int IsInFolderShown(const wchar_t* path);
+    std::wstring NameInFolderShown(ITEMIDLIST* abs);
+    int AddNamed(const std::wstring& name, int refresh);
     CVyString GetFullFileOf(FLITEMDATA* data);
     void OnSHCreate(ITEMIDLIST* abs);
     void OnSHRename(ITEMIDLIST* oldAbs, ITEMIDLIST* newAbs);

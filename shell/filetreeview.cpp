@@ -10,7 +10,9 @@
 
 namespace {
 
-const DWORD kEnumFlags = SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN;
+// Folders alone: the tree shows no files, and reading a folder of many files to drop each one froze
+// the window.
+const DWORD kEnumFlags = SHCONTF_FOLDERS | SHCONTF_INCLUDEHIDDEN;
 const wchar_t kSelectMessage[] = L"vy_filetree_select";
 const int kShareOverlay = 1;
 const size_t kItemsPerStopCheck = 16;
@@ -84,6 +86,8 @@ LRESULT CVyFileTreeView::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         const NMHDR* note = reinterpret_cast<const NMHDR*>(lParam);
         if (note->hwndFrom == m_hWnd && note->code == TVN_ITEMEXPANDINGW)
             return OnItemExpanding(wParam, lParam);
+        if (note->hwndFrom == m_hWnd && note->code == TVN_GETDISPINFOW)
+            return OnGetDispInfo(lParam);
         if (note->hwndFrom == m_hWnd && note->code == TVN_SELCHANGEDW)
             return OnSelChanged(wParam, lParam);
         if (note->code == static_cast<UINT>(NM_DBLCLK))
@@ -274,7 +278,10 @@ HTREEITEM CVyFileTreeView::InsertFolder(HTREEITEM hParent, ITEMIDLIST* parentAbs
     }
     item.pszText = name.GetBuffer();
     item.lParam = reinterpret_cast<LPARAM>(data);
-    GetNormalAndSelectedIcons(data->pidlAbs, &item);
+    // Asked when the item is first drawn: Wine takes about 100 ms for the icons of a folder inside
+    // a folder of many files, which would hold up reading the folder.
+    item.iImage = I_IMAGECALLBACK;
+    item.iSelectedImage = I_IMAGECALLBACK;
     HTREEITEM hItem = InsertItem(&insert);
     if (!hItem) {
         data->pFolder->Release();
@@ -312,7 +319,7 @@ int CVyFileTreeView::PloughAndInsertChildren(HTREEITEM hItem, ITEMIDLIST* abs, I
         return 1;
     WaitCursor wait(m_hMain);
     std::vector<ITEMIDLIST*> folders;
-    if (!EnumFolders(folder, folders))
+    if (!EnumFolders(abs, folder, folders))
         return 0;
     // Inserted only once the whole folder is read: a background selection stopped halfway leaves
     // the item unread, not with some of its children.
@@ -334,7 +341,21 @@ int CVyFileTreeView::PloughAndInsertChildren(HTREEITEM hItem, ITEMIDLIST* abs, I
 }
 
 // The folders among a folder's items; 0 when a background selection was asked to stop meanwhile.
-int CVyFileTreeView::EnumFolders(IShellFolder* folder, std::vector<ITEMIDLIST*>& folders)
+int CVyFileTreeView::EnumFolders(ITEMIDLIST* abs, IShellFolder* folder, std::vector<ITEMIDLIST*>& folders)
+{
+    // On the background selection's thread a file-system folder is read entry by entry, so that a
+    // stop request is seen within a few entries: the shell reads the whole folder before it answers.
+    // Not the desktop: its folder on disk holds only some of what it shows.
+    CVyString path = (m_thread.IsMe() && m_idl.GetCount(abs)) ? m_idl.GetText(abs) : CVyString();
+    if (path.IsEmpty() ? EnumShellFolders(folder, folders) : ScanFolders(path, folder, folders))
+        return 1;
+    for (ITEMIDLIST* kept : folders)
+        m_idl.Delete(kept);
+    folders.clear();
+    return 0;
+}
+
+int CVyFileTreeView::EnumShellFolders(IShellFolder* folder, std::vector<ITEMIDLIST*>& folders)
 {
     IEnumIDList* items = NULL;
     if (FAILED(folder->EnumObjects(m_hMain, kEnumFlags, &items)) || !items)
@@ -351,12 +372,34 @@ int CVyFileTreeView::EnumFolders(IShellFolder* folder, std::vector<ITEMIDLIST*>&
             m_idl.Delete(rel);
     }
     items->Release();
-    if (!stopped)
+    return !stopped;
+}
+
+int CVyFileTreeView::ScanFolders(const wchar_t* path, IShellFolder* folder, std::vector<ITEMIDLIST*>& folders)
+{
+    std::wstring pattern(path);
+    if (!pattern.empty() && pattern.back() != L'\\')
+        pattern += L'\\';
+    pattern += L'*';
+    WIN32_FIND_DATAW entry;
+    HANDLE hFind = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry, FindExSearchLimitToDirectories,
+                                      NULL, 0);
+    if (hFind == INVALID_HANDLE_VALUE)
         return 1;
-    for (ITEMIDLIST* kept : folders)
-        m_idl.Delete(kept);
-    folders.clear();
-    return 0;
+    int stopped = 0;
+    for (size_t n = 0; !stopped; ++n) {
+        stopped = (n % kItemsPerStopCheck == 0) && IsStopping();
+        bool dots = !wcscmp(entry.cFileName, L".") || !wcscmp(entry.cFileName, L"..");
+        ITEMIDLIST* rel = (!stopped && !dots && (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                              ? m_idl.GetIDL(entry.cFileName, folder)
+                              : NULL;
+        if (rel)
+            folders.push_back(rel);
+        if (!::FindNextFileW(hFind, &entry))
+            break;
+    }
+    ::FindClose(hFind);
+    return !stopped;
 }
 
 int CVyFileTreeView::PloughAndInsertChildren(HTREEITEM hItem)
@@ -819,6 +862,8 @@ HTREEITEM CVyFileTreeView::FindParentByPath(const wchar_t* path)
 
 void CVyFileTreeView::OnSHCreate(ITEMIDLIST* abs)
 {
+    if (IsFileInCurrentFolder(abs))
+        return;
     CVyString path = m_idl.GetText(abs);
     if (path.IsEmpty())
         return;
@@ -888,7 +933,7 @@ void CVyFileTreeView::RefreshChildren(HTREEITEM hItem)
 {
     FTITEMDATA* data = GetItemData(hItem);
     std::vector<ITEMIDLIST*> folders;
-    if (!data || !EnumFolders(data->pFolder, folders))
+    if (!data || !EnumFolders(data->pidlAbs, data->pFolder, folders))
         return;
     std::vector<std::wstring> paths;
     for (ITEMIDLIST* rel : folders)
@@ -909,4 +954,37 @@ void CVyFileTreeView::RefreshChildren(HTREEITEM hItem)
         m_idl.Delete(folders[i]);
     }
     SortChildrenCB(hItem);
+}
+
+// A file made in the folder shown means nothing to the tree, and is known without asking its own
+// path, which Wine answers slowly in a large folder.
+int CVyFileTreeView::IsFileInCurrentFolder(ITEMIDLIST* abs)
+{
+    FTITEMDATA* current = GetItemData(m_hCurFolder);
+    if (!current || !abs)
+        return 0;
+    std::wstring folder = vyshell::WithoutBackslash(vyshell::FolderPathOf(m_idl, abs));
+    std::wstring shown = vyshell::WithoutBackslash(m_idl.GetText(current->pidlAbs));
+    if (folder.empty() || ::lstrcmpiW(folder.c_str(), shown.c_str()))
+        return 0;
+    return (CVyPidl::GetAttributes(current->pFolder, ::ILFindLastID(abs), SFGAO_FOLDER) & SFGAO_FOLDER) ? 0 : 1;
+}
+
+// The icons of an item, asked of its parent folder and kept by the control from then on.
+LRESULT CVyFileTreeView::OnGetDispInfo(LPARAM nmhdr)
+{
+    TVITEMW& item = reinterpret_cast<NMTVDISPINFOW*>(nmhdr)->item;
+    FTITEMDATA* data = GetItemData(item.hItem);
+    if (!data || !(item.mask & (TVIF_IMAGE | TVIF_SELECTEDIMAGE)))
+        return 0;
+    FTITEMDATA* parent = GetItemData(GetParent(item.hItem));
+    TVITEMW icons = {};
+    icons.iImage = parent ? ::SHMapPIDLToSystemImageListIndex(parent->pFolder, data->pidlRel, &icons.iSelectedImage)
+                          : -1;
+    if (icons.iImage < 0)
+        GetNormalAndSelectedIcons(data->pidlAbs, &icons);
+    item.iImage = icons.iImage;
+    item.iSelectedImage = icons.iSelectedImage;
+    item.mask |= TVIF_DI_SETITEM;
+    return 0;
 }

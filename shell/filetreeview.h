@@ -128,10 +128,14 @@ private:
     int RefreshDriveShown(WPARAM pidls);
     HTREEITEM FindForSelect(const wchar_t* path);
     int HasLoadedChildren(HTREEITEM hItem);
-    int EnumFolders(IShellFolder* folder, std::vector<ITEMIDLIST*>& folders);
+    int EnumFolders(ITEMIDLIST* abs, IShellFolder* folder, std::vector<ITEMIDLIST*>& folders);
+    int EnumShellFolders(IShellFolder* folder, std::vector<ITEMIDLIST*>& folders);
+    int ScanFolders(const wchar_t* path, IShellFolder* folder, std::vector<ITEMIDLIST*>& folders);
+    LRESULT OnGetDispInfo(LPARAM nmhdr);
     void RenewDescendants(HTREEITEM hItem);
     void RefreshChildren(HTREEITEM hItem);
     void OnSHCreate(ITEMIDLIST* abs);
+    int IsFileInCurrentFolder(ITEMIDLIST* abs);
     void OnSHDelete(ITEMIDLIST* abs);
     void OnSHRename(ITEMIDLIST* oldAbs, ITEMIDLIST* newAbs);
 };
