@@ -402,6 +402,13 @@ TEST_F(CVyRegistryTest, RenameValueKeepsAnUnterminatedTextsSize)
     m_reg.RenameValue(L"old", L"new");
     EXPECT_EQ(7, m_reg.GetDataSize(L"new"));
     EXPECT_EQ(L"abc", std::wstring(m_reg.ReadString(L"new").GetBuffer()));
+
+    // Wine writes a terminator behind a one-byte text, past the size it was given.
+    const BYTE zero[] = {0, 'Y', 'Y'};
+    m_reg.SetValue(L"one", REG_MULTI_SZ, zero, 1);
+    ASSERT_EQ(1, m_reg.GetDataSize(L"one"));
+    m_reg.RenameValue(L"one", L"renamed");
+    EXPECT_EQ(1, m_reg.GetDataSize(L"renamed"));
 }
 
 TEST_F(CVyRegistryTest, ClearKeyForgetsTheKeyWithoutClosingIt)
