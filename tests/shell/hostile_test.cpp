@@ -104,12 +104,16 @@ HGLOBAL BlockOf(const Bytes& bytes)
     return h;
 }
 
-// A list string's items lose their trailing blanks (tab, LF, CR, space) as they are added.
-std::vector<std::wstring> Trimmed(std::vector<std::wstring> names)
+// A list string's items lose their trailing blanks (tab, LF, CR, space) as they are added, and a
+// name of blanks only is left out.
+std::vector<std::wstring> Trimmed(const std::vector<std::wstring>& names)
 {
-    for (std::wstring& name : names)
+    std::vector<std::wstring> kept;
+    for (std::wstring name : names) {
         name.erase(name.find_last_not_of(L"\t\n\r ") + 1);
-    return names;
+        if (!name.empty()) kept.push_back(name);
+    }
+    return kept;
 }
 
 std::vector<std::wstring> NamesOf(const CVyString& list)
@@ -315,7 +319,10 @@ TEST(HostileShell, ShellQuestionsAboutHostileLists)
         }
         if (!end)
             return;
+        // Wine's shell reads an item's fields (a root item's class id) whatever its count says, so
+        // the list is followed by zeros the shell may read; the library's own results are checked.
         bytes.resize(end);
+        bytes.resize(end + 32, 0);
         GuardedBlock block(bytes);
         ITEMIDLIST* list = reinterpret_cast<ITEMIDLIST*>(block.Data());
         CVyString path = pidl.GetText(list);

@@ -112,8 +112,15 @@ private:
         if (State().bArmed && IsFault(code)) {
             State().dwCode = code;
             State().nFaults = State().nFaults + 1;
-            std::fprintf(stderr, "hostile: exception 0x%08lx at %p in %s\n", static_cast<unsigned long>(code),
-                         info->ExceptionRecord->ExceptionAddress, State().szCase);
+            // The module that faulted tells a platform fault from the library's own.
+            HMODULE hModule = NULL;
+            char szModule[MAX_PATH] = "?";
+            if (::GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                                         GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                                     static_cast<LPCSTR>(info->ExceptionRecord->ExceptionAddress), &hModule))
+                ::GetModuleFileNameA(hModule, szModule, MAX_PATH);
+            std::fprintf(stderr, "hostile: exception 0x%08lx at %p (%s) in %s\n", static_cast<unsigned long>(code),
+                         info->ExceptionRecord->ExceptionAddress, szModule, State().szCase);
             std::fflush(stderr);
         }
         return EXCEPTION_CONTINUE_SEARCH;
