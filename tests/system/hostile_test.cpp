@@ -122,7 +122,7 @@ protected:
 TEST_F(HostileSystem, IniFileWide)
 {
     const std::wstring path = m_dir + L"hostile.ini";
-    hostile::RunRow("IniFileWide", 0x1A1F11E5ull, 300, [&](Rng& rng) {
+    hostile::RunRow("IniFileWide", 0x1A1F11E5ull, 400, [&](Rng& rng) {
         WriteFile(path, IniFileBytes(rng));
         CVyIniFile ini(path.c_str());
         for (int read = 0; read < 4; ++read) {
@@ -141,7 +141,7 @@ TEST_F(HostileSystem, IniFileWide)
 TEST_F(HostileSystem, IniFileNarrow)
 {
     const std::wstring path = m_dir + L"hostile-a.ini";
-    hostile::RunRow("IniFileNarrow", 0x1A1FA5E5ull, 300, [&](Rng& rng) {
+    hostile::RunRow("IniFileNarrow", 0x1A1FA5E5ull, 400, [&](Rng& rng) {
         WriteFile(path, IniFileBytes(rng));
         CVyIniFileA ini(path.c_str());
         for (int read = 0; read < 4; ++read) {
@@ -161,7 +161,7 @@ TEST_F(HostileSystem, LanguageFile)
 {
     const std::wstring path = m_dir + L"hostile-lang.ini";
     const char* const languages[] = {"German", "Chinese(Simplified)", "Japanese", "Greek"};
-    hostile::RunRow("LanguageFile", 0x1A4611A6Eull, 300, [&](Rng& rng) {
+    hostile::RunRow("LanguageFile", 0x1A4611A6Eull, 400, [&](Rng& rng) {
         std::string text = "[String]\r\n&File=&Datei\r\nCopy=Kopieren\r\nCancel=\xE5\x8F\x96\xE6\xB6\x88\r\n";
         text += "OK=" + std::string(1100 + rng.Below(200), 'o') + "\r\nDelete=\xF0\x9F\x98\x80\xC3\r\n";
         text += "Paste=\xED\xA0\x80\xC0\xAF\xFF\xFE\r\n";
