@@ -94,15 +94,21 @@ bool PlatformNamesServer(const wchar_t* pszUrl)
            (path[0] == L'/' && path[1] == L'/');
 }
 
-class HostileBrowser : public ::testing::Test {
-protected:
-    void SetUp() override
+// A host window with the tests' own browser embedded in it.
+struct BrowserHost {
+    BrowserHost()
     {
-        ASSERT_EQ(0, BROWSER_SITE::EmbedObject(m_host, static_cast<IWebBrowser2*>(&m_browser)));
+        EXPECT_EQ(0, BROWSER_SITE::EmbedObject(m_host, static_cast<IWebBrowser2*>(&m_browser)));
         m_pSite = BROWSER_SITE::FromWindow(m_host);
-        ASSERT_NE(nullptr, m_pSite);
     }
-    void TearDown() override { BROWSER_SITE::UnEmbed(m_host); }
+    ~BrowserHost() { BROWSER_SITE::UnEmbed(m_host); }
+    BrowserHost(const BrowserHost&) = delete;
+    BrowserHost& operator=(const BrowserHost&) = delete;
+
+    void LocalPageRule(const hostile::Row& row);
+    void TrustedPrefixRule(const hostile::Row& row);
+    void PrefixesGivenByTheHost(const hostile::Row& row);
+    void AppLinks(const hostile::Row& row);
 
     comtest::Apartment m_apartment;
     vytest::HiddenParent m_host;
@@ -113,11 +119,12 @@ protected:
 }
 
 // Pages trusted without a prefix are in memory, in a module or in a local file.
-TEST_F(HostileBrowser, LocalPageRule)
+void BrowserHost::LocalPageRule(const hostile::Row& row)
 {
+    ASSERT_NE(nullptr, m_pSite);
     ASSERT_TRUE(PlatformNamesServer(L"file://server/share/p.html"));
     ASSERT_FALSE(PlatformNamesServer(L"file:///C:/p.html"));
-    hostile::RunRow("LocalPageRule", 0xB10C41ull, 4000, [&](Rng& rng) {
+    hostile::RunRow(row, [&](Rng& rng) {
         std::wstring url = HostileUrl(rng);
         GuardedText<wchar_t> page(url);
         bool bTrusted = m_pSite->TrustsPage(page);
@@ -136,10 +143,11 @@ TEST_F(HostileBrowser, LocalPageRule)
 }
 
 // Pages trusted through a prefix have its origin, as the platform's parser reads the host too.
-TEST_F(HostileBrowser, TrustedPrefixRule)
+void BrowserHost::TrustedPrefixRule(const hostile::Row& row)
 {
+    ASSERT_NE(nullptr, m_pSite);
     ASSERT_EQ(L"app.example.com", PlatformHost(L"HTTPS://App.Example.com:8443/x"));
-    hostile::RunRow("TrustedPrefixRule", 0xB10C42ull, 4000, [&](Rng& rng) {
+    hostile::RunRow(row, [&](Rng& rng) {
         const std::wstring& prefix = rng.Pick(Prefixes());
         ASSERT_TRUE(BROWSER_SITE::TrustAppLinksFrom(m_host, prefix.c_str()));
         std::wstring url = rng.OneIn(2) ? prefix + HostileUrl(rng) : HostileUrl(rng);
@@ -167,9 +175,10 @@ TEST_F(HostileBrowser, TrustedPrefixRule)
 }
 
 // A prefix is taken only whole and within its room, and a refused one keeps the former.
-TEST_F(HostileBrowser, PrefixesGivenByTheHost)
+void BrowserHost::PrefixesGivenByTheHost(const hostile::Row& row)
 {
-    hostile::RunRow("PrefixesGivenByTheHost", 0xB10C43ull, 3000, [&](Rng& rng) {
+    ASSERT_NE(nullptr, m_pSite);
+    hostile::RunRow(row, [&](Rng& rng) {
         const std::wstring& former = rng.Pick(Prefixes());
         ASSERT_TRUE(BROWSER_SITE::TrustAppLinksFrom(m_host, former.c_str()));
         std::wstring text = rng.OneIn(2) ? former + HostileUrl(rng) : HostileUrl(rng);
@@ -208,12 +217,13 @@ bool ExpectedNumber(const std::wstring& url, DWORD& number)
 }
 
 // Links on a trusted page: app: links with a number that fits post it and show an empty page.
-TEST_F(HostileBrowser, AppLinks)
+void BrowserHost::AppLinks(const hostile::Row& row)
 {
+    ASSERT_NE(nullptr, m_pSite);
     m_browser.m_location = L"about:blank";
     IDocHostUIHandler* pUI = nullptr;
     ASSERT_EQ(S_OK, m_browser.m_pSite->QueryInterface(IID_IDocHostUIHandler, reinterpret_cast<void**>(&pUI)));
-    hostile::RunRow("AppLinks", 0xB10C44ull, 3000, [&](Rng& rng) {
+    hostile::RunRow(row, [&](Rng& rng) {
         std::wstring url = HostileUrl(rng);
         if (rng.OneIn(2)) {
             url = (rng.OneIn(2) ? L"app:" : L"APP:") + std::wstring(rng.Below(3), L' ');
@@ -238,4 +248,29 @@ TEST_F(HostileBrowser, AppLinks)
         ::CoTaskMemFree(pszOut);
         ASSERT_EQ(static_cast<WPARAM>(number), msg.wParam) << url;
     });
+}
+
+namespace {
+
+class HostileBrowser : public ::testing::TestWithParam<hostile::Row> {};
+
+TEST_P(HostileBrowser, Seeded)
+{
+    GetParam().run(GetParam());
+}
+
+// Every parser of this binary, with the seed its cases come from and how many CI runs.
+const hostile::Row kParsers[] = {
+    {"LocalPageRule", 0xB10C41ull, 4000,
+     [](const hostile::Row& row) { BrowserHost().LocalPageRule(row); }},
+    {"TrustedPrefixRule", 0xB10C42ull, 4000,
+     [](const hostile::Row& row) { BrowserHost().TrustedPrefixRule(row); }},
+    {"PrefixesGivenByTheHost", 0xB10C43ull, 3000,
+     [](const hostile::Row& row) { BrowserHost().PrefixesGivenByTheHost(row); }},
+    {"AppLinks", 0xB10C44ull, 3000,
+     [](const hostile::Row& row) { BrowserHost().AppLinks(row); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Hostile, HostileBrowser, ::testing::ValuesIn(kParsers), hostile::RowName());
+
 }

@@ -67,10 +67,14 @@ private:
     GuardedBlock m_block;
 };
 
-class HostileGrid : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_NE(gridtest::MakeGrid(m_grid, m_host, 400, 300), nullptr); }
-    void TearDown() override { ::DestroyWindow(m_grid.m_hWnd); }
+// A grid in a hidden host that records its notes.
+struct GridFixture {
+    GridFixture() { EXPECT_NE(gridtest::MakeGrid(m_grid, m_host, 400, 300), nullptr); }
+    ~GridFixture() { ::DestroyWindow(m_grid.m_hWnd); }
+    GridFixture(const GridFixture&) = delete;
+    GridFixture& operator=(const GridFixture&) = delete;
+
+    void Cells(const hostile::Row& row);
 
     LRESULT Send(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0)
     {
@@ -159,9 +163,10 @@ protected:
 
 }
 
-TEST_F(HostileGrid, CellTextsAndAddresses)
+void GridFixture::Cells(const hostile::Row& row)
 {
-    hostile::RunRow("GridCells", 0x6A1DCE11ull, 1500, [&](Rng& rng) {
+    ASSERT_NE(nullptr, m_grid.m_hWnd);
+    hostile::RunRow(row, [&](Rng& rng) {
         Send(DGM_CLEAR);
         m_host.Forget();
         bool bDefProtect = rng.OneIn(4);
@@ -175,7 +180,9 @@ TEST_F(HostileGrid, CellTextsAndAddresses)
 }
 
 // Null addresses and texts are refused without a fault.
-TEST_F(HostileGrid, NullAddressesAndTexts)
+class HostileGridNull : public ::testing::Test, public GridFixture {};
+
+TEST_F(HostileGridNull, NullAddressesAndTextsAreRefused)
 {
     Address address(1, 1);
     EXPECT_EQ(-1, Send(DGM_SETCELLTEXT, 0, reinterpret_cast<LPARAM>(L"x")));
@@ -183,4 +190,22 @@ TEST_F(HostileGrid, NullAddressesAndTexts)
     EXPECT_EQ(-1, Send(DGM_SETCELLTEXT, address.Get(), 0));
     EXPECT_EQ(-1, Send(DGM_GETCELLTEXT, address.Get(), 0));
     EXPECT_EQ(-1, Send(DGM_GETCELLTYPE, 0, 0));
+}
+
+namespace {
+
+class HostileGrid : public ::testing::TestWithParam<hostile::Row> {};
+
+TEST_P(HostileGrid, Seeded)
+{
+    GetParam().run(GetParam());
+}
+
+// Every parser of this binary, with the seed its cases come from and how many CI runs.
+const hostile::Row kParsers[] = {
+    {"CellTexts", 0x6A1DCE11ull, 1500, [](const hostile::Row& row) { GridFixture().Cells(row); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Hostile, HostileGrid, ::testing::ValuesIn(kParsers), hostile::RowName());
+
 }

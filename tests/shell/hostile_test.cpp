@@ -135,9 +135,9 @@ std::vector<std::wstring> NamesOf(const CVyString& list)
 
 // Drop blocks handed in as handles: the count, each name and the whole list agree with the careful
 // reader, and an index outside the names gives the empty text.
-TEST(HostileShell, DropBlocks)
+static void DropBlocks(const hostile::Row& row)
 {
-    hostile::RunRow("DropBlocks", 0xD409B10Cull, 3000, [&](Rng& rng) {
+    hostile::RunRow(row, [&](Rng& rng) {
         Bytes bytes = rng.OneIn(20) ? Bytes(rng.Below(40), 0) : HostileDrop(rng);
         if (bytes.size() == 1)
             bytes.clear();
@@ -188,11 +188,11 @@ TEST(HostileShell, FirstNameOfBlanksHidesTheOthers)
 }
 
 // The same blocks through the clipboard, with an effect block of any size beside them.
-TEST(HostileShell, ClipboardTransfer)
+static void ClipboardTransfer(const hostile::Row& row)
 {
     vytest::HiddenParent owner;
     UINT effectFormat = ::RegisterClipboardFormatW(L"Preferred DropEffect");
-    hostile::RunRow("ClipboardTransfer", 0xD409C11Bull, 200, [&](Rng& rng) {
+    hostile::RunRow(row, [&](Rng& rng) {
         Bytes bytes = HostileDrop(rng);
         if (bytes.empty())
             bytes.push_back(0);
@@ -270,11 +270,11 @@ Walk WalkOf(const Bytes& list)
 }
 
 // Measuring, copying, splitting and joining lists that end where their buffer ends.
-TEST(HostileShell, ItemIdLists)
+static void ItemIdLists(const hostile::Row& row)
 {
     CVyPidl pidl;
     ASSERT_NE(nullptr, pidl.m_pMalloc);
-    hostile::RunRow("ItemIdLists", 0x1D115700ull, 3000, [&](Rng& rng) {
+    hostile::RunRow(row, [&](Rng& rng) {
         Bytes bytes = HostileList(rng);
         Walk walk = WalkOf(bytes);
         GuardedBlock block(bytes);
@@ -331,7 +331,7 @@ TEST(HostileShell, OneByteItemJoinsIntoALongerItem)
 
 // The shell's questions about hostile absolute lists: a path within MAX_PATH and a type name within
 // its 80 characters, or empty texts.
-TEST(HostileShell, ShellQuestionsAboutHostileLists)
+static void ShellQuestionsAboutHostileLists(const hostile::Row& row)
 {
     CVyPidl pidl;
     ITEMIDLIST* desktopDocs = pidl.GetSpecialFolder(NULL, CSIDL_PERSONAL);
@@ -339,7 +339,7 @@ TEST(HostileShell, ShellQuestionsAboutHostileLists)
     Bytes sample(reinterpret_cast<uint8_t*>(desktopDocs), reinterpret_cast<uint8_t*>(desktopDocs) +
                                                                pidl.GetSize(desktopDocs));
     pidl.Delete(desktopDocs);
-    hostile::RunRow("ShellQuestions", 0x1D115701ull, 300, [&](Rng& rng) {
+    hostile::RunRow(row, [&](Rng& rng) {
         Bytes bytes = sample;
         hostile::Mutate(rng, bytes);
         // Kept a list: terminated where its items say, inside the bytes.
@@ -365,4 +365,25 @@ TEST(HostileShell, ShellQuestionsAboutHostileLists)
         ASSERT_TRUE(type.GuardIntact());
         ASSERT_LT(wcsnlen(type.Get(), 80), static_cast<size_t>(80));
     });
+}
+
+namespace {
+
+class HostileShell : public ::testing::TestWithParam<hostile::Row> {};
+
+TEST_P(HostileShell, Seeded)
+{
+    GetParam().run(GetParam());
+}
+
+// Every parser of this binary, with the seed its cases come from and how many CI runs.
+const hostile::Row kParsers[] = {
+    {"DropBlocks", 0xD409B10Cull, 3000, DropBlocks},
+    {"ClipboardTransfer", 0xD409C11Bull, 200, ClipboardTransfer},
+    {"ItemIdLists", 0x1D115700ull, 3000, ItemIdLists},
+    {"ShellQuestions", 0x1D115701ull, 300, ShellQuestionsAboutHostileLists},
+};
+
+INSTANTIATE_TEST_SUITE_P(Hostile, HostileShell, ::testing::ValuesIn(kParsers), hostile::RowName());
+
 }

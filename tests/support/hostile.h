@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,29 @@ inline void RunRow(const char* row, uint64_t rowSeed, int ciCases, const std::fu
             return;
         }
     }
+}
+
+// One parser of a test binary's table: its cases come from its seed, ciCases of them in CI. run
+// sets up what the parser needs and runs the cases through RunRow.
+struct Row {
+    const char* name;
+    uint64_t seed;
+    int ciCases;
+    void (*run)(const Row& row);
+};
+
+inline void PrintTo(const Row& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+struct RowName {
+    std::string operator()(const ::testing::TestParamInfo<Row>& info) const { return info.param.name; }
+};
+
+inline void RunRow(const Row& row, const std::function<void(Rng&)>& body)
+{
+    RunRow(row.name, row.seed, row.ciCases, body);
 }
 
 // Bytes that end where an inaccessible page begins, so that reading one byte past them faults.

@@ -110,19 +110,13 @@ std::string Narrow(const std::wstring& text)
     return narrow;
 }
 
-class HostileSystem : public ::testing::Test {
-protected:
-    void SetUp() override { m_dir = vytest::SandboxDir(); }
-
-    std::wstring m_dir;
-};
 
 }
 
-TEST_F(HostileSystem, IniFileWide)
+static void IniFileWide(const hostile::Row& row)
 {
-    const std::wstring path = m_dir + L"hostile.ini";
-    hostile::RunRow("IniFileWide", 0x1A1F11E5ull, 400, [&](Rng& rng) {
+    const std::wstring path = vytest::SandboxDir() + L"hostile.ini";
+    hostile::RunRow(row, [&](Rng& rng) {
         WriteFile(path, IniFileBytes(rng));
         CVyIniFile ini(path.c_str());
         for (int read = 0; read < 4; ++read) {
@@ -138,10 +132,10 @@ TEST_F(HostileSystem, IniFileWide)
     });
 }
 
-TEST_F(HostileSystem, IniFileNarrow)
+static void IniFileNarrow(const hostile::Row& row)
 {
-    const std::wstring path = m_dir + L"hostile-a.ini";
-    hostile::RunRow("IniFileNarrow", 0x1A1FA5E5ull, 400, [&](Rng& rng) {
+    const std::wstring path = vytest::SandboxDir() + L"hostile-a.ini";
+    hostile::RunRow(row, [&](Rng& rng) {
         WriteFile(path, IniFileBytes(rng));
         CVyIniFileA ini(path.c_str());
         for (int read = 0; read < 4; ++read) {
@@ -157,11 +151,11 @@ TEST_F(HostileSystem, IniFileNarrow)
 }
 
 // A language file of the library's own texts, and names given to the language table.
-TEST_F(HostileSystem, LanguageFile)
+static void LanguageFile(const hostile::Row& row)
 {
-    const std::wstring path = m_dir + L"hostile-lang.ini";
+    const std::wstring path = vytest::SandboxDir() + L"hostile-lang.ini";
     const char* const languages[] = {"German", "Chinese(Simplified)", "Japanese", "Greek"};
-    hostile::RunRow("LanguageFile", 0x1A4611A6Eull, 400, [&](Rng& rng) {
+    hostile::RunRow(row, [&](Rng& rng) {
         std::string text = "[String]\r\n&File=&Datei\r\nCopy=Kopieren\r\nCancel=\xE5\x8F\x96\xE6\xB6\x88\r\n";
         text += "OK=" + std::string(1100 + rng.Below(200), 'o') + "\r\nDelete=\xF0\x9F\x98\x80\xC3\r\n";
         text += "Paste=\xED\xA0\x80\xC0\xAF\xFF\xFE\r\n";
@@ -279,13 +273,13 @@ bool IsHexTrans(const CVyString& trans)
 
 // Version blocks of real modules and made by hand, mutated; every value found must lie inside the
 // block it was read from.
-TEST_F(HostileSystem, VersionBlock)
+static void VersionBlock(const hostile::Row& row)
 {
     std::vector<Bytes> samples = {VersionBlockOf(L"vyclass.dll"), VersionBlockOf(nullptr)};
     const std::vector<std::wstring> queries = {L"\\", L"\\VarFileInfo\\Translation",
                                                L"\\StringFileInfo\\040904b0\\FileVersion",
                                                L"\\StringFileInfo\\040904b0\\ProductName", L"\\StringFileInfo"};
-    hostile::RunRow("VersionBlock", 0x1AFE4B10Cull, 1500, [&](Rng& rng) {
+    hostile::RunRow(row, [&](Rng& rng) {
         Bytes block = rng.OneIn(3) || samples[0].empty() ? HandMadeBlock(rng) : rng.Pick(samples);
         if (!rng.OneIn(6)) hostile::Mutate(rng, block);
         CVyFileVer ver;
@@ -319,16 +313,16 @@ TEST_F(HostileSystem, VersionBlock)
 }
 
 // Files that are no module, or a cut one, hold no version.
-TEST_F(HostileSystem, VersionFile)
+static void VersionFile(const hostile::Row& row)
 {
-    const std::wstring path = m_dir + L"hostile.dll";
+    const std::wstring path = vytest::SandboxDir() + L"hostile.dll";
     Bytes head(4096, 0);
     head[0] = 'M';
     head[1] = 'Z';
     hostile::PutDword(head, 0x3C, 0x80);
     head[0x80] = 'P';
     head[0x81] = 'E';
-    hostile::RunRow("VersionFile", 0x1AFE4F11Eull, 100, [&](Rng& rng) {
+    hostile::RunRow(row, [&](Rng& rng) {
         Bytes bytes = head;
         hostile::Mutate(rng, bytes);
         WriteFile(path, bytes);
@@ -404,22 +398,26 @@ std::wstring ExpectedString(const RegValue& v)
     return text.substr(0, wcsnlen(text.c_str(), text.size()));
 }
 
-class HostileRegistry : public ::testing::Test {
-protected:
-    void SetUp() override
+// A key of its own below HKCU\Software\vyclass-tests, deleted again with the object.
+struct SandboxKey {
+    SandboxKey()
     {
         m_path = std::wstring(kTestsKey) + L"\\hostile-" + std::to_wstring(::GetCurrentProcessId());
         ::RegDeleteTreeW(HKEY_CURRENT_USER, m_path.c_str());
-        ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(HKEY_CURRENT_USER, m_path.c_str(), 0, NULL, 0, KEY_ALL_ACCESS,
+        EXPECT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(HKEY_CURRENT_USER, m_path.c_str(), 0, NULL, 0, KEY_ALL_ACCESS,
                                                    NULL, &m_hRaw, NULL));
     }
-    void TearDown() override
+    ~SandboxKey()
     {
         m_reg.CloseKey();
         ::RegCloseKey(m_hRaw);
         ::RegDeleteTreeW(HKEY_CURRENT_USER, m_path.c_str());
         ::RegDeleteKeyW(HKEY_CURRENT_USER, kTestsKey);
     }
+    SandboxKey(const SandboxKey&) = delete;
+    SandboxKey& operator=(const SandboxKey&) = delete;
+
+    void Run(const hostile::Row& row);
 
     std::wstring m_path;
     HKEY m_hRaw = NULL;
@@ -438,11 +436,12 @@ bool Terminated(const wchar_t* p, size_t units)
 
 }
 
-TEST_F(HostileRegistry, EveryReadOfEveryType)
+void SandboxKey::Run(const hostile::Row& row)
 {
+    ASSERT_NE(nullptr, m_hRaw);
     ASSERT_EQ(ERROR_SUCCESS, m_reg.CreateKey(HKEY_CURRENT_USER, m_path.c_str()));
     ASSERT_TRUE(m_reg.SetKey(m_path.c_str(), FALSE));
-    hostile::RunRow("Registry", 0x1A4E6157ull, 800, [&](Rng& rng) {
+    hostile::RunRow(row, [&](Rng& rng) {
         RegValue v = HostileValue(rng);
         ASSERT_EQ(ERROR_SUCCESS, ::RegSetValueExW(m_hRaw, v.name.c_str(), 0, v.dwType, v.data.data(),
                                                   static_cast<DWORD>(v.data.size())));
@@ -512,3 +511,29 @@ TEST_F(HostileRegistry, EveryReadOfEveryType)
         ::RegDeleteValueW(hKey, v.name.c_str());
     });
 }
+
+// Values of every type, read back through every read of the registry class.
+static void Registry(const hostile::Row& row)
+{
+    SandboxKey key;
+    key.Run(row);
+}
+
+class HostileSystem : public ::testing::TestWithParam<hostile::Row> {};
+
+TEST_P(HostileSystem, Seeded)
+{
+    GetParam().run(GetParam());
+}
+
+// Every parser of this binary, with the seed its cases come from and how many CI runs.
+const hostile::Row kParsers[] = {
+    {"IniFileWide", 0x1A1F11E5ull, 400, IniFileWide},
+    {"IniFileNarrow", 0x1A1FA5E5ull, 400, IniFileNarrow},
+    {"LanguageFile", 0x1A4611A6Eull, 400, LanguageFile},
+    {"VersionBlock", 0x1AFE4B10Cull, 1500, VersionBlock},
+    {"VersionFile", 0x1AFE4F11Eull, 100, VersionFile},
+    {"Registry", 0x1A4E6157ull, 800, Registry},
+};
+
+INSTANTIATE_TEST_SUITE_P(Hostile, HostileSystem, ::testing::ValuesIn(kParsers), hostile::RowName());
