@@ -103,6 +103,17 @@ std::wstring IniName(Rng& rng, const std::vector<std::wstring>& known)
     return rng.OneIn(3) ? hostile::HostileText(rng, rng.OneIn(8) ? 1100 : 30) : rng.Pick(known);
 }
 
+// A value of letters, digits and inner blanks, sometimes past the read limit.
+std::wstring PlainValue(Rng& rng)
+{
+    size_t n = rng.OneIn(6) ? 1000 + rng.Below(100) : rng.Below(30);
+    std::wstring value;
+    for (size_t i = 0; i < n; ++i)
+        value += rng.OneIn(8) ? L' ' : static_cast<wchar_t>(rng.OneIn(2) ? L'a' + rng.Below(26) : L'0' + rng.Below(10));
+    value.erase(0, value.find_first_not_of(L' ') == std::wstring::npos ? value.size() : value.find_first_not_of(L' '));
+    return value;
+}
+
 std::string Narrow(const std::wstring& text)
 {
     std::string narrow;
@@ -129,6 +140,19 @@ static void IniFileWide(const hostile::Row& row)
             ASSERT_FALSE(EndsInBlank(value.GetBuffer(), n));
             ini.GetKeyInt(section, key);
         }
+        // A write the class accepts reads back as written, trailing blanks off and cut to the limit.
+        std::wstring sectionName = IniName(rng, IniSections());
+        std::wstring keyName = IniName(rng, IniKeys());
+        GuardedText<wchar_t> section(sectionName);
+        GuardedText<wchar_t> key(keyName);
+        std::wstring value = PlainValue(rng);
+        if (!ini.WriteKeyString(section, key, value.c_str()))
+            return;
+        std::wstring want = value.substr(0, CVyIniFile::kMaxValue - 1);
+        want.erase(want.find_last_not_of(L' ') + 1);
+        ASSERT_EQ(want, std::wstring(ini.GetKeyString(section, key).GetBuffer()))
+            << "[" << ::testing::PrintToString(sectionName) << "] " << ::testing::PrintToString(keyName) << " file "
+            << ::testing::PrintToString(vytest::ReadAll(path).substr(0, 3));
     });
 }
 
