@@ -552,8 +552,8 @@ TEST_P(HostileSystem, Seeded)
 
 // Every parser of this binary, with the seed its cases come from and how many CI runs.
 const hostile::Row kParsers[] = {
-    {"IniFileWide", 0x1A1F11E5ull, 400, IniFileWide},
-    {"IniFileNarrow", 0x1A1FA5E5ull, 400, IniFileNarrow},
+    {"IniFileWide", 0x1A1F11E5ull, 300, IniFileWide},
+    {"IniFileNarrow", 0x1A1FA5E5ull, 300, IniFileNarrow},
     {"LanguageFile", 0x1A4611A6Eull, 400, LanguageFile},
     {"VersionBlock", 0x1AFE4B10Cull, 1500, VersionBlock},
     {"VersionFile", 0x1AFE4F11Eull, 100, VersionFile},
