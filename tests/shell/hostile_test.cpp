@@ -56,8 +56,16 @@ Bytes HostileDrop(Rng& rng)
     return block;
 }
 
+// A name with a wildcard (after an optional \\?\ prefix) names no one file.
+bool HasWildcard(const std::wstring& name)
+{
+    size_t from = name.compare(0, 4, L"\\\\?\\") == 0 ? 4 : 0;
+    return name.find_first_of(L"*?", from) != std::wstring::npos;
+}
+
 // The reader the block's layout allows: names from the offset on, each up to its terminator, the list
-// closed by an empty name inside the block; none when any of that lies outside.
+// closed by an empty name inside the block; none when any of that lies outside. Wildcard names are
+// left out.
 std::vector<std::wstring> CarefulNames(const Bytes& block)
 {
     std::vector<std::wstring> names;
@@ -88,7 +96,8 @@ std::vector<std::wstring> CarefulNames(const Bytes& block)
             wide.resize(n);
             ::MultiByteToWideChar(CP_ACP, 0, name.data(), static_cast<int>(name.size()), &wide[0], n);
         }
-        names.push_back(wide);
+        if (!HasWildcard(wide))
+            names.push_back(wide);
         name.clear();
     }
     return std::vector<std::wstring>();
@@ -114,12 +123,6 @@ std::vector<std::wstring> Trimmed(const std::vector<std::wstring>& names)
         if (!name.empty()) kept.push_back(name);
     }
     return kept;
-}
-
-// The known fault of FirstNameOfBlanksHidesTheOthers.
-bool FirstNameIsBlank(const std::vector<std::wstring>& names)
-{
-    return !names.empty() && names[0].find_last_not_of(L"\t\n\r ") == std::wstring::npos;
 }
 
 std::vector<std::wstring> NamesOf(const CVyString& list)
@@ -157,19 +160,14 @@ static void DropBlocks(const hostile::Row& row)
         }
         CVyString all;
         clip.GetAllDragFiles(all);
-        if (!FirstNameIsBlank(expected)) {
-            ASSERT_EQ(Trimmed(expected), NamesOf(all));
-        }
+        ASSERT_EQ(Trimmed(expected), NamesOf(all));
         ::GlobalFree(h);
     });
 }
 
-// A first name of blanks only is assigned to the list and then trimmed to nothing by the next
-// name's Add, so the list begins with its end and every name is lost (a paste then does nothing).
-TEST(HostileShell, FirstNameOfBlanksHidesTheOthers)
+// A first name of blanks only is left out and hides none of the names after it.
+TEST(HostileShell, FirstNameOfBlanksHidesNoOther)
 {
-    GTEST_SKIP() << "known fault in the drop list: names \" \", \"C:\\a\" give an empty list "
-                    "(found by DropBlocks, VY_FUZZ_SEED=0xb08b129b1c2de5bf)";
     Bytes block(sizeof(DROPFILES), 0);
     hostile::PutDword(block, 0, sizeof(DROPFILES));
     hostile::PutDword(block, 16, 1);
@@ -214,9 +212,7 @@ static void ClipboardTransfer(const hostile::Row& row)
         if (effect.size() >= 4)
             memcpy(&dwExpected, effect.data(), 4);
         ASSERT_EQ(dwExpected, dwEffect);
-        if (!FirstNameIsBlank(expected)) {
-            ASSERT_EQ(Trimmed(expected), NamesOf(files));
-        }
+        ASSERT_EQ(Trimmed(expected), NamesOf(files));
     });
     CVyClipboard().EmptyTransfer(owner);
 }
@@ -257,7 +253,8 @@ Walk WalkOf(const Bytes& list)
     Walk w;
     for (size_t at = 0; at + 2 <= list.size();) {
         size_t cb = list[at] | (list[at + 1] << 8);
-        if (!cb)
+        // A count below 2 cannot cover itself: the list ends there.
+        if (cb < 2)
             break;
         w.nLastAt = at;
         ++w.nCount;
@@ -296,15 +293,11 @@ static void ItemIdLists(const hostile::Row& row)
         if (parent) {
             ASSERT_EQ(static_cast<int>(walk.nLastAt), pidl.GetLength(parent));
         }
-        // Joining a list whose first item is one byte long is the known fault of
-        // OneByteItemJoinsIntoALongerItem; everything else of such a list is checked.
-        if (bytes[0] != 1 || bytes[1] != 0) {
-            ITEMIDLIST* joined = pidl.Concat(list, list);
-            ASSERT_NE(nullptr, joined);
-            ASSERT_EQ(2 * walk.nLength, pidl.GetLength(joined));
-            ASSERT_EQ(walk.nLength ? 1 : 0, pidl.Compare(joined, list));
-            pidl.Delete(joined);
-        }
+        ITEMIDLIST* joined = pidl.Concat(list, list);
+        ASSERT_NE(nullptr, joined);
+        ASSERT_EQ(2 * walk.nLength, pidl.GetLength(joined));
+        ASSERT_EQ(walk.nLength ? 1 : 0, pidl.Compare(joined, list));
+        pidl.Delete(joined);
 
         pidl.Delete(parent);
         pidl.Delete(first);
@@ -312,13 +305,10 @@ static void ItemIdLists(const hostile::Row& row)
     });
 }
 
-// An item of one byte (count 1, shorter than its own count) is copied as its one byte, so two of
-// them joined read as one item of 0x0101 bytes, and measuring the joined list walks past its block.
-TEST(HostileShell, OneByteItemJoinsIntoALongerItem)
+// An item of one byte (count 1, shorter than its own count) ends the list: two such lists joined
+// must not read as one item of 0x0101 bytes that reaches past the block.
+TEST(HostileShell, OneByteItemEndsTheList)
 {
-    GTEST_SKIP() << "known fault in the item list walk: an item whose count is below 2 is measured as "
-                    "an item; Concat of the list 01 00 00 with itself gives 01 01 00 00 00, whose first "
-                    "count (0x0101) reaches past the block";
     const uint8_t bytes[] = {1, 0, 0};
     GuardedBlock block(bytes, sizeof(bytes));
     CVyPidl pidl;
