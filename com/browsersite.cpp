@@ -1,7 +1,8 @@
 #include "com/browsersite.h"
 
+#include "com/pageurl.h"
+
 #include <cwchar>
-#include <cwctype>
 #include <cstring>
 #include <new>
 
@@ -411,8 +412,12 @@ BOOL BROWSER_SITE::TrustAppLinksFrom(HWND hWnd, const wchar_t* pszUrlPrefix)
 {
     BROWSER_SITE* pSite = FromWindow(hWnd);
     if (!pSite) return FALSE;
-    if (pszUrlPrefix && ::lstrlenW(pszUrlPrefix) >= kOriginChars) return FALSE;
-    ::lstrcpynW(pSite->szTrustedOrigin, pszUrlPrefix ? pszUrlPrefix : L"", kOriginChars);
+    if (!pszUrlPrefix || !pszUrlPrefix[0]) {
+        pSite->szTrustedOrigin[0] = 0;
+        return TRUE;
+    }
+    if (::lstrlenW(pszUrlPrefix) >= kOriginChars || !vyurl::IsTrustPrefix(pszUrlPrefix)) return FALSE;
+    ::lstrcpynW(pSite->szTrustedOrigin, pszUrlPrefix, kOriginChars);
     return TRUE;
 }
 
@@ -420,11 +425,6 @@ BOOL BROWSER_SITE::TrustAppLinksFrom(HWND hWnd, const wchar_t* pszUrlPrefix)
 bool BROWSER_SITE::TrustsPage(const wchar_t* pszPageUrl) const
 {
     if (!pszPageUrl) return false;
-    if (szTrustedOrigin[0] && StartsWithNoCase(pszPageUrl, szTrustedOrigin)) return true;
-    if (StartsWithNoCase(pszPageUrl, L"about:") || StartsWithNoCase(pszPageUrl, L"res:")) return true;
-    if (!StartsWithNoCase(pszPageUrl, L"file:")) return false;
-    const wchar_t* pszRest = pszPageUrl + 5;
-    if (pszRest[0] != L'/' || pszRest[1] != L'/') return true;
-    pszRest += 2;
-    return pszRest[0] == L'/' || (std::iswalpha(pszRest[0]) && pszRest[1] == L':');
+    if (szTrustedOrigin[0] && vyurl::IsUnderPrefix(pszPageUrl, szTrustedOrigin)) return true;
+    return vyurl::IsLocalPage(pszPageUrl);
 }

@@ -94,9 +94,10 @@ public:
 // window's user data. Six pointer-sized words in this order, then the library's own fields.
 //
 // app:NUMBER links post WM_APP (wParam NUMBER, which must fit 32 bits) to the host window only while
-// the page shown is the host's own: an in-memory page (about:), a module resource (res:), a local file
-// (file: without a server), or a page under the prefix the host names with TrustAppLinksFrom. Links of
-// any other page, a remote one above all, are left to the browser and post nothing.
+// the page shown is the host's own: an in-memory page (about:), a module resource (res:) or a local
+// file (file:) whose path names no server in any spelling, or a page of the origin (scheme, host,
+// port) and under the path the host names with TrustAppLinksFrom. Links of any other page, a remote
+// one above all, are left to the browser and post nothing.
 struct VYCLASS_API BROWSER_SITE {
     IOleObject* pOleObject;         // the record holds this reference
     CVySiteClient client;
@@ -128,9 +129,11 @@ struct VYCLASS_API BROWSER_SITE {
     // message came (it is posted again for the host's own loop).
     static LONG WaitReady(HWND hWnd, DWORD timeoutMs);
 
-    // Also trusts app: links of pages whose URL begins with pszUrlPrefix (compared without regard to
-    // case; null or empty ends the widening). FALSE when the window holds no browser or the prefix is
-    // longer than kOriginChars - 1.
+    // Also trusts app: links of pages of pszUrlPrefix's origin whose path is the prefix's path or
+    // lies below it at a '/' (compared without regard to case; null or empty ends the widening).
+    // FALSE, keeping the former prefix, when the window holds no browser, the prefix is longer than
+    // kOriginChars - 1, or it is no scheme://host[:port][/path] (user, query, fragment and "." or
+    // ".." segments refused).
     static BOOL TrustAppLinksFrom(HWND hWnd, const wchar_t* pszUrlPrefix);
 
     // Whether an app: link may act while the browser shows pszPageUrl.

@@ -24,7 +24,8 @@ public:
     // host's loop). The thread's messages are dispatched meanwhile.
     LONG WaitOnReadyComplete(DWORD timeoutMs);
 
-    // Also honour app: links of pages under this URL prefix (null ends it); FALSE without a browser.
+    // Also honour app: links of pages of this prefix's origin under its path (null ends it); FALSE
+    // without a browser or for a prefix that names no origin.
     BOOL TrustAppLinksFrom(const wchar_t* pszUrlPrefix);
 
 private:

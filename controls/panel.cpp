@@ -1,4 +1,6 @@
 #include "controls/panel.h"
+#include "window/focus.h"
+#include "window/keynav.h"
 
 #include <cwchar>
 
@@ -17,6 +19,18 @@ void PanelClassName(HBRUSH hBrush, wchar_t (&szClass)[kPanelClassChars])
     }
     long long value = static_cast<long long>(reinterpret_cast<INT_PTR>(hBrush));
     std::swprintf(szClass, kPanelClassChars, L"vy_wc_panel_%lld", value);
+}
+
+
+// The page's first tab stop, or with none the tab stop after the page.
+void FocusPage(HWND hPage, HWND hPages)
+{
+    HWND hFirst = ::GetNextDlgTabItem(hPage, NULL, FALSE);
+    if (hFirst && ::IsChild(hPage, hFirst) && ::IsWindowVisible(hFirst) && ::IsWindowEnabled(hFirst)) {
+        FocusControl(hFirst);
+        return;
+    }
+    FocusNextTabStop(::GetAncestor(hPages, GA_ROOT), hPage, false);
 }
 
 }
@@ -39,8 +53,18 @@ HWND CVyPanel::Create(void* desc)
     return CVyWinControl::Create(desc);
 }
 
+// The tab order runs through the panel's top-level window, so a request to move on is answered
+// there; focus falling back to the panel from a control hidden inside it goes to the next tab stop.
 LRESULT CVyPanel::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    switch (msg) {
+    case WM_NEXTDLGCTL:
+        MoveFocusOnRequest(m_hWnd, wParam, lParam);
+        return 0;
+    case WM_SETFOCUS:
+        HandFocusOn(reinterpret_cast<HWND>(wParam), m_hWnd);
+        break;
+    }
     return CVyWinControl::WndProc(msg, wParam, lParam);
 }
 
@@ -93,10 +117,16 @@ HWND CVyMultiPanel::AddPanel(CVyPanel* pPanel)
     return hPage;
 }
 
+// A page hidden with the focus would keep it, and typed keys would go into an invisible control: the
+// focus waits on this panel and goes on to the first tab stop of the page shown.
 void CVyMultiPanel::SelectPanel(CVyPanel* pPanel)
 {
     if (!pPanel || pPanel == m_pCurPanel)
         return;
+    HWND hFocus = ::GetFocus();
+    bool bPageFocused = m_pCurPanel && hFocus && ::IsChild(m_pCurPanel->m_hWnd, hFocus);
+    if (bPageFocused)
+        ::SetFocus(m_hWnd);
     if (m_pCurPanel) {
         m_pCurPanel->Hide();
         Redraw(NULL, RDW_INVALIDATE);
@@ -104,4 +134,7 @@ void CVyMultiPanel::SelectPanel(CVyPanel* pPanel)
     pPanel->SetOW(IW(), TRUE);
     pPanel->Show(SW_SHOW);
     m_pCurPanel = pPanel;
+    if (bPageFocused)
+        FocusPage(pPanel->m_hWnd, m_hWnd);
 }
+

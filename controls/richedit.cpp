@@ -11,11 +11,49 @@ const UINT kUtf16CodePage = 1200;
 // the control handles the message itself once the notification returns.
 const wchar_t kFilterProp[] = L"vy_richedit_filter";
 
+// A key or mouse message delivered to the object directly, kept with the window while the control
+// handles it: the control reports it again by the filter notification, and the object has had it.
+const wchar_t kDirectProp[] = L"vy_richedit_direct";
+
+bool IsHeld(HWND hWnd, const wchar_t* pszProp, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    const MSGFILTER* pHeld = static_cast<const MSGFILTER*>(::GetPropW(hWnd, pszProp));
+    return pHeld && pHeld->msg == msg && pHeld->wParam == wParam && pHeld->lParam == lParam;
+}
+
 bool IsBeingFiltered(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    const MSGFILTER* pFilter = static_cast<const MSGFILTER*>(::GetPropW(hWnd, kFilterProp));
-    return pFilter && pFilter->msg == msg && pFilter->wParam == wParam && pFilter->lParam == lParam;
+    return IsHeld(hWnd, kFilterProp, msg, wParam, lParam);
 }
+
+bool IsReportable(UINT msg)
+{
+    return (msg >= WM_KEYFIRST && msg <= WM_KEYLAST) || (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST);
+}
+
+// Holds the message under the property while alive; a nested one gives the outer back.
+class HeldMessage {
+public:
+    HeldMessage(HWND hWnd, const wchar_t* pszProp, const MSGFILTER* pMsg)
+        : m_hWnd(hWnd), m_pszProp(pszProp), m_hOuter(::GetPropW(hWnd, pszProp))
+    {
+        ::SetPropW(hWnd, pszProp, reinterpret_cast<HANDLE>(const_cast<MSGFILTER*>(pMsg)));
+    }
+    ~HeldMessage()
+    {
+        if (m_hOuter)
+            ::SetPropW(m_hWnd, m_pszProp, m_hOuter);
+        else
+            ::RemovePropW(m_hWnd, m_pszProp);
+    }
+    HeldMessage(const HeldMessage&) = delete;
+    HeldMessage& operator=(const HeldMessage&) = delete;
+
+private:
+    HWND m_hWnd;
+    const wchar_t* m_pszProp;
+    HANDLE m_hOuter;
+};
 
 // The selection in UTF-16 through the sized form of the request: the selected-text message writes
 // with no bound at all.
@@ -91,6 +129,13 @@ LRESULT CVyRichEdit::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     }
     if (IsBeingFiltered(m_hWnd, msg, wParam, lParam))
         return 0;
+    if (!m_hWnd || !IsReportable(msg))
+        return CVyWinControl::WndProc(msg, wParam, lParam);
+    MSGFILTER direct = MSGFILTER();
+    direct.msg = msg;
+    direct.wParam = wParam;
+    direct.lParam = lParam;
+    HeldMessage held(m_hWnd, kDirectProp, &direct);
     return CVyWinControl::WndProc(msg, wParam, lParam);
 }
 
@@ -179,14 +224,10 @@ LRESULT CVyRichEdit::OnMsgFilter(UINT, LPARAM lParam)
     HWND hWnd = m_hWnd;
     if (!pFilter || !hWnd || pFilter->nmhdr.hwndFrom != hWnd)
         return 0;
-    HANDLE hOuter = ::GetPropW(hWnd, kFilterProp);
-    ::SetPropW(hWnd, kFilterProp, reinterpret_cast<HANDLE>(const_cast<MSGFILTER*>(pFilter)));
-    LRESULT lr = WndProc(pFilter->msg, pFilter->wParam, pFilter->lParam);
-    if (hOuter)
-        ::SetPropW(hWnd, kFilterProp, hOuter);
-    else
-        ::RemovePropW(hWnd, kFilterProp);
-    return lr;
+    if (IsHeld(hWnd, kDirectProp, pFilter->msg, pFilter->wParam, pFilter->lParam))
+        return 0;
+    HeldMessage held(hWnd, kFilterProp, pFilter);
+    return WndProc(pFilter->msg, pFilter->wParam, pFilter->lParam);
 }
 
 // The control's own handling of the release does not run: the menu takes its place.

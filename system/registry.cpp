@@ -8,7 +8,6 @@
 
 namespace {
 
-const DWORD kClassChars = 260;       // class-name room of the key information query
 const DWORD kStringBytes = 4096;     // ReadString and EnumValueStr read into this many bytes...
 const DWORD kStringReadBytes = 4094; // ...of which at most these, so a NUL always follows
 
@@ -38,6 +37,13 @@ DWORD NameRoom(HKEY hKey)
                            NULL) != ERROR_SUCCESS)
         return CVyRegistry::ENUM_NAME_CHARS;
     return dwMaxName + 1 > CVyRegistry::ENUM_NAME_CHARS ? dwMaxName + 1 : CVyRegistry::ENUM_NAME_CHARS;
+}
+
+// The name of value number dwIndex alone, whatever the length of its data.
+LONG ReadValueName(HKEY hKey, DWORD dwIndex, std::vector<wchar_t>& name)
+{
+    DWORD dwNameLength = static_cast<DWORD>(name.size());
+    return ::RegEnumValueW(hKey, dwIndex, name.data(), &dwNameLength, NULL, NULL, NULL, NULL);
 }
 
 }
@@ -299,6 +305,8 @@ void CVyRegistry::RenameValue(const wchar_t* pszOldName, const wchar_t* pszNewNa
         DeleteValue(pszOldName);
 }
 
+// A value whose data does not fit is passed over with its name and ERROR_MORE_DATA: starting again
+// from the first value would bring the enumeration back to it for good.
 LONG CVyRegistry::EnumValue(wchar_t* pszName, DWORD dwType, BYTE* pData, DWORD dwSize, DWORD dwNameChars)
 {
     // Not ERROR_SUCCESS: a loop that runs while the result is 0 would never end.
@@ -310,14 +318,15 @@ LONG CVyRegistry::EnumValue(wchar_t* pszName, DWORD dwType, BYTE* pData, DWORD d
     DWORD dwNameLength = static_cast<DWORD>(name.size());
     LONG lResult = ::RegEnumValueW(m_hKey, m_nEnumIndex, name.data(), &dwNameLength, NULL, &dwType, pData,
                                    &dwSize);
+    bool bPassOver = lResult == ERROR_MORE_DATA && ReadValueName(m_hKey, m_nEnumIndex, name) == ERROR_SUCCESS;
     name.back() = 0;
     CopyBounded(pszName, dwNameChars, name.data());
-    if (lResult != ERROR_SUCCESS) {
+    if (lResult != ERROR_SUCCESS && !bPassOver) {
         m_nEnumIndex = 0;
         return lResult;
     }
     ++m_nEnumIndex;
-    return ERROR_SUCCESS;
+    return lResult;
 }
 
 LONG CVyRegistry::EnumValueStr()
@@ -325,7 +334,7 @@ LONG CVyRegistry::EnumValueStr()
     wchar_t szData[kStringBytes / sizeof(wchar_t)] = {0};
     LONG lResult = EnumValue(m_pszEnumName, REG_SZ, reinterpret_cast<BYTE*>(szData), kStringReadBytes,
                              ENUM_NAME_CHARS);
-    CopyBounded(m_pszEnumData, ENUM_DATA_CHARS, szData);
+    CopyBounded(m_pszEnumData, ENUM_DATA_CHARS, lResult == ERROR_SUCCESS ? szData : L"");
     return lResult;
 }
 
@@ -339,12 +348,11 @@ int CVyRegistry::CountBelowRoot(BOOL bSubKeys)
     HKEY hKey = NULL;
     if (OpenBelowRoot(KEY_READ, &hKey) != ERROR_SUCCESS)
         return -1;
-    wchar_t szClass[kClassChars] = {0};
-    DWORD dwClassChars = kClassChars;
+    // No class asked: a class longer than any buffer would fail the whole query.
     DWORD dwSubKeys = 0;
     DWORD dwValues = 0;
-    LONG lResult = ::RegQueryInfoKeyW(hKey, szClass, &dwClassChars, NULL, &dwSubKeys, NULL, NULL, &dwValues,
-                                      NULL, NULL, NULL, NULL);
+    LONG lResult = ::RegQueryInfoKeyW(hKey, NULL, NULL, NULL, &dwSubKeys, NULL, NULL, &dwValues, NULL, NULL,
+                                      NULL, NULL);
     ::RegCloseKey(hKey);
     if (lResult != ERROR_SUCCESS)
         return -1;

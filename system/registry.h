@@ -60,10 +60,12 @@ public:
     void RenameValue(const wchar_t* pszOldName, const wchar_t* pszNewName);
 
     // Enumeration: one value a call, from the first again after the last or any error. The name
-    // goes into pszName, which holds dwNameChars characters (a longer name is cut there).
+    // goes into pszName, which holds dwNameChars characters (a longer name is cut there). A value
+    // whose data exceeds dwSize gives ERROR_MORE_DATA with its name, and the next call goes on.
     LONG EnumValue(wchar_t* pszName, DWORD dwType, BYTE* pData, DWORD dwSize,
                    DWORD dwNameChars = ENUM_NAME_CHARS);
-    // Into the buffers all objects share, m_pszEnumName and m_pszEnumData
+    // Into the buffers all objects share, m_pszEnumName and m_pszEnumData; the data is empty
+    // unless the result is ERROR_SUCCESS
     LONG EnumValueStr();
 
     LONG m_lResult;               // result of the last SetKey or GetDataType

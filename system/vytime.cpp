@@ -2,6 +2,7 @@
 
 #include <stdarg.h>
 #include <stdio.h>
+#include <wchar.h>
 
 namespace {
 
@@ -34,14 +35,21 @@ CVyString Format(const wchar_t* pszFormat, ...)
     return CVyString(szText);
 }
 
+// Formatted in full first: a text that does not fit the period buffer is not cut to a wrong date.
 void WritePeriodDay(wchar_t* pszOut, const wchar_t* pszFormat, ...)
 {
     if (pszOut == NULL)
         return;
+    wchar_t szText[kTextChars];
     va_list args;
     va_start(args, pszFormat);
-    FormatInto(pszOut, CVyTime::PERIOD_CHARS, pszFormat, args);
+    FormatInto(szText, kTextChars, pszFormat, args);
     va_end(args);
+    size_t nLength = wcslen(szText);
+    if (nLength >= static_cast<size_t>(CVyTime::PERIOD_CHARS))
+        nLength = 0;
+    wmemcpy(pszOut, szText, nLength);
+    pszOut[nLength] = 0;
 }
 
 void WriteMonth(wchar_t* pszStart, wchar_t* pszEnd, BOOL bIso, int nYear, int nMonth)

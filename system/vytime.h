@@ -8,8 +8,9 @@
 // Every operation reads GetSystemTime, unless it is handed a clock reading to format instead.
 class VYCLASS_API CVyTime {
 public:
-    // Wide characters a period buffer holds: the longest period text and its terminator
-    static const int PERIOD_CHARS = 12;
+    // Wide characters a period buffer holds: the longest period text of a four-digit year (10)
+    // and its terminator
+    static const int PERIOD_CHARS = 11;
 
     // Sortable key "yyyyMMddhhmmssmmm" (17 digits for four-digit years)
     CVyString GetSystemTimeKey(const SYSTEMTIME* pAt = NULL);
@@ -21,7 +22,8 @@ public:
     CVyString GetSystemTimeLocalFmt(const SYSTEMTIME* pAt = NULL);
 
     // First and last day of a period into the caller's buffers of PERIOD_CHARS each; the last
-    // day of a month is always written as 31. iso: "yyyy-MM-dd", else "M/d/yyyy"
+    // day of a month is always written as 31. iso: "yyyy-MM-dd", else "M/d/yyyy". A text longer
+    // than the buffer (a five-digit year) is written as an empty string.
     void GetThisMonthPeriod(wchar_t* pszStart, wchar_t* pszEnd, BOOL bIso, const SYSTEMTIME* pAt = NULL);
     void GetLastMonthPeriod(wchar_t* pszStart, wchar_t* pszEnd, BOOL bIso, const SYSTEMTIME* pAt = NULL);
     void GetThisYearPeriod(wchar_t* pszStart, wchar_t* pszEnd, BOOL bIso, const SYSTEMTIME* pAt = NULL);

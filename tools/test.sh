@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds everything and runs the whole test suite under Wine: the 32-bit build
 # first, then the 64-bit one, each in its own build folder and Wine prefix. Exits non-zero on any failure.
+#   --heapcheck   run every test program with Wine's full heap validation (VY_HEAPCHECK=1 does the same)
 set -eu
 cd "$(dirname "$0")/.."
+for arg in "$@"; do
+  case "$arg" in
+    --heapcheck) export VY_HEAPCHECK=1 ;;
+    *) echo "usage: tools/test.sh [--heapcheck]" >&2; exit 2 ;;
+  esac
+done
 bash tools/setup.sh
 status=0
 for preset in mingw mingw64; do

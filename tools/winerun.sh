@@ -77,6 +77,21 @@ ensure_prefix() {
   ) 9>"$STATE/prefix.lock"
 }
 
+# VY_HEAPCHECK=1: every heap call validates the whole process heap (the session manager's global flag
+# FLG_HEAP_VALIDATE_ALL), which finds a 1-byte overrun at the next call; without it the flag is removed.
+# The suite's probe of the check always runs with it.
+HEAP_VALIDATE_ALL=0x80
+configure_heapcheck() {
+  local key='HKLM\System\CurrentControlSet\Control\Session Manager'
+  local probe='HKLM\Software\Microsoft\Windows NT\CurrentVersion\Image File Execution Options\vy_heapprobe.exe'
+  wine reg add "$probe" /v GlobalFlag /t REG_DWORD /d $HEAP_VALIDATE_ALL /f >>"$STATE/wineserver.log" 2>&1
+  if [ "${VY_HEAPCHECK:-}" = 1 ]; then
+    wine reg add "$key" /v GlobalFlag /t REG_DWORD /d $HEAP_VALIDATE_ALL /f >>"$STATE/wineserver.log" 2>&1
+  else
+    wine reg delete "$key" /v GlobalFlag /f >>"$STATE/wineserver.log" 2>&1 || true
+  fi
+}
+
 xvfb_alive() {
   [ -f "$STATE/xvfb.pid" ] && kill -0 "$(cat "$STATE/xvfb.pid")" 2>/dev/null
 }
@@ -111,6 +126,7 @@ case "${1:-}" in
     export DISPLAY=$(cat "$STATE/display")
     wineserver -p </dev/null >>"$STATE/wineserver.log" 2>&1
     wineboot </dev/null >>"$STATE/wineserver.log" 2>&1
+    configure_heapcheck </dev/null
     exit 0 ;;
   --stop)
     stop_all
@@ -145,7 +161,21 @@ fi
 dos_path="V:${PROGRAM#"$BUILD"}"
 dos_path=${dos_path//\//\\}
 cd "$(dirname "$PROGRAM")" || exit 2
-wine "$dos_path" "$@"
-rc=$?
+if [ "${VY_HEAPCHECK:-}" = 1 ]; then
+  # The heap reports what it found on standard error; a program that met a damaged block fails.
+  heap_log=$STATE/heap-$$.log
+  export VY_TIME_SCALE=${VY_TIME_SCALE:-10}
+  WINEDEBUG=-all,err+heap wine "$dos_path" "$@" 2>"$heap_log"
+  rc=$?
+  cat "$heap_log" >&2
+  if grep -q ':err:heap:' "$heap_log"; then
+    echo "winerun: the heap check found a damaged block" >&2
+    [ $rc = 0 ] && rc=3
+  fi
+  rm -f "$heap_log"
+else
+  wine "$dos_path" "$@"
+  rc=$?
+fi
 [ $own_xvfb = 1 ] && stop_all
 exit $rc

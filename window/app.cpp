@@ -30,12 +30,21 @@ bool IsKeyboardMessage(UINT msg)
     return msg >= WM_KEYFIRST && msg <= WM_KEYLAST;
 }
 
+// The library's table holds key-downs only; an edit handles those keys itself, and its command
+// would climb to the form as if a view had asked.
+bool TranslateLibraryKey(MSG& msg)
+{
+    if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN)
+        return false;
+    return !IsTextControl(msg.hwnd) && ::TranslateAcceleratorW(msg.hwnd, g_vyClass.hAccel, &msg);
+}
+
 // True when the key is used up and must not be dispatched.
 bool TranslateKey(MSG& msg, HACCEL hHostAccel)
 {
-    if (::TranslateAcceleratorW(msg.hwnd, hHostAccel, &msg))
+    if (hHostAccel && ::TranslateAcceleratorW(CommandTarget(msg.hwnd), hHostAccel, &msg))
         return false;
-    if (::TranslateAcceleratorW(msg.hwnd, g_vyClass.hAccel, &msg))
+    if (TranslateLibraryKey(msg))
         return false;
     return NavigateByKey(msg);
 }
@@ -74,9 +83,8 @@ int CVyWinApp::InitZero()
 }
 
 // The host's table wins over the library's for the same key, and both over the keyboard use of
-// forms and dialogs. A key an accelerator translated is dispatched as well, so a focused edit
-// control keeps its own handling of it; only a key that moved the focus or pressed a button is
-// used up.
+// forms and dialogs. A key an accelerator translated is dispatched as well; only a key that moved
+// the focus, switched a page or pressed a button is used up.
 int CVyWinApp::MessageLoop()
 {
     MSG msg;

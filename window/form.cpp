@@ -1,5 +1,6 @@
 #include "window/form.h"
 #include "core/vyfunc.h"
+#include "window/focus.h"
 #include "system/lang.h"
 
 namespace {
@@ -76,6 +77,16 @@ TaskbarSide FindTaskbarSide(RECT* prcDesk, RECT* prcTray)
     return kTrayNone;
 }
 
+// Focus given to the form from outside (a closing dialog gives it to its owner) goes on to the
+// control kept; focus falling back to it from a control hidden inside it goes to the next tab stop.
+void TakeFocus(HWND hForm, HWND hFrom)
+{
+    if (hFrom && ::IsChild(hForm, hFrom))
+        HandFocusOn(hFrom, hForm);
+    else
+        RestoreFocus(hForm);
+}
+
 void ResetFormDesc(WND_CREATE* pc)
 {
     pc->WND_CREATE::Clear();
@@ -122,6 +133,29 @@ CVyForm::~CVyForm()
 HWND CVyForm::Create(void* desc)
 {
     return CreateForm(desc, L"vy_wc_form");
+}
+
+LRESULT CVyForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_ACTIVATE:
+        // The system would leave the focus on the form itself, and the user's next key would be lost.
+        if (LOWORD(wParam) == WA_INACTIVE)
+            KeepFocus(m_hWnd);
+        else if (!HIWORD(wParam) && RestoreFocus(m_hWnd))
+            return 0;
+        break;
+    case WM_SETFOCUS:
+        TakeFocus(m_hWnd, reinterpret_cast<HWND>(wParam));
+        break;
+    case WM_NEXTDLGCTL:
+        MoveFocusOnRequest(m_hWnd, wParam, lParam);
+        return 0;
+    case WM_DESTROY:
+        ForgetFocus(m_hWnd);
+        break;
+    }
+    return CVyWnd::WndProc(msg, wParam, lParam);
 }
 
 HWND CVyForm::CreateForm(void* desc, const wchar_t* className)

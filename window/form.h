@@ -36,6 +36,8 @@ public:
 
     // Overridable, in slot order.
     virtual HWND Create(void* desc);
+    // Keeps the focused control across deactivation and takes WM_NEXTDLGCTL, as a dialog does
+    virtual LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
 
     // Work area: the desktop less the taskbar
     RECT GetRectDesktop();

@@ -1,6 +1,9 @@
 #include "window/keynav.h"
 
 #include "window/form.h"
+#include "controls/commonctl.h"
+
+#include <commctrl.h>
 
 namespace {
 
@@ -33,10 +36,27 @@ bool HoldsTabStop(HWND hRoot)
     return bFound;
 }
 
+// Text controls are asked without the key: given it, the system's edit and rich edit switch for good
+// to the mode in which Esc closes their parent, Tab asks it for the next control and Enter breaks no
+// line. Every other control may claim the very key.
 UINT DialogCode(HWND hWnd, const MSG& msg)
 {
+    UINT code = static_cast<UINT>(::SendMessageW(hWnd, WM_GETDLGCODE, msg.wParam, 0));
+    if (code & DLGC_HASSETSEL)
+        return code;
     return static_cast<UINT>(::SendMessageW(hWnd, WM_GETDLGCODE, msg.wParam,
                                             reinterpret_cast<LPARAM>(&msg)));
+}
+
+const int kClassChars = 16;
+
+// The edit of a combo box whose list is dropped: Enter and Esc close the list.
+bool InDroppedList(HWND hText)
+{
+    HWND hParent = ::GetParent(hText);
+    wchar_t szClass[kClassChars] = {};
+    ::GetClassNameW(hParent, szClass, kClassChars);
+    return ::lstrcmpiW(szClass, L"ComboBox") == 0 && ::SendMessageW(hParent, CB_GETDROPPEDSTATE, 0, 0);
 }
 
 bool IsRadio(HWND hWnd)
@@ -68,20 +88,6 @@ HWND TabOrigin(HWND hRoot, HWND hFocus)
     return hFocus;
 }
 
-bool MoveTab(HWND hRoot, HWND hFocus, bool bBack)
-{
-    HWND hFrom = hFocus == hRoot ? nullptr : TabOrigin(hRoot, hFocus);
-    HWND hNext = ::GetNextDlgTabItem(hRoot, hFrom, bBack);
-    if (!hNext)
-        return false;
-    if (IsRadio(hNext))
-        hNext = CheckedInGroup(hRoot, hNext);
-    ::SetFocus(hNext);
-    // As in a dialog: the text of an edit control tabbed into is selected, ready to be replaced.
-    if (::SendMessageW(hNext, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
-        ::SendMessageW(hNext, EM_SETSEL, 0, -1);
-    return true;
-}
 
 // Only buttons move with the arrows; every other control keeps them.
 bool MoveInGroup(HWND hRoot, HWND hFocus, UINT code, bool bBack)
@@ -95,6 +101,55 @@ bool MoveInGroup(HWND hRoot, HWND hFocus, UINT code, bool bBack)
     DWORD dwType = static_cast<DWORD>(::GetWindowLongW(hNext, GWL_STYLE)) & BS_TYPEMASK;
     if (dwType == BS_AUTORADIOBUTTON && ::SendMessageW(hNext, BM_GETCHECK, 0, 0) != BST_CHECKED)
         ::SendMessageW(hNext, BM_CLICK, 0, 0);
+    return true;
+}
+
+// The tab control a Ctrl+Tab switches: the nearest to the focus, the focused window itself or a child
+// of it or of one of its ancestors (the pages beside the tab control, or inside it).
+HWND AsTabCtrl(HWND hWnd)
+{
+    if (!::IsWindowVisible(hWnd) || !::IsWindowEnabled(hWnd))
+        return nullptr;
+    return dynamic_cast<CVyTabCtrl*>(CVyWnd::FromHandle(hWnd)) ? hWnd : nullptr;
+}
+
+HWND NearestTabCtrl(HWND hRoot, HWND hFocus)
+{
+    for (HWND hWnd = hFocus; hWnd; hWnd = hWnd == hRoot ? nullptr : ::GetParent(hWnd)) {
+        if (AsTabCtrl(hWnd))
+            return hWnd;
+        for (HWND hChild = ::GetWindow(hWnd, GW_CHILD); hChild; hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
+            if (AsTabCtrl(hChild))
+                return hChild;
+        }
+    }
+    return nullptr;
+}
+
+LRESULT NotifyTabParent(HWND hTab, UINT code)
+{
+    NMHDR hdr;
+    hdr.hwndFrom = hTab;
+    hdr.idFrom = static_cast<UINT_PTR>(::GetDlgCtrlID(hTab));
+    hdr.code = code;
+    return ::SendMessageW(::GetParent(hTab), WM_NOTIFY, hdr.idFrom, reinterpret_cast<LPARAM>(&hdr));
+}
+
+// As a click on the tab: the parent may refuse the change, and is told of it, so it shows the page.
+bool SwitchPage(HWND hRoot, HWND hFocus, bool bBack)
+{
+    HWND hTab = NearestTabCtrl(hRoot, hFocus);
+    if (!hTab)
+        return false;
+    int nCount = TabCtrl_GetItemCount(hTab);
+    if (nCount < 2)
+        return true;
+    int nCur = TabCtrl_GetCurSel(hTab);
+    int nNext = nCur < 0 ? 0 : (nCur + (bBack ? nCount - 1 : 1)) % nCount;
+    if (NotifyTabParent(hTab, TCN_SELCHANGING))
+        return true;
+    TabCtrl_SetCurSel(hTab, nNext);
+    NotifyTabParent(hTab, TCN_SELCHANGE);
     return true;
 }
 
@@ -128,29 +183,50 @@ bool PressCancel(CVyDialog& dlg)
     return Press(dlg.m_btnClose.m_hWnd);
 }
 
+bool TakesTabs(HWND hText, UINT code)
+{
+    bool bReadOnly = (::GetWindowLongW(hText, GWL_STYLE) & ES_READONLY) != 0;
+    return (code & (DLGC_WANTTAB | DLGC_WANTALLKEYS)) && !bReadOnly;
 }
 
-bool NavigateByKey(const MSG& msg)
+// Ctrl+Tab gives no character of its own.
+bool TypeTab(HWND hText)
 {
-    if (msg.message != WM_KEYDOWN || !msg.hwnd || !IsNavigationKey(msg.wParam))
-        return false;
-    if (IsDown(VK_CONTROL) || IsDown(VK_MENU))
-        return false;
-    HWND hRoot = ::GetAncestor(msg.hwnd, GA_ROOT);
-    CVyForm* pForm = dynamic_cast<CVyForm*>(CVyWnd::FromHandle(hRoot));
-    if (!pForm || !HoldsTabStop(hRoot))
-        return false;
-    HWND hFocus = ::GetFocus();
-    if (!hFocus || (hFocus != hRoot && !::IsChild(hRoot, hFocus)))
-        return false;
-    UINT code = hFocus == hRoot ? 0 : DialogCode(hFocus, msg);
-    if (code & DLGC_WANTMESSAGE)
-        return false;
+    ::SendMessageW(hText, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"\t"));
+    return true;
+}
 
-    CVyDialog* pDialog = dynamic_cast<CVyDialog*>(pForm);
+// Text wants its keys; as in a dialog, Tab still moves on, Esc still cancels the dialog, a single
+// line's Enter still presses the default button, and Ctrl+Tab is the tab character where the
+// control takes tabs.
+bool NavigateText(const MSG& msg, HWND hRoot, HWND hFocus, UINT code, CVyDialog* pDialog)
+{
+    bool bCtrl = IsDown(VK_CONTROL);
     switch (msg.wParam) {
     case VK_TAB:
-        return !(code & DLGC_WANTTAB) && MoveTab(hRoot, hFocus, IsDown(VK_SHIFT));
+        if (!bCtrl)
+            return FocusNextTabStop(hRoot, hFocus, IsDown(VK_SHIFT));
+        if (TakesTabs(hFocus, code))
+            return TypeTab(hFocus);
+        return SwitchPage(hRoot, hFocus, IsDown(VK_SHIFT));
+    case VK_RETURN:
+        return !(code & DLGC_WANTALLKEYS) && !InDroppedList(hFocus) && pDialog &&
+               PressDefault(*pDialog, hFocus, code);
+    case VK_ESCAPE:
+        return pDialog && !InDroppedList(hFocus) && PressCancel(*pDialog);
+    }
+    return false;
+}
+
+bool NavigateControl(const MSG& msg, HWND hRoot, HWND hFocus, UINT code, CVyDialog* pDialog)
+{
+    if (code & DLGC_WANTMESSAGE)
+        return false;
+    if (IsDown(VK_CONTROL))
+        return msg.wParam == VK_TAB && SwitchPage(hRoot, hFocus, IsDown(VK_SHIFT));
+    switch (msg.wParam) {
+    case VK_TAB:
+        return !(code & DLGC_WANTTAB) && FocusNextTabStop(hRoot, hFocus, IsDown(VK_SHIFT));
     case VK_LEFT:
     case VK_UP:
         return !(code & DLGC_WANTARROWS) && MoveInGroup(hRoot, hFocus, code, true);
@@ -163,4 +239,80 @@ bool NavigateByKey(const MSG& msg)
         return pDialog && PressCancel(*pDialog);
     }
     return false;
+}
+
+}
+
+bool FocusNextTabStop(HWND hRoot, HWND hFrom, bool bBack)
+{
+    HWND hOrigin = !hFrom || hFrom == hRoot ? nullptr : TabOrigin(hRoot, hFrom);
+    HWND hNext = ::GetNextDlgTabItem(hRoot, hOrigin, bBack);
+    if (!hNext || !::IsWindowVisible(hNext) || !::IsWindowEnabled(hNext))
+        return false;
+    if (IsRadio(hNext))
+        hNext = CheckedInGroup(hRoot, hNext);
+    FocusControl(hNext);
+    return true;
+}
+
+void FocusControl(HWND hWnd)
+{
+    ::SetFocus(hWnd);
+    // As in a dialog: the text of an edit control tabbed into is selected, ready to be replaced.
+    if (IsTextControl(hWnd))
+        ::SendMessageW(hWnd, EM_SETSEL, 0, -1);
+}
+
+bool IsTextControl(HWND hWnd)
+{
+    return hWnd && (::SendMessageW(hWnd, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL);
+}
+
+// Parents only: a top-level window the host made is not the owner's to answer for.
+HWND CommandTarget(HWND hWnd)
+{
+    HWND hDesktop = ::GetDesktopWindow();
+    for (HWND hUp = hWnd; hUp && hUp != hDesktop; hUp = ::GetAncestor(hUp, GA_PARENT)) {
+        if (CVyWnd::FromHandle(hUp))
+            return hUp;
+    }
+    return hWnd;
+}
+
+namespace {
+
+// A control the host made, disabled while it had the focus, leaves no focus at all, and the keys
+// then come to the active window as system keys: Tab starts again at the first tab stop.
+bool NavigateWithoutFocus(const MSG& msg)
+{
+    const LPARAM kAltHeld = 1 << 29;
+    if (msg.wParam != VK_TAB || (msg.lParam & kAltHeld) || ::GetFocus() || !msg.hwnd)
+        return false;
+    if (!dynamic_cast<CVyForm*>(CVyWnd::FromHandle(msg.hwnd)) || ::GetAncestor(msg.hwnd, GA_ROOT) != msg.hwnd)
+        return false;
+    return FocusNextTabStop(msg.hwnd, nullptr, IsDown(VK_SHIFT));
+}
+
+}
+
+bool NavigateByKey(const MSG& msg)
+{
+    if (msg.message == WM_SYSKEYDOWN)
+        return NavigateWithoutFocus(msg);
+    if (msg.message != WM_KEYDOWN || !msg.hwnd || !IsNavigationKey(msg.wParam) || IsDown(VK_MENU))
+        return false;
+    if (IsDown(VK_CONTROL) && msg.wParam != VK_TAB)
+        return false;
+    HWND hRoot = ::GetAncestor(msg.hwnd, GA_ROOT);
+    CVyForm* pForm = dynamic_cast<CVyForm*>(CVyWnd::FromHandle(hRoot));
+    if (!pForm || !HoldsTabStop(hRoot))
+        return false;
+    HWND hFocus = ::GetFocus();
+    if (!hFocus || (hFocus != hRoot && !::IsChild(hRoot, hFocus)))
+        return false;
+    UINT code = hFocus == hRoot ? 0 : DialogCode(hFocus, msg);
+    CVyDialog* pDialog = dynamic_cast<CVyDialog*>(pForm);
+    if (code & DLGC_HASSETSEL)
+        return NavigateText(msg, hRoot, hFocus, code, pDialog);
+    return NavigateControl(msg, hRoot, hFocus, code, pDialog);
 }

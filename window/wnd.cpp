@@ -3,6 +3,7 @@
 #include "core/module.h"
 #include "core/vyfunc.h"
 #include "system/lang.h"
+#include "window/focus.h"
 #include "window/wndindex.h"
 
 #include <cstddef>
@@ -24,6 +25,16 @@ WndIndex g_OHIndex;
 LINKLIST_NODE* FindNode(HWND hWnd)
 {
     return CVyWnd::m_OHMap.m_pHead ? g_OHIndex.Find(hWnd) : nullptr;
+}
+
+// Hidden or disabled while it had the focus, the window hands it on: the system gives it to no one
+// or to the parent, and the user's next key and Tab would find nothing to act on.
+LRESULT LoseFocus(CVyWnd& wnd, WPARAM wParam, LPARAM lParam)
+{
+    HWND hWnd = wnd.m_hWnd;
+    LRESULT lr = wnd.DefWndProc(WM_KILLFOCUS, wParam, lParam);
+    HandFocusOn(hWnd, reinterpret_cast<HWND>(wParam));
+    return lr;
 }
 
 int LogPixelsY(HWND hWnd)
@@ -138,6 +149,8 @@ LRESULT CVyWnd::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         return OnGetFont(wParam, lParam);
     case WM_MOUSEMOVE:
         return OnMouseMove(wParam, lParam);
+    case WM_KILLFOCUS:
+        return LoseFocus(*this, wParam, lParam);
     }
     return DefWndProc(msg, wParam, lParam);
 }

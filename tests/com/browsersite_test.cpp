@@ -224,6 +224,120 @@ TEST_F(BrowserSite, AppLinksActOnlyOnTheHostsOwnPages)
     EXPECT_FALSE(BROWSER_SITE::TrustAppLinksFrom(plain, L"https://example.invalid/"));
 }
 
+// Local pages are those naming no server, however the address spells one.
+TEST_F(BrowserSite, LocalPagesNameNoServerInAnySpelling)
+{
+    struct Case { const wchar_t* page; bool trusted; };
+    const Case cases[] = {
+        {L"about:blank", true},
+        {L"res://vydemo.exe/about.htm", true},
+        {L"RES://C:\\Program Files\\vy\\vydemo.exe/about.htm", true},
+        {L"file:///V:/bin/about.html", true},
+        {L"file:///C|/bin/about.html", true},
+        {L"FILE://C:/about.html", true},
+        {L"file:C:\\about.html", true},
+        {L"file:/C:/about.html", true},
+        {L"file:////C:/about.html", true},
+        {L"file:///%43:/about.html", true},
+        {L"file:///bin/about.html", true},
+        {L"file:/bin/about.html", true},
+        {L"file:about.html", true},
+        {L"file://server/share/about.html", false},
+        {L"file:////server/share/p.html", false},
+        {L"file://///server/share/p.html", false},
+        {L"file:\\\\server\\share\\p.html", false},
+        {L"file:/\\server\\share\\p.html", false},
+        {L"file:\\/server/share/p.html", false},
+        {L"file:///\\server\\share\\p.html", false},
+        {L"file:/\\/server/share/p.html", false},
+        {L"file:%5C%5Cserver%5Cshare%5Cp.html", false},
+        {L"file:///%2F%2Fserver/share/p.html", false},
+        {L"file://%73erver/share/p.html", false},
+        {L"file://localhost/C:/about.html", false},
+        {L"file://C:@server/share/p.html", false},
+        {L"file://?/UNC/server/share/p.html", false},
+        {L"file:/\t/server/share/p.html", false},
+        {L"file:/%0A/server/share/p.html", false},
+        {L"file:\\\\?\\UNC\\server\\share\\p.html", false},
+        {L"res://\\\\server\\share\\x.dll/p.htm", false},
+        {L"res:////server/share/x.dll/p.htm", false},
+        {L"res:///\\server\\share\\x.dll/p.htm", false},
+        {L"res:\\\\server\\share\\x.dll/p.htm", false},
+        {L"res:/\\server\\share\\x.dll/p.htm", false},
+        {L"res://%5C%5Cserver%5Cshare%5Cx.dll/p.htm", false},
+        {L"http://example.invalid/", false},
+        {L"https://example.invalid/app/page.html", false},
+        {L" file:///C:/about.html", false},
+        {L"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.trusted, m_pSite->TrustsPage(c.page)) << c.page;
+    EXPECT_FALSE(m_pSite->TrustsPage(nullptr));
+}
+
+// A trusted prefix stands for its origin (scheme, host, port) and the path below it.
+TEST_F(BrowserSite, TrustedPrefixMatchesByOriginAndPathBoundary)
+{
+    struct Case { const wchar_t* prefix; const wchar_t* page; bool trusted; };
+    const Case cases[] = {
+        {L"https://app.example.com", L"https://app.example.com/", true},
+        {L"https://app.example.com", L"https://app.example.com", true},
+        {L"https://app.example.com", L"HTTPS://APP.Example.com/x/y.html?q=1#f", true},
+        {L"https://app.example.com", L"https://app.example.com:443/x", true},
+        {L"https://app.example.com:443/", L"https://app.example.com/x", true},
+        {L"http://app.example.com/", L"http://app.example.com:80/x", true},
+        {L"https://app.example.com:8443/", L"https://app.example.com:8443/x", true},
+        {L"https://app.example.com", L"https://app.example.com.attacker.invalid/", false},
+        {L"https://app.example.com", L"https://app.example.community/", false},
+        {L"https://app.example.com", L"https://app.example.com@attacker.invalid/", false},
+        {L"https://app.example.com", L"https://app.example.com:443@attacker.invalid/", false},
+        {L"https://app.example.com", L"https://app.example.com\\@attacker.invalid/", false},
+        {L"https://app.example.com", L"https://app.example.com%2eattacker.invalid/", false},
+        {L"https://app.example.com", L"https://app.example.com:8443/", false},
+        {L"https://app.example.com", L"https://app.example.com:99999/", false},
+        {L"https://app.example.com", L"http://app.example.com/", false},
+        {L"https://app.example.com", L"https:app.example.com/", false},
+        {L"https://app.example.com", L"https://evil.invalid/https://app.example.com/", false},
+        {L"https://example.invalid/app/", L"https://example.invalid/app/page.html", true},
+        {L"https://example.invalid/app/", L"https://example.invalid/app/", true},
+        {L"https://example.invalid/app/", L"https://example.invalid/application", false},
+        {L"https://example.invalid/app/", L"https://example.invalid/app", false},
+        {L"https://example.invalid/app", L"https://example.invalid/app", true},
+        {L"https://example.invalid/app", L"https://example.invalid/app?x=1", true},
+        {L"https://example.invalid/app", L"https://example.invalid/app/page.html", true},
+        {L"https://example.invalid/app", L"https://example.invalid/application", false},
+        {L"https://example.invalid/app", L"https://example.invalid/app.evil", false},
+        {L"https://example.invalid/app/", L"https://example.invalid/app/../evil.html", false},
+        {L"https://example.invalid/app/", L"https://example.invalid/app/%2E%2e/evil.html", false},
+        {L"https://example.invalid/app/", L"https://example.invalid/app%2F..%2Fevil.html", false},
+        {L"https://example.invalid/app/", L"https://example.invalid/app/.\t./evil.html", false},
+        {L"https://example.invalid/app/", L"https://example.invalid/app/%00/x", false},
+        {L"https://example.invalid/app/", L"https://example.invalid/other?/app/", false},
+        {L"https://example.invalid/app/", L"https://example.invalid/other#/app/", false},
+        {L"file:///C:/app/", L"file:////server/share/p.html", false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(BROWSER_SITE::TrustAppLinksFrom(m_host, c.prefix)) << c.prefix;
+        EXPECT_EQ(c.trusted, m_pSite->TrustsPage(c.page)) << c.prefix << " " << c.page;
+    }
+}
+
+// A prefix that names no origin widens nothing and keeps the former one.
+TEST_F(BrowserSite, TrustedPrefixMustNameAnOrigin)
+{
+    ASSERT_TRUE(BROWSER_SITE::TrustAppLinksFrom(m_host, L"https://example.invalid/app/"));
+    const wchar_t* const refused[] = {L"https", L"https:", L"https:/", L"example.invalid/app/",
+                                      L"https:example.invalid/", L"https://user@example.invalid/",
+                                      L"https://example.invalid/app?mode=1", L"https://example.invalid/a/../b/",
+                                      L"https://example.invalid:port/"};
+    for (const wchar_t* pszPrefix : refused) {
+        EXPECT_FALSE(BROWSER_SITE::TrustAppLinksFrom(m_host, pszPrefix)) << pszPrefix;
+        EXPECT_FALSE(m_pSite->TrustsPage(L"https://example.invalid/other/")) << pszPrefix;
+        EXPECT_TRUE(m_pSite->TrustsPage(L"https://example.invalid/app/page.html")) << pszPrefix;
+    }
+    EXPECT_TRUE(BROWSER_SITE::TrustAppLinksFrom(m_host, L""));
+    EXPECT_FALSE(m_pSite->TrustsPage(L"https://example.invalid/app/page.html"));
+}
+
 TEST_F(BrowserSite, NavigationPassesTheWideUrlAsGiven)
 {
     const wchar_t kUrl[] = L"file:///V:/\u00dcber/\u6570\u636e.html";

@@ -216,17 +216,32 @@ TEST_F(RichEditTest, NarrowSelectedTextStaysInsideTheCallersBuffer)
     EXPECT_EQ(std::string(static_cast<char*>(m_edit.GetSelText())), "");
 }
 
-// A key message the control reports comes back once through the object and is then handled by
-// the control once; it used to be reported again from inside its own delivery, without end.
-TEST_F(RichEditTest, EachKeyPassesOnceThroughTheFilterNotification)
+// A key message the control reports reaches the object once and is handled by the control once;
+// it used to be reported again from inside its own delivery, without end, and then came to the
+// object a second time by way of the notification.
+TEST_F(RichEditTest, EachKeyPassesOnceThroughTheObject)
 {
     const wchar_t keys[] = L"abc";
     for (const wchar_t* p = keys; *p; ++p)
         m_edit.SendMessageW(WM_CHAR, *p, 1);
     EXPECT_EQ(vytest::TextOf(m_edit), L"abc");
     EXPECT_EQ(m_form.m_nFilteredChars, 3);
-    EXPECT_EQ(m_edit.m_nChars, 6);      // each once as sent, once by way of the notification
+    EXPECT_EQ(m_edit.m_nChars, 3);
     EXPECT_GT(m_form.m_nChanges, 0);
+}
+
+// A message the control reports that did not come through the object is handed to it.
+TEST_F(RichEditTest, AReportedMessageTheObjectHasNotHadIsHandedToIt)
+{
+    MSGFILTER mf = {};
+    mf.nmhdr.hwndFrom = m_edit;
+    mf.nmhdr.code = EN_MSGFILTER;
+    mf.msg = WM_CHAR;
+    mf.wParam = 'q';
+    mf.lParam = 1;
+    EXPECT_EQ(m_edit.OnMsgFilter(0, reinterpret_cast<LPARAM>(&mf)), 0);
+    EXPECT_EQ(m_edit.m_nChars, 1);
+    EXPECT_EQ(vytest::TextOf(m_edit), L"") << "the control handles it once the notification returns";
 }
 
 // The menu runs its own loop; a timer of this thread picks its second item or dismisses it.
@@ -331,6 +346,7 @@ TEST_F(RichEditTyping, TypedKeysGiveOneCharacterEachAndChangeNotices)
     vytest::TypeText(L"Hello");
     EXPECT_EQ(vytest::TextOf(*s_edit), L"Hello");
     EXPECT_EQ(s_form->m_nFilteredChars, 5);
+    EXPECT_EQ(s_edit->m_nChars, 5);
     EXPECT_GT(s_form->m_nChanges, 0);
     s_edit->SetSel(0, 5);
     EXPECT_EQ(std::string(static_cast<char*>(s_edit->GetSelText())), "Hello");

@@ -99,17 +99,26 @@ inline INPUT KeyInput(WORD vk, bool up)
     return in;
 }
 
-// The press and release of the key, with the modifier held around it when one is given.
-inline std::vector<INPUT> KeyStroke(WORD modifier, WORD vk)
+// The press and release of the key, with the modifiers held around it (0 for none).
+inline std::vector<INPUT> KeyChord(std::vector<WORD> modifiers, WORD vk)
 {
     std::vector<INPUT> ins;
-    if (modifier)
-        ins.push_back(KeyInput(modifier, false));
+    for (WORD m : modifiers) {
+        if (m)
+            ins.push_back(KeyInput(m, false));
+    }
     ins.push_back(KeyInput(vk, false));
     ins.push_back(KeyInput(vk, true));
-    if (modifier)
-        ins.push_back(KeyInput(modifier, true));
+    for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) {
+        if (*it)
+            ins.push_back(KeyInput(*it, true));
+    }
     return ins;
+}
+
+inline std::vector<INPUT> KeyStroke(WORD modifier, WORD vk)
+{
+    return KeyChord({modifier}, vk);
 }
 
 struct LoopEnd {
@@ -136,16 +145,20 @@ inline void CALLBACK EndLoopBus(HWND, UINT, UINT_PTR idTimer, DWORD)
 
 // Types the key and runs the library's loop until the key has arrived and everything it caused has
 // been handled, or the arrival bound has passed. Returns the loop's result: 7 when this ended it.
-inline int TypeAndRun(CVyWinApp& app, WORD modifier, WORD vk)
+inline int TypeAndRun(CVyWinApp& app, const std::vector<INPUT>& ins)
 {
-    std::vector<INPUT> ins = KeyStroke(modifier, vk);
     KeyArrival arrival(CountReleases(ins));
     CurrentLoopEnd() = {&arrival, ::GetTickCount()};
-    ::SendInput(static_cast<UINT>(ins.size()), ins.data(), sizeof(INPUT));
+    ::SendInput(static_cast<UINT>(ins.size()), const_cast<INPUT*>(ins.data()), sizeof(INPUT));
     ::SetTimer(nullptr, 0, 5, EndLoopBus);
     int rc = app.MessageLoop();
     CurrentLoopEnd() = {nullptr, 0};
     return rc;
+}
+
+inline int TypeAndRun(CVyWinApp& app, WORD modifier, WORD vk)
+{
+    return TypeAndRun(app, KeyStroke(modifier, vk));
 }
 }
 

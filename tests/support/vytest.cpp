@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <filesystem>
 
 namespace vytest {
@@ -70,8 +71,8 @@ std::wstring WindowText(HWND hWnd)
 
 }
 
-MsgBoxCatcher::MsgBoxCatcher()
-    : m_hHook(nullptr), m_pOuter(t_pTop)
+MsgBoxCatcher::MsgBoxCatcher(int answer)
+    : m_hHook(nullptr), m_pOuter(t_pTop), m_nAnswer(answer)
 {
     // One hook a thread: the innermost catcher records, outer ones wait until it is gone.
     if (!m_pOuter) m_hHook = ::SetWindowsHookExW(WH_CALLWNDPROCRET, HookBus, nullptr, ::GetCurrentThreadId());
@@ -103,10 +104,12 @@ void MsgBoxCatcher::Catch(HWND hBox)
     box.style = StyleFromButtons(hBox);
     m_boxes.push_back(box);
     // Ending it before its modal loop starts closes it without it ever being shown.
-    ::EndDialog(hBox, CloseButton(box.style));
+    ::EndDialog(hBox, m_nAnswer ? m_nAnswer : CloseButton(box.style));
 }
 
-bool PumpUntil(const std::function<bool()>& cond, DWORD maxMs)
+namespace {
+
+bool PumpFor(const std::function<bool()>& cond, DWORD maxMs)
 {
     DWORD start = ::GetTickCount();
     for (;;) {
@@ -121,9 +124,25 @@ bool PumpUntil(const std::function<bool()>& cond, DWORD maxMs)
     }
 }
 
+}
+
+DWORD TimeScale()
+{
+    wchar_t text[16] = {0};
+    if (!::GetEnvironmentVariableW(L"VY_TIME_SCALE", text, ARRAYSIZE(text)))
+        return 1;
+    DWORD scale = wcstoul(text, nullptr, 10);
+    return scale < 1 ? 1 : scale;
+}
+
+bool PumpUntil(const std::function<bool()>& cond, DWORD maxMs)
+{
+    return PumpFor(cond, maxMs * TimeScale());
+}
+
 void Pump(DWORD ms)
 {
-    PumpUntil([] { return false; }, ms);
+    PumpFor([] { return false; }, ms);
 }
 
 std::wstring SandboxDir()

@@ -20,10 +20,11 @@ struct MsgBox {
     UINT style;
 };
 
-// While alive, every message box raised on the creating thread is recorded and closed at once.
+// While alive, every message box raised on the creating thread is recorded and closed at once, with
+// the given button or, for 0, the one that makes no choice (Cancel, No or OK).
 class MsgBoxCatcher {
 public:
-    MsgBoxCatcher();
+    explicit MsgBoxCatcher(int answer = 0);
     ~MsgBoxCatcher();
     MsgBoxCatcher(const MsgBoxCatcher&) = delete;
     MsgBoxCatcher& operator=(const MsgBoxCatcher&) = delete;
@@ -39,10 +40,16 @@ private:
 
     HHOOK m_hHook;
     MsgBoxCatcher* m_pOuter;
+    int m_nAnswer;
     std::vector<MsgBox> m_boxes;
 };
 
-// Pumps this thread's messages until cond() holds or maxMs pass; returns cond()'s last value.
+// How many times longer than usual the programs run (VY_TIME_SCALE; the heap check sets it): bounds on
+// waiting for something to happen are multiplied by it, never fixed waits.
+DWORD TimeScale();
+
+// Pumps this thread's messages until cond() holds or maxMs (times TimeScale()) pass; returns cond()'s
+// last value.
 bool PumpUntil(const std::function<bool()>& cond, DWORD maxMs = 2000);
 
 // Pumps whatever arrives for ms milliseconds.

@@ -228,6 +228,42 @@ TEST_F(CVyRegistryTest, EnumValueStrFillsTheSharedBuffers)
     EXPECT_EQ(ERROR_NO_MORE_ITEMS, m_reg.EnumValueStr());
 }
 
+// A value too long for the shared data buffer is reported by name and the next call moves on.
+TEST_F(CVyRegistryTest, EnumValueStrReportsALongValueAndGoesOn)
+{
+    Open();
+    const std::wstring fits(CVyRegistry::ENUM_DATA_CHARS - 2, L'f');
+    const std::wstring names[] = {L"a", L"long", L"b", L"longer", L"c"};
+    const std::wstring data[] = {L"1", std::wstring(CVyRegistry::ENUM_DATA_CHARS - 1, L'l'), fits,
+                                 std::wstring(10000, L'm'), L"3"};
+    for (int i = 0; i < 5; ++i)
+        ASSERT_EQ(ERROR_SUCCESS, m_reg.SetValue(names[i].c_str(), data[i].c_str()));
+
+    std::vector<std::wstring> seen;
+    LONG lResult = ERROR_SUCCESS;
+    for (int nCalls = 0; nCalls < 10; ++nCalls) {
+        lResult = m_reg.EnumValueStr();
+        if (lResult == ERROR_NO_MORE_ITEMS)
+            break;
+        std::wstring name = m_reg.m_pszEnumName;
+        std::wstring value = m_reg.m_pszEnumData;
+        if (lResult == ERROR_MORE_DATA) {
+            EXPECT_EQ(L"", value) << name;
+            seen.push_back(name + L"=(long)");
+            continue;
+        }
+        EXPECT_EQ(ERROR_SUCCESS, lResult) << name;
+        seen.push_back(name + L"=" + (value.size() > 8 ? L"(fits)" : value));
+        if (name == L"b") {
+            EXPECT_EQ(fits, value);
+        }
+    }
+    EXPECT_EQ(ERROR_NO_MORE_ITEMS, lResult);
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ((std::vector<std::wstring>{L"a=1", L"b=(fits)", L"c=3", L"long=(long)", L"longer=(long)"}), seen);
+    EXPECT_EQ(0u, m_reg.m_nEnumIndex);
+}
+
 TEST(CVyRegistry, EnumerationWithoutAnOpenKeySaysSoAndDoesNotReportSuccess)
 {
     vytest::MsgBoxCatcher boxes;
@@ -287,6 +323,32 @@ TEST_F(CVyRegistryTest, CountsOfTheCurrentPath)
     m_reg.m_strPath = Sub(L"missing").c_str();
     EXPECT_EQ(-1, m_reg.GetSubKeyCount());
     EXPECT_EQ(-1, m_reg.GetValueCount());
+}
+
+// The counts read no class name, so a key with a long one (another program's) is counted too.
+TEST_F(CVyRegistryTest, CountsOfAKeyWithALongClassName)
+{
+    for (size_t nClassChars : {size_t(259), size_t(260), size_t(300), size_t(5000)}) {
+        std::wstring path = Sub((L"classed" + std::to_wstring(nClassChars)).c_str());
+        std::wstring cls(nClassChars, L'k');
+        HKEY hKey = NULL;
+        ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, &cls[0],
+                                                   REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, NULL, &hKey, NULL));
+        HKEY hSub = NULL;
+        ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(hKey, L"sub", 0, NULL, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                                                   NULL, &hSub, NULL));
+        ::RegCloseKey(hSub);
+        DWORD dwValue = 1;
+        for (const wchar_t* pszName : {L"v1", L"v2", L"v3"})
+            ::RegSetValueExW(hKey, pszName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dwValue), sizeof(dwValue));
+        ::RegCloseKey(hKey);
+
+        CVyRegistry reg;
+        reg.SetRootKey(HKEY_CURRENT_USER);
+        ASSERT_TRUE(reg.SetKey(path.c_str(), FALSE));
+        EXPECT_EQ(1, reg.GetSubKeyCount()) << nClassChars;
+        EXPECT_EQ(3, reg.GetValueCount()) << nClassChars;
+    }
 }
 
 TEST_F(CVyRegistryTest, KeyExistsReadsKeysOfEitherRoot)

@@ -61,8 +61,9 @@ TEST(CVyTime, PeriodTextsOfAGivenReading)
         {&CVyTime::GetThisYearPeriod, At(2026, 6, 1), FALSE, L"1/1/2026", L"12/31/2026"},
         {&CVyTime::GetLastYearPeriod, At(2026, 6, 1), TRUE, L"2025-01-01", L"2025-12-31"},
         {&CVyTime::GetLastYearPeriod, At(2026, 6, 1), FALSE, L"1/1/2025", L"12/31/2025"},
-        // the longest texts SYSTEMTIME allows still fit the buffers
-        {&CVyTime::GetThisMonthPeriod, At(30827, 12, 31), FALSE, L"12/1/30827", L"12/31/30827"},
+        // a five-digit year: what does not fit the buffer is written empty, never cut
+        {&CVyTime::GetThisMonthPeriod, At(30827, 12, 31), FALSE, L"12/1/30827", L""},
+        {&CVyTime::GetThisYearPeriod, At(30827, 12, 31), TRUE, L"", L""},
     };
     CVyTime time;
     for (const Case& c : cases) {
@@ -74,6 +75,33 @@ TEST(CVyTime, PeriodTextsOfAGivenReading)
         EXPECT_EQ(std::wstring(c.pszStart), szStart);
         EXPECT_EQ(std::wstring(c.pszEnd), szEnd);
     }
+}
+
+// Hosts provide ten characters and the terminator; nothing is written after them.
+TEST(CVyTime, PeriodsWriteNothingPastElevenCharacters)
+{
+    const int kHostChars = 11;
+    const int kGuardChars = 8;
+    const PeriodFn fns[] = {&CVyTime::GetThisMonthPeriod, &CVyTime::GetLastMonthPeriod,
+                            &CVyTime::GetThisYearPeriod, &CVyTime::GetLastYearPeriod};
+    const SYSTEMTIME readings[] = {At(2026, 12, 31), At(2026, 1, 1), At(1601, 1, 1), At(9999, 12, 31),
+                                   At(10000, 11, 30), At(30827, 12, 31)};
+    CVyTime time;
+    for (PeriodFn pfn : fns)
+        for (const SYSTEMTIME& at : readings)
+            for (BOOL bIso : {TRUE, FALSE}) {
+                wchar_t szStart[kHostChars + kGuardChars];
+                wchar_t szEnd[kHostChars + kGuardChars];
+                wmemset(szStart, L'#', kHostChars + kGuardChars);
+                wmemset(szEnd, L'#', kHostChars + kGuardChars);
+                (time.*pfn)(szStart, szEnd, bIso, &at);
+                EXPECT_EQ(std::wstring(kGuardChars, L'#'), std::wstring(szStart + kHostChars, kGuardChars))
+                    << at.wYear << "-" << at.wMonth << " iso " << bIso;
+                EXPECT_EQ(std::wstring(kGuardChars, L'#'), std::wstring(szEnd + kHostChars, kGuardChars))
+                    << at.wYear << "-" << at.wMonth << " iso " << bIso;
+                EXPECT_LT(wcsnlen(szStart, kHostChars), static_cast<size_t>(kHostChars));
+                EXPECT_LT(wcsnlen(szEnd, kHostChars), static_cast<size_t>(kHostChars));
+            }
 }
 
 TEST(CVyTime, PeriodsIntoNoBufferWriteNothing)

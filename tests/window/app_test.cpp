@@ -120,7 +120,8 @@ TEST_F(MessageLoopKeys, HostTableWinsOverTheLibrarysForTheSameKey)
     ::DestroyAcceleratorTable(app.m_hAccel);
 }
 
-// The accelerator's command goes to the focused edit control, and the edit control still gets the key.
+// A focused edit control handles the library's keys alone: no command of the library's table goes
+// to it (it would climb to its ancestors as if a view had asked), and it still gets the key.
 TEST_F(MessageLoopKeys, FocusedEditControlKeepsItsOwnHandlingOfTheKey)
 {
     KeyTarget edit;
@@ -137,7 +138,7 @@ TEST_F(MessageLoopKeys, FocusedEditControlKeepsItsOwnHandlingOfTheKey)
     ::SendMessageW(edit, EM_SETSEL, 0, 0);
 
     Run(0, VK_DELETE);
-    EXPECT_EQ(std::vector<UINT>{32003}, edit.m_commands);
+    EXPECT_EQ(std::vector<UINT>{}, edit.m_commands);
     EXPECT_EQ(std::wstring(L"bc"), std::wstring(edit.GetText().GetBuffer()));
     ::DestroyWindow(edit);
 }
