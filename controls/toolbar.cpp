@@ -1,6 +1,6 @@
 #include "controls/toolbar.h"
 #include "controls/ctlhelp.h"
-#include "core/vyfunc.h"
+#include "system/report.h"
 
 namespace {
 
@@ -23,6 +23,15 @@ INT_PTR AddLabel(HWND hToolbar, UINT uTextId)
     wchar_t szList[kLabelChars + 2] = {};
     ::lstrcpynW(szList, text, kLabelChars + 1);
     return static_cast<INT_PTR>(::SendMessageW(hToolbar, TB_ADDSTRINGW, 0, reinterpret_cast<LPARAM>(szList)));
+}
+
+// What Build made: a toolbar never frees the image list it is given, and the tips' id records
+// belong to the tooltip that goes with the toolbar.
+void ReleaseBuilt(CVyToolbar& toolbar)
+{
+    toolbar.SetImageList(NULL);
+    toolbar.m_il.DestroyIL();
+    toolbar.m_Tooltip.m_IdMap.RemoveAll();
 }
 
 WPARAM CmdParam(UINT uCmdId)
@@ -69,8 +78,11 @@ void CVyToolbar::Build()
     // Without its window the tooltip would become a pop-up of its own.
     if (!m_hWnd)
         return;
+    ReleaseBuilt(*this);
+    if (m_Tooltip.m_hWnd)
+        m_Tooltip.Destroy();
     if (!m_il.Create(GetInst(), m_Desc.cxImage, m_Desc.cyImage))
-        vy_msgbox(L"unable to create imagelist for toolbar");
+        vy_ReportError(L"unable to create imagelist for toolbar");
     SetImageList(m_il.m_hIL);
     // The buttons are the tools: a tool of the whole toolbar would cover them and hide their tips.
     TOOLTIP_CREATE tc;
@@ -101,6 +113,8 @@ LRESULT CVyToolbar::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     }
     if (msg == WM_MOUSEMOVE)
         return OnMouseMove(uParam, lParam);
+    if (msg == WM_DESTROY)
+        ReleaseBuilt(*this);
     return CVyWinControl::WndProc(msg, wParam, lParam);
 }
 

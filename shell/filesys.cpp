@@ -3,6 +3,7 @@
 #include "core/vyfunc.h"
 #include "shell/namelist.h"
 #include "shell/pidl.h"
+#include "system/report.h"
 
 #include <shlwapi.h>
 #include <string.h>
@@ -362,7 +363,7 @@ CVyString SystemFolder(UINT (WINAPI* query)(LPWSTR, UINT))
 
 int CreateFolderError(const wchar_t* name)
 {
-    vy_msgbox(L"create folder error: %s", name);
+    vy_ReportError(L"create folder error: %s", name);
     return 0;
 }
 

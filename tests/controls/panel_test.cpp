@@ -45,6 +45,20 @@ TEST_F(PanelTest, PanelWithoutBrushIsAVisibleChildOfThePlainClass)
     EXPECT_EQ(panel.OH(), 100);
 }
 
+// The hidden form has a name of its own, the one declared under NO_STRICT too.
+TEST_F(PanelTest, HiddenPanelIsAnEmptyHiddenChildByEitherName)
+{
+    CVyPanel byName, byHandle;
+    ASSERT_NE(byName.CreateHidden(m_form), nullptr);
+    ASSERT_NE(byHandle.Create(static_cast<HWND>(m_form)), nullptr);
+    for (CVyPanel* p : {&byName, &byHandle}) {
+        EXPECT_EQ(m_form.m_hWnd, ::GetParent(*p));
+        EXPECT_FALSE(::IsWindowVisible(*p));
+        EXPECT_EQ(0, p->OW());
+        EXPECT_EQ(0, p->OH());
+    }
+}
+
 TEST_F(PanelTest, PanelsOfOneBrushShareAClassAndAnotherBrushRegistersItsOwn)
 {
     HBRUSH hFace = ::GetSysColorBrush(COLOR_BTNFACE);
@@ -145,6 +159,24 @@ TEST_F(PanelTest, SelectingThePageShownHidesTheFormerAndFillsTheSwitcher)
     EXPECT_TRUE(Shown(second));
     multi.Init();
     EXPECT_EQ(multi.m_pCurPanel, nullptr);
+}
+
+// A coloured panel made again and again: one brush and one class for the colour, however often.
+TEST_F(PanelTest, ColouredPanelMadeAgainAndAgainKeepsOneBrushAndOneClass)
+{
+    CVyPanel panel;
+    std::wstring firstClass;
+    DWORD nAfterFirst = 0;
+    for (int round = 0; round < 12; ++round) {
+        ASSERT_NE(panel.Create(m_form, 0, 0, 50, 50, static_cast<DWORD>(RGB(10, 200, 30)), 0), nullptr);
+        if (round == 0)
+            firstClass = ClassOf(panel);
+        EXPECT_EQ(ClassOf(panel), firstClass) << round;
+        panel.Destroy();
+        if (round == 1)
+            nAfterFirst = vytest::GdiObjectCount();
+    }
+    EXPECT_EQ(vytest::GdiObjectCount(), nAfterFirst);
 }
 
 }
