@@ -1,6 +1,6 @@
-#include "shell/filecommands.h"
+#include "filecommands.h"
 
-#include "shell/clipboard.h"
+#include "clipboard.h"
 
 #include <shlobj.h>
 #include <shlwapi.h>

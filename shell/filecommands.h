@@ -2,9 +2,9 @@
 #ifndef VYCLASS_SHELL_FILECOMMANDS_H
 #define VYCLASS_SHELL_FILECOMMANDS_H
 
-#include "core/vystring.h"
-#include "shell/filesys.h"
-#include "threads/thread.h"
+#include "../core/vystring.h"
+#include "filesys.h"
+#include "../threads/thread.h"
 
 namespace vyshell {
 
