@@ -1,6 +1,7 @@
 // The leak census of the controls folder: every control and view, made in a live form, filled a
 // little (the views built twice, as a host that rebuilds them does), destroyed and deleted.
 #include "support/census.h"
+#include "support/formtest.h"
 #include "controls/button.h"
 #include "controls/combobox.h"
 #include "controls/commonctl.h"
@@ -24,7 +25,7 @@ using vytest::OwnWindow;
 const UINT kIconId = 30001;     // one of the library's own icons
 const UINT kCopyId = 32015;     // "Copy" in the library's string table
 const UINT kCutId = 32016;
-const int kCycles = 200;
+const int kCycles = 50;        // a window and its system control take a few ms under Wine
 
 template <class T, class TDesc>
 std::shared_ptr<void> MakeByDesc(HWND hForm, DWORD dwStyle, const wchar_t* text = nullptr)
@@ -337,6 +338,11 @@ std::shared_ptr<void> MakeTreeView(HWND hForm)
     return OwnWindow(p);
 }
 
+// Wine's month calendar makes a bold copy of every font it is given and never deletes the last one:
+// a plain MONTHCAL_CLASSW window sent WM_SETFONT leaks one GDI object as well.
+const char* const kMonthCalFontLeak =
+    vytest::OnWine() ? "Wine's month calendar leaks the bold font it derives from WM_SETFONT" : nullptr;
+
 const CensusRow kRows[] = {
     {"WinControl", MakeWinControl, kCycles, nullptr},
     {"Panel", MakePanel, kCycles, nullptr},
@@ -364,7 +370,7 @@ const CensusRow kRows[] = {
     {"Header", MakeHeader, kCycles, nullptr},
     {"Progressbar", MakeProgressbar, kCycles, nullptr},
     {"Trackbar", MakeTrackbar, kCycles, nullptr},
-    {"MonthCal", MakeMonthCal, kCycles, nullptr},
+    {"MonthCal", MakeMonthCal, kCycles, kMonthCalFontLeak},
     {"Tooltip", MakeTooltip, kCycles, nullptr},
     {"Toolbar", MakeToolbar, kCycles, nullptr},
     {"ListView", MakeListView, kCycles, nullptr},
@@ -372,6 +378,6 @@ const CensusRow kRows[] = {
     {"TreeView", MakeTreeView, kCycles, nullptr},
 };
 
-CENSUS_TABLE(kRows);
+CENSUS_TABLE(kRows, vytest::LiveForm);
 
 }

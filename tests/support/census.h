@@ -1,20 +1,20 @@
 // The leak census: each row makes one object (a window inside a live form, or an object that owns
 // system resources), uses it a little and destroys and deletes it, many times over; what the
 // process holds must stay flat after a warm-up. Each test binary lists the classes of its folder in
-// one table of rows and runs it with CENSUS_TABLE.
+// one table of rows and runs it with CENSUS_TABLE, inside a live form (vytest::LiveForm) where the
+// folder has windows, else inside a hidden plain window.
 //
 // Tolerances, after the warm-up and over all the counted cycles:
 // - GDI objects, USER objects, kernel handles, windows of the thread (hidden, child and message-only
 //   ones included) and registered window classes: 0.
-// - Busy bytes of all the process's heaps: kHeapSlackBytes. Measured under Wine 8, a row that frees
-//   everything drifts by less than 1 KB in either direction (allocator bookkeeping, caches of the
-//   platform filled once), while the smallest leak a cycle can make (one heap block of 8 bytes)
-//   gives 1600 bytes over 200 cycles.
+// - Busy bytes of all the process's heaps: kHeapSlackBytes. Measured under Wine 8, every row that
+//   frees everything ends at exactly the byte count it started with; the bound leaves room for a
+//   cache of the platform filled late, and stays below the smallest leak a row can show (one 8-byte
+//   block over its 50 or more cycles; the rows of slow views, at 20 cycles, make larger objects).
 #ifndef VYCLASS_TESTS_SUPPORT_CENSUS_H
 #define VYCLASS_TESTS_SUPPORT_CENSUS_H
 
-#include "support/formtest.h"
-#include "window/form.h"
+#include "support/vytest.h"
 
 #include <gtest/gtest.h>
 #include <psapi.h>
@@ -51,10 +51,16 @@ std::shared_ptr<void> OwnWindow(T* p)
     });
 }
 
+// Whether the tests run under Wine, whose own controls leak in places where Windows' do not.
+inline bool OnWine()
+{
+    return ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
+
 namespace census {
 
 const int kWarmUpCycles = 3;
-const long long kHeapSlackBytes = 1024;
+const long long kHeapSlackBytes = 256;
 
 // The library's own window classes; names a row registers besides are learnt from its windows.
 inline const std::vector<std::wstring>& LibraryClasses()
@@ -190,23 +196,15 @@ inline void Drain()
     }
 }
 
-// The live form every row makes its windows in, hidden.
+// The rows run in a window of THost, made anew for each row.
+template <class THost>
 class CensusTest : public ::testing::TestWithParam<CensusRow> {
 protected:
-    void SetUp() override
-    {
-        FORM_CREATE fc = HiddenDesc<FORM_CREATE>(m_owner, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 500, 400);
-        ASSERT_NE(m_form.Create(&fc), nullptr);
-    }
-    void TearDown() override
-    {
-        if (m_form.m_hWnd)
-            ::DestroyWindow(m_form.m_hWnd);
-    }
+    void SetUp() override { ASSERT_NE(m_host.hwnd(), nullptr); }
 
     void Cycle(const CensusRow& row, std::set<std::wstring>& classNames)
     {
-        std::shared_ptr<void> owner = row.make(m_form.m_hWnd);
+        std::shared_ptr<void> owner = row.make(m_host.hwnd());
         for (HWND hWnd : ThreadWindows())
             classNames.insert(ClassNameOf(hWnd));
         owner.reset();
@@ -225,8 +223,6 @@ protected:
         for (int i = 0; i < row.cycles; ++i)
             Cycle(row, classNames);
         const Holdings after = Take(classNames);
-        if (getenv("VY_CENSUS_PRINT"))
-            printf("census %s: gdi %lld->%lld user %lld->%lld handles %lld->%lld windows %lld->%lld classes %lld->%lld heap %lld->%lld (%+lld)\n", row.name, before.gdi, after.gdi, before.user, after.user, before.handles, after.handles, before.windows, after.windows, before.classes, after.classes, before.heap, after.heap, after.heap - before.heap);
         EXPECT_EQ(after.gdi, before.gdi) << "GDI objects after " << row.cycles << " cycles";
         EXPECT_EQ(after.user, before.user) << "USER objects after " << row.cycles << " cycles";
         EXPECT_EQ(after.handles, before.handles) << "kernel handles after " << row.cycles << " cycles";
@@ -235,8 +231,7 @@ protected:
         EXPECT_LE(after.heap - before.heap, kHeapSlackBytes) << "heap bytes after " << row.cycles << " cycles";
     }
 
-    HiddenParent m_owner;
-    CVyForm m_form;
+    THost m_host;
 };
 
 }
@@ -244,9 +239,9 @@ protected:
 }
 
 // The census of one binary's table: one test per row, named after the row.
-#define CENSUS_TABLE(table)                                                                        \
-    class Census : public ::vytest::census::CensusTest {};                                         \
-    TEST_P(Census, CreateUseDestroyLeavesNothing) { Run(); }                                       \
+#define CENSUS_TABLE(table, THost)                                                                 \
+    class Census : public ::vytest::census::CensusTest<THost> {};                                  \
+    TEST_P(Census, CreateUseDestroyLeavesNothing) { this->Run(); }                                       \
     INSTANTIATE_TEST_SUITE_P(Rows, Census, ::testing::ValuesIn(table),                             \
                              [](const ::testing::TestParamInfo<::vytest::CensusRow>& info) {       \
                                  return std::string(info.param.name);                              \

@@ -56,6 +56,29 @@ public:
     int m_nFocusNotes = 0;
 };
 
+// A hidden form, owned by a hidden top-level window, for the lifetime of the object.
+class LiveForm {
+public:
+    LiveForm()
+    {
+        FORM_CREATE fc = HiddenDesc<FORM_CREATE>(m_owner, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 500, 400);
+        m_form.Create(&fc);
+    }
+    ~LiveForm()
+    {
+        if (m_form.m_hWnd)
+            ::DestroyWindow(m_form.m_hWnd);
+    }
+    LiveForm(const LiveForm&) = delete;
+    LiveForm& operator=(const LiveForm&) = delete;
+
+    HWND hwnd() const { return m_form.m_hWnd; }
+
+private:
+    HiddenParent m_owner;
+    CVyForm m_form;
+};
+
 // German is current, from a language file of the given lines, until the object goes.
 class GermanLang {
 public:

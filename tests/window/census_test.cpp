@@ -1,6 +1,7 @@
 // The leak census of the window folder: forms, dialogs, plain and superclassed windows, and the
 // menus, image lists, fonts and device contexts they use.
 #include "support/census.h"
+#include "support/formtest.h"
 #include "window/dc.h"
 #include "window/form.h"
 #include "window/imagelist.h"
@@ -16,6 +17,7 @@ using vytest::OwnWindow;
 
 const UINT kLibIconId = 30001;  // one of the library's own icons
 const int kCycles = 200;
+const int kWindowCycles = 50;  // a window of its own class takes a few ms under Wine
 
 std::shared_ptr<void> MakeForm(HWND hForm)
 {
@@ -122,16 +124,16 @@ std::shared_ptr<void> MakeDC(HWND hForm)
 }
 
 const CensusRow kRows[] = {
-    {"Form", MakeForm, kCycles, nullptr},
-    {"Dialog", MakeDialog, kCycles, nullptr},
-    {"Wnd", MakeWnd, kCycles, nullptr},
-    {"SuperclassedWnd", MakeSuperclassedWnd, kCycles, nullptr},
+    {"Form", MakeForm, kWindowCycles, nullptr},
+    {"Dialog", MakeDialog, kWindowCycles, nullptr},
+    {"Wnd", MakeWnd, kWindowCycles, nullptr},
+    {"SuperclassedWnd", MakeSuperclassedWnd, kWindowCycles, nullptr},
     {"Menu", MakeMenu, kCycles, nullptr},
-    {"ImageList", MakeImageList, kCycles, nullptr},
+    {"ImageList", MakeImageList, kWindowCycles, nullptr},
     {"Font", MakeFont, kCycles, nullptr},
     {"DC", MakeDC, kCycles, nullptr},
 };
 
-CENSUS_TABLE(kRows);
+CENSUS_TABLE(kRows, vytest::LiveForm);
 
 }
