@@ -116,6 +116,24 @@ std::shared_ptr<void> MakeLocalMutex(HWND)
     return p;
 }
 
+void CALLBACK IgnoreTick(UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR)
+{
+}
+
+// The platform's timer service starts a thread for the first timer and ends it some time after the
+// last one: a timer of the host's, running all along, keeps that thread and its handles out of
+// the counts.
+class TimerServiceHost {
+public:
+    TimerServiceHost() { m_keepAlive.Start(1000, IgnoreTick, 0, TIME_PERIODIC); }
+
+    HWND hwnd() const { return m_window.hwnd(); }
+
+private:
+    vytest::HiddenParent m_window;
+    CVyTimer m_keepAlive;
+};
+
 const CensusRow kRows[] = {
     {"Thread", MakeThread, kThreadCycles, nullptr},
     {"StoppedThread", MakeStoppedThread, kThreadCycles, nullptr},
@@ -128,6 +146,6 @@ const CensusRow kRows[] = {
     {"LocalMutex", MakeLocalMutex, kCycles, nullptr},
 };
 
-CENSUS_TABLE(kRows, vytest::HiddenParent);
+CENSUS_TABLE(kRows, TimerServiceHost);
 
 }
