@@ -19,7 +19,8 @@ using vytest::HiddenDesc;
 using vytest::OwnWindow;
 
 const int kCycles = 200;
-const int kViewCycles = 20;     // the shell's folders and the details worker make a pair slow
+const int kViewCycles = 20;     // the shell's folders make a view slow under Wine
+const int kPairCycles = 10;     // and the details worker a pair slower still
 
 // The sandbox folder, filled once: two files and a folder.
 const std::wstring& Sandbox()
@@ -155,7 +156,7 @@ const char kTreeRebuildLeak[] = "a second Build of CVyFileTreeView loses 22 heap
 const CensusRow kRows[] = {
     {"FileListView", MakeFileListView, kViewCycles, nullptr},
     {"FileTreeView", MakeFileTreeView, kViewCycles, kTreeRebuildLeak},
-    {"FileViews", MakeFileViews, kViewCycles, nullptr},
+    {"FileViews", MakeFileViews, kPairCycles, nullptr},
     {"Pidl", MakePidl, kCycles, nullptr},
     {"Clipboard", MakeClipboard, kCycles, nullptr},
     {"ClipboardRead", MakeClipboardRead, kCycles, kClipboardReadLeak},

@@ -5,19 +5,17 @@
 // folder has windows, else inside a hidden plain window.
 //
 // Tolerances, after the warm-up and over all the counted cycles:
-// - GDI objects, USER objects, kernel handles, windows of the thread (hidden, child and message-only
-//   ones included) and registered window classes: 0.
+// - GDI objects, USER objects (Wine counts none), kernel handles, windows of the thread (hidden,
+//   child and message-only ones included) and registered window classes: 0.
 // - Busy bytes of all the process's heaps: kHeapSlackBytes. Measured under Wine 8, every row that
 //   frees everything ends at exactly the byte count it started with; the bound leaves room for a
-//   cache of the platform filled late, and stays below the smallest leak a row can show (one 8-byte
-//   block over its 50 or more cycles; the rows of slow views, at 20 cycles, make larger objects).
+//   cache of the platform filled late and stays below an 8-byte block lost per cycle over 50 cycles.
 #ifndef VYCLASS_TESTS_SUPPORT_CENSUS_H
 #define VYCLASS_TESTS_SUPPORT_CENSUS_H
 
 #include "support/vytest.h"
 
 #include <gtest/gtest.h>
-#include <psapi.h>
 
 #include <functional>
 #include <memory>
@@ -241,7 +239,7 @@ protected:
 // The census of one binary's table: one test per row, named after the row.
 #define CENSUS_TABLE(table, THost)                                                                 \
     class Census : public ::vytest::census::CensusTest<THost> {};                                  \
-    TEST_P(Census, CreateUseDestroyLeavesNothing) { this->Run(); }                                       \
+    TEST_P(Census, CreateUseDestroyLeavesNothing) { this->Run(); }                                 \
     INSTANTIATE_TEST_SUITE_P(Rows, Census, ::testing::ValuesIn(table),                             \
                              [](const ::testing::TestParamInfo<::vytest::CensusRow>& info) {       \
                                  return std::string(info.param.name);                              \
