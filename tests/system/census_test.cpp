@@ -1,9 +1,11 @@
-// The leak census of the system folder: registry keys, files, mappings, INI files and version
-// resources, each opened, used once and closed, in the sandbox of the first row that needs one.
+// The leak census of the system folder: registry keys, files, mappings, INI files, version
+// resources and language files, each opened, used once and closed, in the sandbox of the first
+// row that needs one.
 #include "support/census.h"
 #include "system/file.h"
 #include "system/filever.h"
 #include "system/inifile.h"
+#include "system/lang.h"
 #include "system/registry.h"
 
 namespace {
@@ -94,6 +96,22 @@ std::shared_ptr<void> MakeFileVer(HWND)
     return p;
 }
 
+// A language of its own, read from a file in the sandbox; the library's g_Lang stays as it was.
+std::shared_ptr<void> MakeLang(HWND)
+{
+    static const std::wstring path = [] {
+        std::wstring file = Sandbox() + L"de.lng";
+        vytest::WriteAll(file, "[String]\r\n32015=Kopieren\r\n");
+        return file;
+    }();
+    auto p = std::make_shared<CVyLang>();
+    p->SetLangFile(path.c_str());
+    p->SetLang(L"German");
+    p->Load(32015);
+    p->Translate(L"Copy");
+    return p;
+}
+
 const CensusRow kRows[] = {
     {"Registry", MakeRegistry, kCycles, nullptr},
     {"File", MakeFile, kCycles, nullptr},
@@ -102,6 +120,7 @@ const CensusRow kRows[] = {
     {"IniFile", MakeIniFile, kCycles, nullptr},
     {"IniFileA", MakeIniFileA, kCycles, nullptr},
     {"FileVer", MakeFileVer, kCycles, nullptr},
+    {"Lang", MakeLang, kCycles, nullptr},
 };
 
 CENSUS_TABLE(kRows, vytest::HiddenParent);

@@ -42,6 +42,35 @@ std::shared_ptr<void> MakeDialog(HWND hForm)
     return OwnWindow(p);
 }
 
+// A modal run: Build makes the standard buttons and posts the dialog the end of its run.
+class SelfEndingDialog : public CVyDialog {
+public:
+    void Build() override
+    {
+        CreateBtnOk(10, 10);
+        CreateBtnCancel(100, 10);
+        ::PostMessageW(m_hWnd, kMsgEnd, 0, 0);
+    }
+
+    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override
+    {
+        if (msg == kMsgEnd)
+            return EndModal(IDC_VYOK);
+        return CVyDialog::WndProc(msg, wParam, lParam);
+    }
+
+private:
+    static const UINT kMsgEnd = WM_APP + 1;
+};
+
+std::shared_ptr<void> MakeModalDialog(HWND hForm)
+{
+    auto p = std::make_shared<SelfEndingDialog>();
+    DIALOG_CREATE dc = HiddenDesc<DIALOG_CREATE>(hForm, WS_POPUP | WS_CAPTION, 300, 200);
+    p->DoModal(&dc);
+    return p;
+}
+
 // A window of a class of its own and one that superclasses a system list view.
 std::shared_ptr<void> MakeWnd(HWND hForm)
 {
@@ -126,6 +155,7 @@ std::shared_ptr<void> MakeDC(HWND hForm)
 const CensusRow kRows[] = {
     {"Form", MakeForm, kWindowCycles, nullptr},
     {"Dialog", MakeDialog, kWindowCycles, nullptr},
+    {"ModalDialog", MakeModalDialog, kWindowCycles, nullptr},
     {"Wnd", MakeWnd, kWindowCycles, nullptr},
     {"SuperclassedWnd", MakeSuperclassedWnd, kWindowCycles, nullptr},
     {"Menu", MakeMenu, kCycles, nullptr},
