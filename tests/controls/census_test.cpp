@@ -281,13 +281,14 @@ std::shared_ptr<void> MakeTooltip(HWND hForm)
     return OwnWindow(p);
 }
 
-std::shared_ptr<void> MakeToolbar(HWND hForm)
+std::shared_ptr<void> MakeToolbarBuilt(HWND hForm, int nBuilds)
 {
     CVyToolbar* p = new CVyToolbar;
     TOOLBAR_CREATE tc;
     tc.hParent = hForm;
     p->Create(&tc);
-    p->Build();
+    for (int i = 0; i < nBuilds; ++i)
+        p->Build();
     p->AddButton(kIconId, kCopyId, TBSTATE_ENABLED, TBSTYLE_BUTTON);
     p->AddSeparator();
     p->AddButton(kIconId, kCutId, TBSTATE_ENABLED, TBSTYLE_CHECK);
@@ -372,7 +373,8 @@ const CensusRow kRows[] = {
     {"Trackbar", MakeTrackbar, kCycles, nullptr},
     {"MonthCal", MakeMonthCal, kCycles, kMonthCalFontLeak},
     {"Tooltip", MakeTooltip, kCycles, nullptr},
-    {"Toolbar", MakeToolbar, kCycles, nullptr},
+    {"Toolbar", [](HWND h) { return MakeToolbarBuilt(h, 1); }, kCycles, nullptr},
+    {"ToolbarRebuilt", [](HWND h) { return MakeToolbarBuilt(h, 2); }, kCycles, nullptr},
     {"ListView", MakeListView, kCycles, nullptr},
     {"DataListView", MakeDataListView, kCycles, nullptr},
     {"TreeView", MakeTreeView, kCycles, nullptr},
