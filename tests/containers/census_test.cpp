@@ -11,6 +11,7 @@ namespace {
 using vytest::CensusRow;
 
 const int kCycles = 200;
+const int kLockedCycles = 50;   // a ring and its locks make several kernel objects each
 const char kBytes[] = "census bytes";
 
 std::shared_ptr<void> MakeRingBuffer(HWND)
@@ -53,8 +54,8 @@ std::shared_ptr<void> MakeLinkList(HWND)
 }
 
 const CensusRow kRows[] = {
-    {"RingBuffer", MakeRingBuffer, kCycles, nullptr},
-    {"IOBuffer", MakeIOBuffer, kCycles, nullptr},
+    {"RingBuffer", MakeRingBuffer, kLockedCycles, nullptr},
+    {"IOBuffer", MakeIOBuffer, kLockedCycles, nullptr},
     {"LineBuffer", MakeLineBuffer, kCycles, nullptr},
     {"LinkList", MakeLinkList, kCycles, nullptr},
 };

@@ -13,7 +13,8 @@ namespace {
 using vytest::CensusRow;
 
 const int kCycles = 200;
-const int kThreadCycles = 50;   // a thread start and join costs some milliseconds under Wine
+const int kThreadCycles = 50;   // a thread start and join, or a timer set on the platform's timer
+                                // thread and cancelled, costs some milliseconds under Wine
 
 DWORD WINAPI ReturnAtOnce(LPVOID)
 {
@@ -137,8 +138,8 @@ private:
 const CensusRow kRows[] = {
     {"Thread", MakeThread, kThreadCycles, nullptr},
     {"StoppedThread", MakeStoppedThread, kThreadCycles, nullptr},
-    {"Timer", MakeTimer, kCycles, nullptr},
-    {"MediaTimer", MakeMediaTimer, kCycles, nullptr},
+    {"Timer", MakeTimer, kThreadCycles, nullptr},
+    {"MediaTimer", MakeMediaTimer, kThreadCycles, nullptr},
     {"CriticalSection", MakeCriticalSection, kCycles, nullptr},
     {"Mutex", MakeMutex, kCycles, nullptr},
     {"Event", MakeEvent, kCycles, nullptr},
