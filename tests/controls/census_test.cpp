@@ -27,11 +27,15 @@ const UINT kCopyId = 32015;     // "Copy" in the library's string table
 const UINT kCutId = 32016;
 const int kCycles = 50;        // a window and its system control take a few ms under Wine
 
-template <class T, class TDesc>
-std::shared_ptr<void> MakeByDesc(HWND hForm, DWORD dwStyle, const wchar_t* text = nullptr)
+const wchar_t kAmountText[] = L"12.50";
+const wchar_t kDateText[] = L"2024-01-31";
+const wchar_t kStatusText[] = L"ready";
+
+template <class T, class TDesc, const wchar_t* text = nullptr>
+std::shared_ptr<void> MakeByDesc(HWND hForm)
 {
     T* p = new T;
-    TDesc desc = HiddenDesc<TDesc>(hForm, WS_CHILD | dwStyle, 120, 60);
+    TDesc desc = HiddenDesc<TDesc>(hForm, WS_CHILD, 120, 60);
     desc.lpszText = text;
     p->Create(&desc);
     return OwnWindow(p);
@@ -231,7 +235,7 @@ std::shared_ptr<void> MakeTrackbar(HWND hForm)
 
 std::shared_ptr<void> MakeTabCtrl(HWND hForm)
 {
-    auto owner = MakeByDesc<CVyTabCtrl, TABCTRL_CREATE>(hForm, 0);
+    auto owner = MakeByDesc<CVyTabCtrl, TABCTRL_CREATE>(hForm);
     HWND hTabs = static_cast<CVyTabCtrl*>(owner.get())->m_hWnd;
     TCITEMW item = {};
     item.mask = TCIF_TEXT;
@@ -243,7 +247,7 @@ std::shared_ptr<void> MakeTabCtrl(HWND hForm)
 
 std::shared_ptr<void> MakeHeader(HWND hForm)
 {
-    auto owner = MakeByDesc<CVyHeader, HEADER_CREATE>(hForm, 0);
+    auto owner = MakeByDesc<CVyHeader, HEADER_CREATE>(hForm);
     HDITEMW item = {};
     item.mask = HDI_TEXT | HDI_WIDTH;
     item.cxy = 50;
@@ -361,12 +365,12 @@ const CensusRow kRows[] = {
     {"LinkStatic", MakeLinkStatic, kCycles, nullptr},
     {"Edit", MakeEdit, kCycles, nullptr},
     {"ReadOnlyEdit", MakeReadOnlyEdit, kCycles, nullptr},
-    {"CurEdit", [](HWND h) { return MakeByDesc<CVyCurEdit, EDIT_CREATE>(h, 0, L"12.50"); }, kCycles, nullptr},
-    {"DateEdit", [](HWND h) { return MakeByDesc<CVyDateEdit, EDIT_CREATE>(h, 0, L"2024-01-31"); }, kCycles, nullptr},
+    {"CurEdit", MakeByDesc<CVyCurEdit, EDIT_CREATE, kAmountText>, kCycles, nullptr},
+    {"DateEdit", MakeByDesc<CVyDateEdit, EDIT_CREATE, kDateText>, kCycles, nullptr},
     {"RichEdit", MakeRichEdit, kCycles, nullptr},
     {"ComboBox", MakeComboBox, kCycles, nullptr},
     {"ListBox", MakeListBox, kCycles, nullptr},
-    {"Statusbar", [](HWND h) { return MakeByDesc<CVyStatusbar, STATUSBAR_CREATE>(h, 0, L"ready"); }, kCycles, nullptr},
+    {"Statusbar", MakeByDesc<CVyStatusbar, STATUSBAR_CREATE, kStatusText>, kCycles, nullptr},
     {"TabCtrl", MakeTabCtrl, kCycles, nullptr},
     {"Header", MakeHeader, kCycles, nullptr},
     {"Progressbar", MakeProgressbar, kCycles, nullptr},

@@ -14,7 +14,8 @@ const int kCycles = 100;
 void SetText(HWND hGrid, int nRow, int nCol, const wchar_t* pszText)
 {
     DG_CELL cell = {nRow, nCol};
-    ::SendMessageW(hGrid, DGM_SETCELLTEXT, reinterpret_cast<WPARAM>(&cell), reinterpret_cast<LPARAM>(pszText));
+    ::SendMessageW(hGrid, DGM_SETCELLTEXT, reinterpret_cast<WPARAM>(&cell),
+                   reinterpret_cast<LPARAM>(pszText));
 }
 
 std::shared_ptr<void> MakeDataGrid(HWND hForm)

@@ -226,7 +226,8 @@ protected:
         EXPECT_EQ(after.handles, before.handles) << "kernel handles after " << row.cycles << " cycles";
         EXPECT_EQ(after.windows, before.windows) << "windows after " << row.cycles << " cycles";
         EXPECT_EQ(after.classes, before.classes) << "window classes after " << row.cycles << " cycles";
-        EXPECT_LE(after.heap - before.heap, kHeapSlackBytes) << "heap bytes after " << row.cycles << " cycles";
+        EXPECT_LE(after.heap - before.heap, kHeapSlackBytes)
+            << "heap bytes after " << row.cycles << " cycles";
     }
 
     THost m_host;
