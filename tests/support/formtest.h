@@ -1,5 +1,6 @@
 // Helpers of the tests of forms, dialogs and controls: hidden-window descriptors, window texts, a
-// form that records the commands reaching it, and German as the current language for a while.
+// form that records the commands reaching it, a hidden form to host windows, and German as the
+// current language for a while.
 #ifndef VYCLASS_TESTS_SUPPORT_FORMTEST_H
 #define VYCLASS_TESTS_SUPPORT_FORMTEST_H
 
