@@ -1,5 +1,6 @@
 // Helpers of the tests of forms, dialogs and controls: hidden-window descriptors, window texts, a
-// form that records the commands reaching it, and German as the current language for a while.
+// form that records the commands reaching it, a hidden form to host windows, and German as the
+// current language for a while.
 #ifndef VYCLASS_TESTS_SUPPORT_FORMTEST_H
 #define VYCLASS_TESTS_SUPPORT_FORMTEST_H
 
@@ -54,6 +55,29 @@ public:
 
     std::vector<UINT> m_ids;
     int m_nFocusNotes = 0;
+};
+
+// A hidden form, owned by a hidden top-level window, for the lifetime of the object.
+class LiveForm {
+public:
+    LiveForm()
+    {
+        FORM_CREATE fc = HiddenDesc<FORM_CREATE>(m_owner, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 500, 400);
+        m_form.Create(&fc);
+    }
+    ~LiveForm()
+    {
+        if (m_form.m_hWnd)
+            ::DestroyWindow(m_form.m_hWnd);
+    }
+    LiveForm(const LiveForm&) = delete;
+    LiveForm& operator=(const LiveForm&) = delete;
+
+    HWND hwnd() const { return m_form.m_hWnd; }
+
+private:
+    HiddenParent m_owner;
+    CVyForm m_form;
 };
 
 // German is current, from a language file of the given lines, until the object goes.
