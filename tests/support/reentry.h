@@ -269,12 +269,21 @@ struct ReentryRow {
     std::function<CVyWnd*(HWND hParent)> make;
     std::function<void(CVyWnd& control, HWND hControl)> act;
     std::map<Notice, int> notices;
+    std::function<void()> after = nullptr;  // ends what make() made besides the control, after each case
     const char* skip = nullptr;         // a known fault that makes the destroying cases fail
 };
 
 inline void SettleMessages()
 {
     Pump(0);
+}
+
+inline void EndCase(const ReentryRow& row)
+{
+    SettleMessages();
+    if (row.after)
+        row.after();
+    SettleMessages();
 }
 
 // Runs the action once to count its notifications, then once per notification and mode with the
@@ -294,6 +303,7 @@ inline void RunReentryRow(ReentryParent& parent, const ReentryRow& row)
                                                 << NoticeList(parent.m_counts);
         parent.Arm(nullptr, ReentryParent::Count, Notice());
         ::DestroyWindow(pControl->m_hWnd);
+        EndCase(row);
     }
     if (row.skip) {
         DeadObjects::Release();
@@ -308,16 +318,21 @@ inline void RunReentryRow(ReentryParent& parent, const ReentryRow& row)
             parent.Arm(pControl, mode, kv.first);
             row.act(*pControl, hControl);
             SettleMessages();
-            EXPECT_TRUE(parent.m_bFired) << how << " in " << NoticeName(kv.first) << ": never sent";
-            EXPECT_FALSE(::IsWindow(hControl)) << how << " in " << NoticeName(kv.first);
-            EXPECT_EQ(0u, parent.m_late.count(kv.first))
-                << how << " in " << NoticeName(kv.first) << ", then sent it again";
+            bool bFired = parent.m_bFired;
+            bool bAlive = ::IsWindow(hControl) != FALSE;
+            size_t nAgain = parent.m_late.count(kv.first);
+            CVyWnd* pLeft = parent.m_pControl;
+            parent.Arm(nullptr, ReentryParent::Count, Notice());
+            if (bAlive)
+                ::DestroyWindow(hControl);
+            EndCase(row);
+            delete pLeft;
+            EXPECT_TRUE(bFired) << how << " in " << NoticeName(kv.first) << ": never sent";
+            EXPECT_FALSE(bAlive) << how << " in " << NoticeName(kv.first);
+            EXPECT_EQ(0u, nAgain) << how << " in " << NoticeName(kv.first) << ", then sent it again";
             EXPECT_EQ(0, DeadObjects::LateMessages()) << how << " in " << NoticeName(kv.first);
             EXPECT_EQ(0, FaultWatch::Count()) << how << " in " << NoticeName(kv.first) << ": a fault in "
                                               << FaultWatch::Where();
-            CVyWnd* pLeft = parent.m_pControl;
-            parent.Arm(nullptr, ReentryParent::Count, Notice());
-            delete pLeft;
             FaultWatch::Reset();
             DeadObjects::LateMessages() = 0;
         }
