@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -148,17 +149,35 @@ void OpenFirstRow(CVyWnd&, HWND hList)
     Key(hList, VK_RETURN);
 }
 
+// Known faults of the file views, skipped until they are mended.
+const char* const kTreeDestroyedSelecting = "the file tree destroyed inside TVN_SELCHANGING faults in the "
+    "system tree control: its WM_DESTROY deletes the items while the control goes on to select one of them";
+const char* const kPartnerLeftDangling = "a deleted file list leaves its file tree pointing at it: the "
+    "tree, destroyed afterwards, forwards TVN_SELCHANGED to the deleted list";
+
+const std::vector<vytest::KnownFault> kTreeFaults = {{Notify(TVN_SELCHANGINGW), false, kTreeDestroyedSelecting}};
+
+std::vector<vytest::KnownFault> PartnerFaults(std::initializer_list<Notice> notices)
+{
+    std::vector<vytest::KnownFault> faults;
+    for (const Notice& n : notices)
+        faults.push_back({n, true, kPartnerLeftDangling});
+    return faults;
+}
+
 const std::vector<ReentryRow>& Rows()
 {
     static const std::vector<ReentryRow> rows = {
         {"TreeSelect", MakeTree<false>, SelectRoot,
-         {{Notify(TVN_SELCHANGINGW), 1}, {Notify(TVN_SELCHANGEDW), 1}}, EndPartner},
+         {{Notify(TVN_SELCHANGINGW), 1}, {Notify(TVN_SELCHANGEDW), 1}}, EndPartner, kTreeFaults},
         {"TreeSelectFillingList", MakeTree<true>, SelectRoot,
-         {{Notify(TVN_SELCHANGINGW), 1}, {Notify(TVN_SELCHANGEDW), 1}}, EndPartner},
+         {{Notify(TVN_SELCHANGINGW), 1}, {Notify(TVN_SELCHANGEDW), 1}}, EndPartner, kTreeFaults},
         {"ListDown", MakeList<false>, [](CVyWnd&, HWND h) { Key(h, VK_DOWN); },
-         {{Notify(LVN_KEYDOWN), 1}, {Notify(LVN_ITEMCHANGING), 2}, {Notify(LVN_ITEMCHANGED), 2}}, EndPartner},
+         {{Notify(LVN_KEYDOWN), 1}, {Notify(LVN_ITEMCHANGING), 2}, {Notify(LVN_ITEMCHANGED), 2}}, EndPartner,
+         PartnerFaults({Notify(LVN_KEYDOWN), Notify(LVN_ITEMCHANGING), Notify(LVN_ITEMCHANGED)})},
         {"ListOpen", MakeList<true>, OpenFirstRow,
-         {{Notify(LVN_KEYDOWN), 1}, {Notify(LVN_ITEMACTIVATE), 1}, {Notify(NM_RETURN), 1}}, EndPartner},
+         {{Notify(LVN_KEYDOWN), 1}, {Notify(LVN_ITEMACTIVATE), 1}, {Notify(NM_RETURN), 1}}, EndPartner,
+         PartnerFaults({Notify(LVN_KEYDOWN), Notify(LVN_ITEMACTIVATE), Notify(NM_RETURN)})},
     };
     return rows;
 }

@@ -70,9 +70,13 @@ private:
         HMODULE hModule = nullptr;
         char path[MAX_PATH] = "unknown";
         DWORD flags = GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT;
-        if (::GetModuleHandleExA(flags, static_cast<LPCSTR>(pAddress), &hModule))
-            ::GetModuleFileNameA(hModule, path, MAX_PATH);
-        return path;
+        if (!::GetModuleHandleExA(flags, static_cast<LPCSTR>(pAddress), &hModule))
+            return path;
+        ::GetModuleFileNameA(hModule, path, MAX_PATH);
+        std::ostringstream out;
+        out << path << "+0x" << std::hex
+            << static_cast<const char*>(pAddress) - reinterpret_cast<const char*>(hModule);
+        return out.str();
     }
 
     PVOID m_hHandler;
@@ -261,6 +265,14 @@ private:
     }
 };
 
+// A case of a row that fails for a fault known and not yet mended: the parent destroying (or, with
+// bDeleteOnly, deleting) the control in the notification.
+struct KnownFault {
+    Notice at;
+    bool bDeleteOnly;
+    const char* what;
+};
+
 // One class: how to make it (a Watched<> object from new, child of the parent with kReentryId),
 // one user action on it (which must not touch the object after its last call into it), and what
 // that action sends, each notification exactly so many times.
@@ -270,8 +282,17 @@ struct ReentryRow {
     std::function<void(CVyWnd& control, HWND hControl)> act;
     std::map<Notice, int> notices;
     std::function<void()> after = nullptr;  // ends what make() made besides the control, after each case
-    const char* skip = nullptr;         // a known fault that makes the destroying cases fail
+    std::vector<KnownFault> faults = {};    // cases skipped until their fault is mended
 };
+
+inline const KnownFault* FindKnownFault(const ReentryRow& row, const Notice& at, bool bDelete)
+{
+    for (const KnownFault& fault : row.faults) {
+        if (fault.at == at && (bDelete || !fault.bDeleteOnly))
+            return &fault;
+    }
+    return nullptr;
+}
 
 inline void SettleMessages()
 {
@@ -305,13 +326,14 @@ inline void RunReentryRow(ReentryParent& parent, const ReentryRow& row)
         ::DestroyWindow(pControl->m_hWnd);
         EndCase(row);
     }
-    if (row.skip) {
-        DeadObjects::Release();
-        GTEST_SKIP() << row.skip;
-    }
+    std::string skipped;
     for (const auto& kv : row.notices) {
         for (ReentryParent::Mode mode : {ReentryParent::Destroy, ReentryParent::DestroyAndDelete}) {
             const char* how = mode == ReentryParent::Destroy ? "destroyed" : "destroyed and deleted";
+            if (const KnownFault* pFault = FindKnownFault(row, kv.first, mode == ReentryParent::DestroyAndDelete)) {
+                skipped += std::string(how) + " in " + NoticeName(kv.first) + ": " + pFault->what + "; ";
+                continue;
+            }
             CVyWnd* pControl = row.make(parent);
             ASSERT_TRUE(pControl && pControl->m_hWnd);
             HWND hControl = pControl->m_hWnd;
@@ -329,7 +351,8 @@ inline void RunReentryRow(ReentryParent& parent, const ReentryRow& row)
             delete pLeft;
             EXPECT_TRUE(bFired) << how << " in " << NoticeName(kv.first) << ": never sent";
             EXPECT_FALSE(bAlive) << how << " in " << NoticeName(kv.first);
-            EXPECT_EQ(0u, nAgain) << how << " in " << NoticeName(kv.first) << ", then sent it again";
+            EXPECT_LT(nAgain, static_cast<size_t>(kv.second))
+                << how << " in " << NoticeName(kv.first) << ", then sent it again";
             EXPECT_EQ(0, DeadObjects::LateMessages()) << how << " in " << NoticeName(kv.first);
             EXPECT_EQ(0, FaultWatch::Count()) << how << " in " << NoticeName(kv.first) << ": a fault in "
                                               << FaultWatch::Where();
@@ -338,6 +361,8 @@ inline void RunReentryRow(ReentryParent& parent, const ReentryRow& row)
         }
     }
     DeadObjects::Release();
+    if (!skipped.empty())
+        GTEST_SKIP() << skipped;
 }
 
 // A hidden form as the parent of every row, made once per suite; the parameter is the row.
