@@ -85,14 +85,15 @@ public:
     }
 };
 
-// A key with the modifiers held, and what it must change: probe() before and after one press must
-// answer before and after (the row's state is set by prepare()).
+// A key with the modifiers held, and what one press must do: from the state prepare() sets,
+// probe() must answer after, and each notification listed must come exactly so often.
 struct KeyAct {
     const char* what;
     std::vector<WORD> chord;            // modifiers, then the key
     std::function<void(HWND hControl)> prepare;
     std::function<long(HWND hControl)> probe;
     long after;
+    std::map<Notice, int> notes = {};
 };
 
 // One focusable class: how to make it (with kReentryId, parented to the window given), whether it
@@ -104,7 +105,7 @@ struct KeyRow {
     bool bOwnEnter;
     bool bOwnEsc;
     std::vector<KeyAct> keys;
-    std::map<Notice, int> twice;
+    std::map<Notice, int> twice = {};
     const char* skip = nullptr;         // a known fault that makes the row fail
 };
 
@@ -173,16 +174,21 @@ protected:
         ASSERT_TRUE(PumpUntil([=] { return Holds(hControl, ::GetFocus()); }));
     }
 
-    // Types the chord and checks that no notification came twice; the parent's records stay.
+    // Types the chord and checks that no notification came twice, but those the row or the key
+    // expects more often; the parent's records stay.
     template <class TParent>
-    void Type(TParent& parent, const KeyRow& row, const std::vector<WORD>& chord, const char* what)
+    void Type(TParent& parent, const KeyRow& row, const std::vector<WORD>& chord, const char* what,
+              const std::map<Notice, int>& expected = {})
     {
         parent.Clear();
         std::vector<WORD> mods(chord.begin(), chord.end() - 1);
         TypeAndRun(m_app, KeyChord(mods, chord.back()));
+        std::map<Notice, int> most = row.twice;
+        for (const auto& kv : expected)
+            most[kv.first] = kv.second;
         for (const auto& kv : parent.m_notes) {
-            auto it = row.twice.find(kv.first);
-            int nMost = it == row.twice.end() ? 1 : it->second;
+            auto it = most.find(kv.first);
+            int nMost = it == most.end() ? 1 : it->second;
             EXPECT_LE(kv.second, nMost) << what << ": " << NoticeName(kv.first);
         }
     }
@@ -209,8 +215,13 @@ protected:
             FocusIn(::GetAncestor(hControl, GA_ROOT), hControl);
             if (key.prepare)
                 key.prepare(hControl);
-            Type(parent, row, key.chord, key.what);
+            Type(parent, row, key.chord, key.what, key.notes);
             EXPECT_EQ(key.after, key.probe(hControl)) << key.what;
+            for (const auto& kv : key.notes) {
+                auto it = parent.m_notes.find(kv.first);
+                int n = it == parent.m_notes.end() ? 0 : it->second;
+                EXPECT_EQ(kv.second, n) << key.what << ": " << NoticeName(kv.first);
+            }
             EXPECT_TRUE(parent.m_clicks.empty()) << key.what;
             EXPECT_EQ(0, parent.m_nCloses) << key.what;
         }
