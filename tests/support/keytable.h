@@ -114,6 +114,14 @@ inline bool Holds(HWND hControl, HWND hFocus)
     return hFocus && (hFocus == hControl || ::IsChild(hControl, hFocus));
 }
 
+// The focus as a failure names it: its class and text.
+inline std::string FocusName()
+{
+    HWND hFocus = ::GetFocus();
+    std::wstring name = hFocus ? ClassOf(hFocus) + L" \"" + TextOf(hFocus) + L"\"" : L"none";
+    return std::string(name.begin(), name.end());
+}
+
 // One form with a button before and after the control, and one dialog with the control before OK
 // and Cancel, shown in turn; made once, since destroying an activated window under Wine waits for
 // a window manager that Xvfb does not run.
@@ -199,13 +207,13 @@ protected:
     {
         FocusIn(::GetAncestor(hControl, GA_ROOT), hPrev);
         Type(parent, row, {VK_TAB}, "Tab onto it");
-        EXPECT_TRUE(Holds(hControl, ::GetFocus())) << "Tab onto it";
+        EXPECT_TRUE(Holds(hControl, ::GetFocus())) << "Tab onto it, went to " << FocusName();
         Type(parent, row, {VK_TAB}, "Tab off it");
-        EXPECT_EQ(hNext, ::GetFocus()) << "Tab off it";
+        EXPECT_EQ(hNext, ::GetFocus()) << "Tab off it, went to " << FocusName();
         Type(parent, row, {VK_SHIFT, VK_TAB}, "Shift+Tab onto it");
-        EXPECT_TRUE(Holds(hControl, ::GetFocus())) << "Shift+Tab onto it";
+        EXPECT_TRUE(Holds(hControl, ::GetFocus())) << "Shift+Tab onto it, went to " << FocusName();
         Type(parent, row, {VK_SHIFT, VK_TAB}, "Shift+Tab off it");
-        EXPECT_EQ(hPrev, ::GetFocus()) << "Shift+Tab off it";
+        EXPECT_EQ(hPrev, ::GetFocus()) << "Shift+Tab off it, went to " << FocusName();
     }
 
     template <class TParent>
