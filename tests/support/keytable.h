@@ -106,6 +106,7 @@ struct KeyRow {
     bool bOwnEsc;
     std::vector<KeyAct> keys;
     std::map<Notice, int> twice = {};
+    std::function<void()> after = nullptr;  // ends what make() made besides the control
     const char* skip = nullptr;         // a known fault that makes the row fail
 };
 
@@ -254,6 +255,8 @@ protected:
         CheckKeys(w->form, row, hControl);
         w->form.m_hControl = nullptr;
         ::DestroyWindow(hControl);
+        if (row.after)
+            row.after();
     }
 
     void RunInDialog(const KeyRow& row)
@@ -281,6 +284,8 @@ protected:
         CheckKeys(w->dlg, row, hControl);
         w->dlg.m_hControl = nullptr;
         ::DestroyWindow(hControl);
+        if (row.after)
+            row.after();
         ::ShowWindow(w->dlg, SW_HIDE);
     }
 
