@@ -213,6 +213,67 @@ CVyWnd* MakeToolbar(HWND hParent)
     return p;
 }
 
+CVyWnd* MakeRadio(HWND hParent)
+{
+    auto* p = new Watched<CVyRadioButton>;
+    p->Create(hParent, 10, 10, L"Radio", 0);
+    return WithId(p);
+}
+
+CVyWnd* MakeIconButton(HWND hParent)
+{
+    auto* p = new Watched<CVyIconButton>;
+    p->Create(hParent, 10, 10, vytest::kLibIconId, kReentryId);
+    return p;
+}
+
+template <class TEdit>
+CVyWnd* MakeTypedEdit(HWND hParent)
+{
+    auto* p = new Watched<TEdit>;
+    p->Create(hParent, 10, 10, 120, 20, WS_BORDER, 0);
+    return WithId(p);
+}
+
+CVyWnd* MakeRichEdit(HWND hParent)
+{
+    auto* p = new Watched<CVyRichEdit>;
+    RICHEDIT_CREATE rc = ChildDesc<RICHEDIT_CREATE>(hParent, 120, 40);
+    rc.dwStyle = WS_BORDER | ES_MULTILINE;
+    if (p->Create(&rc))
+        p->Build();
+    return p;
+}
+
+CVyWnd* MakeStatusbar(HWND hParent)
+{
+    auto* p = new Watched<CVyStatusbar>;
+    STATUSBAR_CREATE sc = ChildDesc<STATUSBAR_CREATE>(hParent, 200, 20);
+    p->Create(&sc);
+    return p;
+}
+
+// A panel passes its controls' commands on to its parent.
+class PanelWithButton : public CVyPanel {
+public:
+    CVyPushButton m_button;
+};
+
+CVyWnd* MakePanel(HWND hParent)
+{
+    auto* p = new Watched<PanelWithButton>;
+    p->Create(hParent, 10, 10, 200, 100, static_cast<HBRUSH>(nullptr), 0);
+    WithId(p);
+    p->m_button.Create(*p, 5, 5, 80, L"Inner");
+    return p;
+}
+
+void ClickInnerButton(CVyWnd& panel, HWND)
+{
+    HWND hButton = static_cast<PanelWithButton&>(panel).m_button.m_hWnd;
+    ::SendMessageW(hButton, BM_CLICK, 0, 0);
+}
+
 const std::vector<ReentryRow>& Rows()
 {
     static const std::vector<ReentryRow> rows = {
@@ -220,6 +281,20 @@ const std::vector<ReentryRow>& Rows()
          {{Command(BN_SETFOCUS), 1}, {Command(BN_CLICKED), 1}}},
         {"CheckBox", MakeCheckBox, [](CVyWnd&, HWND h) { ::SendMessageW(h, BM_CLICK, 0, 0); },
          {{Command(BN_SETFOCUS), 1}, {Command(BN_CLICKED), 1}}},
+        {"RadioButton", MakeRadio, [](CVyWnd&, HWND h) { ::SendMessageW(h, BM_CLICK, 0, 0); },
+         {{Command(BN_SETFOCUS), 1}, {Command(BN_CLICKED), 1}}},
+        {"IconButton", MakeIconButton, [](CVyWnd&, HWND h) { ::SendMessageW(h, BM_CLICK, 0, 0); },
+         {{Command(BN_SETFOCUS), 1}, {Command(BN_CLICKED), 1}}},
+        {"Panel", MakePanel, ClickInnerButton, {{Command(BN_SETFOCUS), 1}, {Command(BN_CLICKED), 1}}},
+        {"CurEdit", MakeTypedEdit<CVyCurEdit>, [](CVyWnd&, HWND h) { ::SendMessageW(h, WM_CHAR, '5', 1); },
+         {{Command(EN_UPDATE), 1}, {Command(EN_CHANGE), 1}}},
+        {"DateEdit", MakeTypedEdit<CVyDateEdit>, [](CVyWnd&, HWND h) { ::SendMessageW(h, WM_CHAR, '5', 1); },
+         {{Command(EN_UPDATE), 1}, {Command(EN_CHANGE), 1}}},
+        {"RichEdit", MakeRichEdit, [](CVyWnd&, HWND h) { ::SendMessageW(h, WM_CHAR, 'a', 1); },
+         {{Notify(EN_MSGFILTER), 1}, {Notify(EN_SELCHANGE), 1}, {Command(EN_CHANGE), 1}}, nullptr,
+         {{Notify(EN_SELCHANGE), false, "the system rich edit (RICHED20) calls through a null pointer when "
+                                        "destroyed inside its EN_SELCHANGE"}}},
+        {"Statusbar", MakeStatusbar, [](CVyWnd&, HWND h) { Click(h, 20, 10); }, {{Notify(NM_CLICK), 1}}},
         {"Edit", MakeEdit, [](CVyWnd&, HWND h) { ::SendMessageW(h, WM_CHAR, 'a', 1); },
          {{Command(EN_UPDATE), 1}, {Command(EN_CHANGE), 1}}},
         {"ComboBoxAdd", MakeCombo,

@@ -6,6 +6,7 @@
 #define VYCLASS_TESTS_SUPPORT_REENTRY_H
 
 #include "support/formtest.h"
+#include "window/app.h"
 
 #include <gtest/gtest.h>
 
@@ -60,9 +61,23 @@ private:
         if (code == EXCEPTION_ACCESS_VIOLATION || code == EXCEPTION_ILLEGAL_INSTRUCTION ||
             code == EXCEPTION_PRIV_INSTRUCTION || code == EXCEPTION_ARRAY_BOUNDS_EXCEEDED) {
             if (::InterlockedIncrement(&Count()) == 1)
-                Where() = ModuleOf(pInfo->ExceptionRecord->ExceptionAddress);
+                Where() = Describe(pInfo);
         }
         return EXCEPTION_CONTINUE_SEARCH;
+    }
+
+    // A call through a null pointer faults at an address of no module: the caller is named instead.
+    static std::string Describe(const EXCEPTION_POINTERS* pInfo)
+    {
+        const void* pAddress = pInfo->ExceptionRecord->ExceptionAddress;
+        if (reinterpret_cast<UINT_PTR>(pAddress) >= 0x10000 || !pInfo->ContextRecord)
+            return ModuleOf(pAddress);
+#ifdef _WIN64
+        const void* const* pStack = reinterpret_cast<const void* const*>(pInfo->ContextRecord->Rsp);
+#else
+        const void* const* pStack = reinterpret_cast<const void* const*>(pInfo->ContextRecord->Esp);
+#endif
+        return "a null call from " + ModuleOf(*pStack);
     }
 
     static std::string ModuleOf(const void* pAddress)
@@ -372,6 +387,8 @@ protected:
     {
         INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_WIN95_CLASSES | ICC_USEREX_CLASSES | ICC_DATE_CLASSES};
         ::InitCommonControlsEx(&icc);
+        CVyWinApp app;
+        app.InitInst(::GetModuleHandleW(nullptr));
         s_pParent = new ReentryParent;
         FORM_CREATE fc = HiddenDesc<FORM_CREATE>(nullptr, WS_POPUP | WS_CLIPCHILDREN, 500, 400);
         s_pParent->Create(&fc);
