@@ -2,6 +2,7 @@
 // other tab stops and inside a dialog before OK and Cancel.
 #include "vyclass.h"
 
+#include "controls/ctltest.h"
 #include "support/keytable.h"
 
 #include <gtest/gtest.h>
@@ -226,6 +227,37 @@ long SelectedIsSecondRoot(HWND hTree)
     return TreeView_GetSelection(hTree) == hSecond;
 }
 
+CVyWnd* MakeRadio(HWND hParent)
+{
+    auto* p = new CVyRadioButton;
+    p->Create(hParent, kX, kY, L"Radio", 0);
+    return WithId(p);
+}
+
+CVyWnd* MakeIconButton(HWND hParent)
+{
+    auto* p = new CVyIconButton;
+    p->Create(hParent, kX, kY, vytest::kLibIconId, kReentryId);
+    return p;
+}
+
+CVyWnd* MakeCurEdit(HWND hParent)
+{
+    auto* p = new CVyCurEdit;
+    p->Create(hParent, kX, kY, 120, 20, WS_BORDER, 0);
+    return WithId(p);
+}
+
+CVyWnd* MakeRichEdit(HWND hParent)
+{
+    auto* p = new CVyRichEdit;
+    RICHEDIT_CREATE rc = ChildDesc<RICHEDIT_CREATE>(hParent, 120, 40);
+    rc.dwStyle = WS_BORDER | ES_MULTILINE;
+    if (p->Create(&rc))
+        p->Build();
+    return p;
+}
+
 const std::vector<KeyRow>& Rows()
 {
     static const std::vector<KeyRow> rows = {
@@ -233,6 +265,19 @@ const std::vector<KeyRow>& Rows()
         {"MultiLineEdit", [](HWND h) { return MakeEdit(h, ES_MULTILINE | ES_AUTOVSCROLL, 40); }, true, false,
          {{"Enter", {VK_RETURN}, [](HWND h) { SetText(h, L"ab"); }, [](HWND h) { return Send(h, EM_GETLINECOUNT); },
            2, {{Command(EN_CHANGE), 1}}}}},
+        {"RichEdit", MakeRichEdit, true, false,
+         {{"Enter", {VK_RETURN}, [](HWND h) { SetText(h, L"ab"); }, [](HWND h) { return Send(h, EM_GETLINECOUNT); },
+           2, {{Command(EN_CHANGE), 1}}}},
+         // one filter notice per message of a key: press, character, release
+         {{Notify(EN_MSGFILTER), 3}}},
+        {"CurEdit", MakeCurEdit, false, false,
+         {{"Digit", {'5'}, [](HWND h) { SetText(h, L""); }, TextLength, 1, {{Command(EN_CHANGE), 1}}},
+          {"Delete", {VK_DELETE}, [](HWND h) { SetText(h, L"12"); }, TextLength, 1, {{Command(EN_CHANGE), 1}}}}},
+        {"RadioButton", MakeRadio, false, false,
+         {{"Space", {VK_SPACE}, [](HWND h) { Send(h, BM_SETCHECK, BST_UNCHECKED); },
+           [](HWND h) { return Send(h, BM_GETCHECK); }, BST_CHECKED, {{Command(BN_CLICKED), 1}}}}},
+        {"IconButton", MakeIconButton, true, false,
+         {{"Space", {VK_SPACE}, nullptr, [](HWND) { return 0L; }, 0, {{Command(BN_CLICKED), 1}}}}},
         {"PushButton", MakePushButton, true, false,
          {{"Space", {VK_SPACE}, nullptr, [](HWND) { return 0L; }, 0, {{Command(BN_CLICKED), 1}}}}},
         {"CheckBox", MakeCheckBox, false, false,
