@@ -291,9 +291,7 @@ const std::vector<ReentryRow>& Rows()
         {"DateEdit", MakeTypedEdit<CVyDateEdit>, [](CVyWnd&, HWND h) { ::SendMessageW(h, WM_CHAR, '5', 1); },
          {{Command(EN_UPDATE), 1}, {Command(EN_CHANGE), 1}}},
         {"RichEdit", MakeRichEdit, [](CVyWnd&, HWND h) { ::SendMessageW(h, WM_CHAR, 'a', 1); },
-         {{Notify(EN_MSGFILTER), 1}, {Notify(EN_SELCHANGE), 1}, {Command(EN_CHANGE), 1}}, nullptr,
-         {{Notify(EN_SELCHANGE), false, "the system rich edit (RICHED20) calls through a null pointer when "
-                                        "destroyed inside its EN_SELCHANGE"}}},
+         {{Notify(EN_MSGFILTER), 1}, {Notify(EN_SELCHANGE), 1}, {Command(EN_CHANGE), 1}}},
         {"Statusbar", MakeStatusbar, [](CVyWnd&, HWND h) { Click(h, 20, 10); }, {{Notify(NM_CLICK), 1}}},
         {"Edit", MakeEdit, [](CVyWnd&, HWND h) { ::SendMessageW(h, WM_CHAR, 'a', 1); },
          {{Command(EN_UPDATE), 1}, {Command(EN_CHANGE), 1}}},

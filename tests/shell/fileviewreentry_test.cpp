@@ -150,12 +150,8 @@ void OpenFirstRow(CVyWnd&, HWND hList)
 }
 
 // Known faults of the file views, skipped until they are mended.
-const char* const kTreeDestroyedSelecting = "the file tree destroyed inside TVN_SELCHANGING faults in the "
-    "system tree control: its WM_DESTROY deletes the items while the control goes on to select one of them";
 const char* const kPartnerLeftDangling = "a deleted file list leaves its file tree pointing at it: the "
     "tree, destroyed afterwards, forwards TVN_SELCHANGED to the deleted list";
-
-const std::vector<vytest::KnownFault> kTreeFaults = {{Notify(TVN_SELCHANGINGW), false, kTreeDestroyedSelecting}};
 
 std::vector<vytest::KnownFault> PartnerFaults(std::initializer_list<Notice> notices)
 {
@@ -169,9 +165,9 @@ const std::vector<ReentryRow>& Rows()
 {
     static const std::vector<ReentryRow> rows = {
         {"TreeSelect", MakeTree<false>, SelectRoot,
-         {{Notify(TVN_SELCHANGINGW), 1}, {Notify(TVN_SELCHANGEDW), 1}}, EndPartner, kTreeFaults},
+         {{Notify(TVN_SELCHANGINGW), 1}, {Notify(TVN_SELCHANGEDW), 1}}, EndPartner},
         {"TreeSelectFillingList", MakeTree<true>, SelectRoot,
-         {{Notify(TVN_SELCHANGINGW), 1}, {Notify(TVN_SELCHANGEDW), 1}}, EndPartner, kTreeFaults},
+         {{Notify(TVN_SELCHANGINGW), 1}, {Notify(TVN_SELCHANGEDW), 1}}, EndPartner},
         {"ListDown", MakeList<false>, [](CVyWnd&, HWND h) { Key(h, VK_DOWN); },
          {{Notify(LVN_KEYDOWN), 1}, {Notify(LVN_ITEMCHANGING), 2}, {Notify(LVN_ITEMCHANGED), 2}}, EndPartner,
          PartnerFaults({Notify(LVN_KEYDOWN), Notify(LVN_ITEMCHANGING), Notify(LVN_ITEMCHANGED)})},
