@@ -94,26 +94,35 @@ private:
                where.find("\\windows\\syswow64\\") != std::string::npos;
     }
 
-    // A call through a null pointer faults at an address of no module: the caller is named instead.
+    // A call through a null or stale pointer faults at an address of no module: the caller, whose
+    // return address tops the stack, is named instead.
     static std::string Describe(const EXCEPTION_POINTERS* pInfo)
     {
         const void* pAddress = pInfo->ExceptionRecord->ExceptionAddress;
-        if (reinterpret_cast<UINT_PTR>(pAddress) >= 0x10000 || !pInfo->ContextRecord)
+        if (ModuleAt(pAddress) || !pInfo->ContextRecord)
             return ModuleOf(pAddress);
 #ifdef _WIN64
         const void* const* pStack = reinterpret_cast<const void* const*>(pInfo->ContextRecord->Rsp);
 #else
         const void* const* pStack = reinterpret_cast<const void* const*>(pInfo->ContextRecord->Esp);
 #endif
-        return "a null call from " + ModuleOf(*pStack);
+        return "a call to no module from " + ModuleOf(*pStack);
+    }
+
+    static HMODULE ModuleAt(const void* pAddress)
+    {
+        HMODULE hModule = nullptr;
+        DWORD flags = GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT;
+        if (!pAddress || !::GetModuleHandleExA(flags, static_cast<LPCSTR>(pAddress), &hModule))
+            return nullptr;
+        return hModule;
     }
 
     static std::string ModuleOf(const void* pAddress)
     {
-        HMODULE hModule = nullptr;
         char path[MAX_PATH] = "unknown";
-        DWORD flags = GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT;
-        if (!::GetModuleHandleExA(flags, static_cast<LPCSTR>(pAddress), &hModule))
+        HMODULE hModule = ModuleAt(pAddress);
+        if (!hModule)
             return path;
         ::GetModuleFileNameA(hModule, path, MAX_PATH);
         std::ostringstream out;
