@@ -981,8 +981,12 @@ int CVyFileListView::IsInFolderShown(const wchar_t* path)
 void CVyFileListView::OnSHCreate(ITEMIDLIST* abs)
 {
     std::wstring name = NameInFolderShown(abs);
-    if (!name.empty() && RowOfKey(NameKey(name.c_str())) < 0)
-        AddNamed(name, 1);
+    if (name.empty() || RowOfKey(NameKey(name.c_str())) >= 0)
+        return;
+    // Wine scrolls and repaints a shown list at once for each row inserted (about 20 ms with
+    // 2 x 10^4 rows): the paint waits, so that a burst of notices is painted once.
+    RedrawOff quiet(m_hWnd);
+    AddNamed(name, 1);
 }
 
 void CVyFileListView::OnSHRename(ITEMIDLIST* oldAbs, ITEMIDLIST* newAbs)
