@@ -71,7 +71,11 @@ HWND CVyDataGrid::Create(void* desc)
     RegisterGridClass(*pc);
     if (!pc->hMenu)
         pc->hMenu = reinterpret_cast<HMENU>(static_cast<UINT_PTR>(ChooseId(pc->hParent)));
-    return CVyWinControl::Create(desc);
+    HWND hWnd = CVyWinControl::Create(desc);
+    // The grid holds no controls: as a control parent, Tab would look inside it and pass it by.
+    if (hWnd)
+        ::SetWindowLongW(hWnd, GWL_EXSTYLE, ::GetWindowLongW(hWnd, GWL_EXSTYLE) & ~WS_EX_CONTROLPARENT);
+    return hWnd;
 }
 
 LRESULT CVyDataGrid::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)

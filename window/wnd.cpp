@@ -13,6 +13,15 @@ CVyLinkList CVyWnd::m_OHMap;
 
 namespace {
 
+// Commands and the scroll messages of child controls go on to the parent; scroll messages with
+// lParam 0 come from the window's own scroll bars: not the parent's business.
+bool IsLiftedToParent(UINT msg, LPARAM lParam)
+{
+    if (msg == WM_COMMAND)
+        return true;
+    return (msg == WM_HSCROLL || msg == WM_VSCROLL) && lParam;
+}
+
 const int kFontPoints = 9;
 const int kPointsPerInch = 72;
 const int kClassNameChars = 259;    // terminator included
@@ -134,7 +143,11 @@ LRESULT CVyWnd::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     LRESULT lr = ReflectMessageFromChild(msg, wParam, lParam);
     if (lr)
         return lr;
+    // The parent may destroy this window, and delete this object, from the message lifted to it.
+    HWND hSelf = m_hWnd;
     LiftMessageToParent(msg, wParam, lParam);
+    if (IsLiftedToParent(msg, lParam) && FromHandle(hSelf) != this)
+        return 0;
 
     switch (msg) {
     case WM_NULL:
@@ -288,12 +301,9 @@ LRESULT CVyWnd::ReflectMessageFromChild(UINT msg, WPARAM wParam, LPARAM lParam)
     return pSender->WndProc(msg, wParam, lParam);
 }
 
-// Scroll messages with lParam 0 come from the window's own scroll bars: not the parent's business.
 LRESULT CVyWnd::LiftMessageToParent(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (msg != WM_COMMAND && msg != WM_HSCROLL && msg != WM_VSCROLL)
-        return 0;
-    if (msg != WM_COMMAND && !lParam)
+    if (!IsLiftedToParent(msg, lParam))
         return 0;
     CVyWnd* pParent = FromHandle(m_hParent);
     if (!pParent || pParent == this)
