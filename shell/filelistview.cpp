@@ -139,6 +139,9 @@ CVyFileListView::CVyFileListView()
 
 CVyFileListView::~CVyFileListView()
 {
+    // The tree that shows its folders here must not reach this object once it is gone.
+    if (m_pFileTreeView && m_pFileTreeView->m_pFileListView == this)
+        m_pFileTreeView->m_pFileListView = NULL;
     m_fileSys.SHChangeNotifyDeregister();
     EndWorker();
     FreeAllParams();

@@ -59,6 +59,9 @@ CVyFileTreeView::CVyFileTreeView()
 
 CVyFileTreeView::~CVyFileTreeView()
 {
+    // The list that follows this tree must not reach it once it is gone.
+    if (m_pFileListView && m_pFileListView->m_pFileTreeView == this)
+        m_pFileListView->m_pFileTreeView = NULL;
     EndAsyncSelect();
     m_fileSys.SHChangeNotifyDeregister();
 }

@@ -149,18 +149,6 @@ void OpenFirstRow(CVyWnd&, HWND hList)
     Key(hList, VK_RETURN);
 }
 
-// Known faults of the file views, skipped until they are mended.
-const char* const kPartnerLeftDangling = "a deleted file list leaves its file tree pointing at it: the "
-    "tree, destroyed afterwards, forwards TVN_SELCHANGED to the deleted list";
-
-std::vector<vytest::KnownFault> PartnerFaults(std::initializer_list<Notice> notices)
-{
-    std::vector<vytest::KnownFault> faults;
-    for (const Notice& n : notices)
-        faults.push_back({n, true, kPartnerLeftDangling});
-    return faults;
-}
-
 const std::vector<ReentryRow>& Rows()
 {
     static const std::vector<ReentryRow> rows = {
@@ -169,11 +157,9 @@ const std::vector<ReentryRow>& Rows()
         {"TreeSelectFillingList", MakeTree<true>, SelectRoot,
          {{Notify(TVN_SELCHANGINGW), 1}, {Notify(TVN_SELCHANGEDW), 1}}, EndPartner},
         {"ListDown", MakeList<false>, [](CVyWnd&, HWND h) { Key(h, VK_DOWN); },
-         {{Notify(LVN_KEYDOWN), 1}, {Notify(LVN_ITEMCHANGING), 2}, {Notify(LVN_ITEMCHANGED), 2}}, EndPartner,
-         PartnerFaults({Notify(LVN_KEYDOWN), Notify(LVN_ITEMCHANGING), Notify(LVN_ITEMCHANGED)})},
+         {{Notify(LVN_KEYDOWN), 1}, {Notify(LVN_ITEMCHANGING), 2}, {Notify(LVN_ITEMCHANGED), 2}}, EndPartner},
         {"ListOpen", MakeList<true>, OpenFirstRow,
-         {{Notify(LVN_KEYDOWN), 1}, {Notify(LVN_ITEMACTIVATE), 1}, {Notify(NM_RETURN), 1}}, EndPartner,
-         PartnerFaults({Notify(LVN_KEYDOWN), Notify(LVN_ITEMACTIVATE), Notify(NM_RETURN)})},
+         {{Notify(LVN_KEYDOWN), 1}, {Notify(LVN_ITEMACTIVATE), 1}, {Notify(NM_RETURN), 1}}, EndPartner},
     };
     return rows;
 }

@@ -91,7 +91,8 @@ private:
         for (char& ch : where)
             ch = static_cast<char>(::tolower(static_cast<unsigned char>(ch)));
         return where.find("\\windows\\system32\\") != std::string::npos ||
-               where.find("\\windows\\syswow64\\") != std::string::npos;
+               where.find("\\windows\\syswow64\\") != std::string::npos ||
+               where.find("\\windows\\winsxs\\") != std::string::npos;
     }
 
     // A call through a null or stale pointer faults at an address of no module: the caller, whose
