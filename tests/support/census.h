@@ -226,8 +226,17 @@ protected:
         EXPECT_EQ(after.handles, before.handles) << "kernel handles after " << row.cycles << " cycles";
         EXPECT_EQ(after.windows, before.windows) << "windows after " << row.cycles << " cycles";
         EXPECT_EQ(after.classes, before.classes) << "window classes after " << row.cycles << " cycles";
-        EXPECT_LE(after.heap - before.heap, kHeapSlackBytes)
-            << "heap bytes after " << row.cycles << " cycles";
+        // The heap check keeps freed blocks back for a while, so the bytes only count without it.
+        if (!HeapCheckOn()) {
+            EXPECT_LE(after.heap - before.heap, kHeapSlackBytes)
+                << "heap bytes after " << row.cycles << " cycles";
+        }
+    }
+
+    static bool HeapCheckOn()
+    {
+        wchar_t text[4] = {0};
+        return ::GetEnvironmentVariableW(L"VY_HEAPCHECK", text, ARRAYSIZE(text)) == 1 && text[0] == L'1';
     }
 
     THost m_host;
