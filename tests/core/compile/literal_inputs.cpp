@@ -1,0 +1,37 @@
+// Compiled with -Wwrite-strings -pedantic-errors -Werror: every entry point that only reads a text,
+// a buffer or a structure takes it const, so string literals and const objects pass without a cast.
+#include "vyclass.h"
+
+void WindowInputs(CVyWnd& wnd, CVyDC& dc, CVyFont& font, CVyMenu& menu, const CVyMenu& sub,
+                  const RECT& rc, const LOGFONTW& lf, const wchar_t* pszSystemCursor)
+{
+    wnd.SetText(L"caption");
+    wnd.SetCursor(pszSystemCursor);
+    wnd.SetRectOut(&rc, TRUE);
+    wnd.SetRectOut(NULL, TRUE);
+    wnd.InvalidateRect(&rc, TRUE);
+    wnd.InvalidateRect(NULL, TRUE);
+    wnd.ValidateRect(&rc);
+    wnd.ValidateRect(NULL);
+    wnd.Redraw(&rc, RDW_INVALIDATE);
+    wnd.Redraw(NULL, RDW_INVALIDATE);
+    wnd.RedrawScreen(&rc, RDW_INVALIDATE);
+    dc.FillRect(&rc, static_cast<HBRUSH>(NULL));
+    dc.FillRect(&rc, RGB(1, 2, 3));
+    font.Create(&lf);
+    menu.AppendSub(&sub, L"&Sub");
+    menu.AppendSub(&sub, 1u);
+}
+
+void ControlInputs(CVyTooltip& tip, const TOOLINFOW& ti, const MSG& msg)
+{
+    tip.AddTool(&ti);
+    tip.AddTool();
+    tip.RelayEvent(&msg);
+    tip.RelayEvent();
+}
+
+void ModuleInputs(const MODULE_BAG& bag)
+{
+    g_ModuleMan.Add(&bag);
+}
