@@ -29,6 +29,7 @@
 #include "system/file.h"
 #include "system/inifile.h"
 #include "system/lang.h"
+#include "system/report.h"
 #include "system/md5.h"
 #include "system/vytime.h"
 #include "system/registry.h"

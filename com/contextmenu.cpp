@@ -1,4 +1,5 @@
 #include "com/contextmenu.h"
+#include "system/report.h"
 
 #include <climits>
 #include <cstring>
@@ -297,5 +298,5 @@ void CVyContextMenu::ErrMessage(DWORD code, HWND hOwner)
     else
         std::swprintf(szText, kTextUnits, L"Error %lu", static_cast<unsigned long>(code));
     if (pszSystem) ::LocalFree(pszSystem);
-    ::MessageBoxW(hOwner, szText, L"Oops! Error", MB_ICONERROR);
+    vy_ReportErrorTo(hOwner, L"Oops! Error", MB_ICONERROR, szText);
 }

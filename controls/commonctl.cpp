@@ -1,6 +1,6 @@
 #include "controls/commonctl.h"
 #include "controls/ctlhelp.h"
-#include "core/vyfunc.h"
+#include "system/report.h"
 
 #include <windowsx.h>
 
@@ -65,7 +65,7 @@ HWND CVyStatusbar::Create(void* desc)
 {
     HWND hWnd = CreateAs(*this, desc, L"msctls_statusbar32", L"vy_wc_statusbar");
     if (!hWnd)
-        vy_msgbox(L"cannot create status bar");
+        vy_ReportError(L"cannot create status bar");
     return hWnd;
 }
 

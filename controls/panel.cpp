@@ -88,6 +88,11 @@ HWND CVyPanel::Create(HWND hParent, int x, int y, int cx, int cy, DWORD dwColor,
 
 HWND CVyPanel::Create(HWND hParent)
 {
+    return CreateHidden(hParent);
+}
+
+HWND CVyPanel::CreateHidden(HWND hParent)
+{
     PANEL_CREATE pc;
     pc.hParent = hParent;
     pc.nCmdShow = SW_HIDE;
@@ -110,7 +115,7 @@ HWND CVyMultiPanel::AddPanel(CVyPanel* pPanel)
 {
     if (!pPanel || !m_hWnd)
         return NULL;
-    HWND hPage = pPanel->Create(m_hWnd);
+    HWND hPage = pPanel->CreateHidden(m_hWnd);
     if (!hPage)
         return NULL;
     pPanel->SetRectOut(0, 0, IW(), IH(), TRUE);

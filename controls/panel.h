@@ -27,8 +27,12 @@ public:
     HWND Create(HWND hParent, int x, int y, int cx, int cy, HBRUSH hBrush, DWORD dwStyle);
     HWND Create(HWND hParent, int x, int y, int cx, int cy, DWORD dwColor, DWORD dwStyle);
 
-    // A hidden panel of size 0 by 0
+    // A hidden panel of size 0 by 0. Under NO_STRICT a window handle is a void*, which would call the
+    // descriptor form above: there only CreateHidden is declared.
+#ifdef STRICT
     HWND Create(HWND hParent);
+#endif
+    HWND CreateHidden(HWND hParent);
 };
 
 // A panel holding full-size child panels, one of them shown at a time.

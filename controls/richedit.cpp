@@ -237,3 +237,27 @@ LRESULT CVyRichEdit::OnRButtonUp(UINT, LPARAM)
     WndProc(WM_COMMAND, static_cast<WPARAM>(nCmd), reinterpret_cast<LPARAM>(m_hWnd));
     return 0;
 }
+
+void CVyRichEdit::ReplaceSelW(const wchar_t* text, int bCanUndo)
+{
+    SendMessageW(EM_REPLACESEL, static_cast<WPARAM>(bCanUndo), reinterpret_cast<LPARAM>(text ? text : L""));
+    SendMessageW(EM_SCROLLCARET, 0, 0);
+}
+
+long CVyRichEdit::GetSelTextW(wchar_t* pBuffer)
+{
+    if (!pBuffer)
+        return 0;
+    long nLength = GetSelLength();
+    CVyString wide = SelTextWide(m_hWnd, nLength);
+    long n = 0;
+    for (const wchar_t* p = wide.GetBuffer(); p && p[n] && n < nLength; ++n)
+        pBuffer[n] = p[n];
+    pBuffer[n] = L'\0';
+    return n;
+}
+
+CVyString CVyRichEdit::GetSelTextW()
+{
+    return SelTextWide(m_hWnd, GetSelLength());
+}

@@ -3,6 +3,7 @@
 #define VYCLASS_CONTROLS_RICHEDIT_H
 
 #include "core/vydefs.h"
+#include "core/vystring.h"
 #include "core/vystringa.h"
 #include "controls/wincontrol.h"
 
@@ -17,7 +18,7 @@ struct VYCLASS_API RICHEDIT_CREATE : public WND_CREATE {
 // A "RichEdit20W" superclass (its class exists once the application object loaded the rich-edit
 // library). After Build it reports changes, selection, keys and mouse; the key and mouse messages
 // it reports come back through the object's WndProc, and a right click shows m_Menu. Narrow
-// texts are in the ANSI code page.
+// texts are in the ANSI code page, which cannot spell every text; the W forms carry UTF-16 as it is.
 class VYCLASS_API CVyRichEdit : public CVyWinControl {
 public:
     CVyRichEdit();
@@ -55,6 +56,12 @@ public:
     // Message handlers
     LRESULT OnMsgFilter(UINT wParam, LPARAM lParam);
     LRESULT OnRButtonUp(UINT wParam, LPARAM lParam);
+
+    // Wide text: the selection replaced by the text as given (null: removed)
+    void ReplaceSelW(const wchar_t* text, int bCanUndo);
+    // Into a buffer of the selection's length + 1 units: returns the count of units written
+    long GetSelTextW(wchar_t* pBuffer);
+    CVyString GetSelTextW();
 };
 
 #endif

@@ -60,7 +60,9 @@ public:
     // Overridable, in slot order.
     virtual LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
 
-    // Parent, icon id, x, y, width, height (0: 16). The text forms of the base are not offered.
+    // Parent, icon id, x, y, width, height (0: 16). The descriptor form stays in view; the text forms
+    // of the base are not offered.
+    using CVyWinControl::Create;
     HWND Create(HWND hParent, UINT uIconId, int x, int y, int cx, int cy);
 
     // 0 when no module has the icon; the icon loaded is the control's, destroyed when replaced

@@ -1,6 +1,6 @@
 #include "controls/toolbar.h"
 #include "controls/ctlhelp.h"
-#include "core/vyfunc.h"
+#include "system/report.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ void CVyToolbar::Build()
     if (!m_hWnd)
         return;
     if (!m_il.Create(GetInst(), m_Desc.cxImage, m_Desc.cyImage))
-        vy_msgbox(L"unable to create imagelist for toolbar");
+        vy_ReportError(L"unable to create imagelist for toolbar");
     SetImageList(m_il.m_hIL);
     // The buttons are the tools: a tool of the whole toolbar would cover them and hide their tips.
     TOOLTIP_CREATE tc;

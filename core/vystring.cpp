@@ -148,12 +148,12 @@ void CVyString::makestr(wchar_t* dst) const
     Impl::MakeStr(*this, dst);
 }
 
-CVyString CVyString::operator=(const wchar_t* text)
+CVyString& CVyString::operator=(const wchar_t* text)
 {
     return Impl::Assign(*this, text);
 }
 
-CVyString CVyString::operator=(const CVyString& other)
+CVyString& CVyString::operator=(const CVyString& other)
 {
     return Impl::Assign(*this, other);
 }

@@ -4,7 +4,14 @@
 
 #include "core/vydefs.h"
 
+#include <string>
 #include <type_traits>
+// Views only where the C++17 library has them.
+#if __cplusplus >= 201703L && defined(__has_include)
+#if __has_include(<string_view>)
+#include <string_view>
+#endif
+#endif
 
 // The result type R, for P a non-const text pointer only.
 template <class P, class R>
@@ -23,6 +30,29 @@ public:
     CVyString(const CVyString& other);
     ~CVyString();
 
+    // The standard library's strings, inline: the text up to the first NUL. A move leaves the source
+    // without a buffer, as after Free. From a view only explicitly, as the standard string does, so
+    // that a comparison with a view is the view's.
+    CVyString(CVyString&& other) noexcept : m_pBuf(other.m_pBuf), m_dwCopyMode(0) { other.m_pBuf = nullptr; }
+    CVyString& operator=(CVyString&& other) noexcept
+    {
+        if (this != &other) {
+            Free();
+            m_pBuf = other.m_pBuf;
+            other.m_pBuf = nullptr;
+        }
+        return *this;
+    }
+    CVyString(const std::wstring& text) : CVyString(text.c_str()) {}
+    CVyString& operator=(const std::wstring& text) { return *this = text.c_str(); }
+    std::wstring str() const { return m_pBuf ? std::wstring(m_pBuf) : std::wstring(); }
+#ifdef __cpp_lib_string_view
+    explicit CVyString(std::wstring_view text) : CVyString(std::wstring(text)) {}
+    CVyString& operator=(std::wstring_view text) { return *this = std::wstring(text); }
+    std::wstring_view view() const noexcept { return m_pBuf ? std::wstring_view(m_pBuf) : std::wstring_view(); }
+    operator std::wstring_view() const noexcept { return view(); }
+#endif
+
     // Storage and access
     CVyString New(int n);                   // n spaces and a NUL; n < 0 changes nothing
     void Free();                            // leaves the object without a buffer
@@ -39,8 +69,8 @@ public:
     void makestr(wchar_t* dst) const;       // dst must come from malloc: its block size bounds the copy
 
     // Assignment and copying
-    CVyString operator=(const wchar_t* text);
-    CVyString operator=(const CVyString& other);
+    CVyString& operator=(const wchar_t* text);
+    CVyString& operator=(const CVyString& other);
     void CloneTo(CVyString& dest) const;
 
     // Comparison, ordinal by code unit; operator!= gives -1, 0 or +1

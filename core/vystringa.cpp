@@ -102,12 +102,12 @@ void CVyStringA::makestr(char* dst) const
     Impl::MakeStr(*this, dst);
 }
 
-CVyStringA CVyStringA::operator=(const char* text)
+CVyStringA& CVyStringA::operator=(const char* text)
 {
     return Impl::Assign(*this, text);
 }
 
-CVyStringA CVyStringA::operator=(const CVyStringA& other)
+CVyStringA& CVyStringA::operator=(const CVyStringA& other)
 {
     return Impl::Assign(*this, other);
 }

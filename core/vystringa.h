@@ -4,7 +4,14 @@
 
 #include "core/vydefs.h"
 
+#include <string>
 #include <type_traits>
+// Views only where the C++17 library has them.
+#if __cplusplus >= 201703L && defined(__has_include)
+#if __has_include(<string_view>)
+#include <string_view>
+#endif
+#endif
 
 // The result type R, for P a non-const text pointer only.
 template <class P, class R>
@@ -23,6 +30,29 @@ public:
     CVyStringA(const CVyStringA& other);
     ~CVyStringA();
 
+    // The standard library's strings, inline: the text up to the first NUL. A move leaves the source
+    // without a buffer, as after Free. From a view only explicitly, as the standard string does, so
+    // that a comparison with a view is the view's.
+    CVyStringA(CVyStringA&& other) noexcept : m_pBuf(other.m_pBuf), m_dwCopyMode(0) { other.m_pBuf = nullptr; }
+    CVyStringA& operator=(CVyStringA&& other) noexcept
+    {
+        if (this != &other) {
+            Free();
+            m_pBuf = other.m_pBuf;
+            other.m_pBuf = nullptr;
+        }
+        return *this;
+    }
+    CVyStringA(const std::string& text) : CVyStringA(text.c_str()) {}
+    CVyStringA& operator=(const std::string& text) { return *this = text.c_str(); }
+    std::string str() const { return m_pBuf ? std::string(m_pBuf) : std::string(); }
+#ifdef __cpp_lib_string_view
+    explicit CVyStringA(std::string_view text) : CVyStringA(std::string(text)) {}
+    CVyStringA& operator=(std::string_view text) { return *this = std::string(text); }
+    std::string_view view() const noexcept { return m_pBuf ? std::string_view(m_pBuf) : std::string_view(); }
+    operator std::string_view() const noexcept { return view(); }
+#endif
+
     // Storage and access
     CVyStringA New(int n);                  // n spaces and a NUL; n < 0 changes nothing
     void Free();                            // leaves the object without a buffer
@@ -39,8 +69,8 @@ public:
     void makestr(char* dst) const;          // dst must come from malloc: its block size bounds the copy
 
     // Assignment and copying
-    CVyStringA operator=(const char* text);
-    CVyStringA operator=(const CVyStringA& other);
+    CVyStringA& operator=(const char* text);
+    CVyStringA& operator=(const CVyStringA& other);
     void CloneTo(CVyStringA& dest) const;
 
     // Comparison, ordinal by code unit; operator!= gives -1, 0 or +1

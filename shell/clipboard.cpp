@@ -1,5 +1,7 @@
 #include "shell/clipboard.h"
 
+#include "shell/namelist.h"
+
 #include <shlobj.h>
 #include <string.h>
 #include <wchar.h>
@@ -30,7 +32,8 @@ std::wstring AnsiName(const std::string& bytes)
 
 // The names of a drop block, read without passing its size: none when the header, the offset of the
 // list or the list's closing terminator lies outside the block. Wine's DragQueryFileW reads past an
-// empty list, and any reader that trusts the offset reads wherever it points.
+// empty list, and any reader that trusts the offset reads wherever it points. A name with a wildcard
+// names no one file, and the shell would copy or move every match: it is left out.
 std::vector<std::wstring> DropNames(HGLOBAL hDrop)
 {
     std::vector<std::wstring> names;
@@ -41,17 +44,20 @@ std::vector<std::wstring> DropNames(HGLOBAL hDrop)
     DROPFILES header;
     memcpy(&header, block, sizeof(header));
     const SIZE_T unit = header.fWide ? sizeof(wchar_t) : 1;
-    std::string name;
     bool closed = false;
-    for (SIZE_T at = header.pFiles; at >= sizeof(DROPFILES) && at + unit <= size && !closed; at += unit) {
-        if (memcmp(block + at, "\0\0", unit)) {
-            name.append(reinterpret_cast<const char*>(block + at), unit);
-            continue;
-        }
-        closed = name.empty();
-        if (!closed)
-            names.push_back(header.fWide ? WideName(name) : AnsiName(name));
-        name.clear();
+    // Each name is taken whole once its terminator is found inside the block.
+    for (SIZE_T at = header.pFiles; at >= sizeof(DROPFILES) && at + unit <= size && !closed;) {
+        SIZE_T end = at;
+        while (end + unit <= size && memcmp(block + end, "\0\0", unit))
+            end += unit;
+        if (end + unit > size)
+            break;
+        closed = end == at;
+        std::string name(reinterpret_cast<const char*>(block + at), end - at);
+        std::wstring text = closed ? std::wstring() : header.fWide ? WideName(name) : AnsiName(name);
+        if (!closed && !vyshell::HasWildcard(text.c_str()))
+            names.push_back(text);
+        at = end + unit;
     }
     ::GlobalUnlock(hDrop);
     if (!closed)
@@ -163,16 +169,10 @@ CVyString CVyClipboard::GetDragFile(int index)
 
 void CVyClipboard::GetAllDragFiles(CVyString& out)
 {
-    out.Empty();
-    int added = 0;
-    for (const std::wstring& name : DropNames(m_hDrop)) {
-        if (added++)
-            out.Add(name.c_str());
-        else
-            out = name.c_str();
-    }
-    if (added)
-        out.AddNull();
+    vyshell::NameList list;
+    for (const std::wstring& name : DropNames(m_hDrop))
+        list.Add(name.c_str(), name.size());
+    list.MoveTo(out);
 }
 
 int CVyClipboard::SetFileTransfer(const CVyString& files, DWORD effect, HWND hOwner)

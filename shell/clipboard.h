@@ -9,7 +9,8 @@
 #include <shellapi.h>
 
 // Borrows the handles it keeps: blocks given to the clipboard belong to it. A drop block is only read
-// when it is well formed within its own size; a malformed one holds no names.
+// when it is well formed within its own size; a malformed one holds no names, and a name with a * or ?
+// (which names no one file) is left out.
 class VYCLASS_API CVyClipboard {
 public:
     CVyClipboard();

@@ -64,7 +64,14 @@ public:
     // Changing the file system through the shell: 1 on success with nothing aborted
     int CreateFolder(const wchar_t* path);          // every missing level; 1 when it is a folder
     int Rename(const wchar_t* from, const wchar_t* to, WORD flags);
-    // from: names separated by one terminator, ending in two; to: one folder
+    // from: names separated by one terminator, ending in two; to: one existing folder. A name that
+    // stands there already is replaced (a file) or merged into (a folder) only when the user agrees in
+    // a Yes/No/Cancel box; nothing is replaced silently. 1 when every name arrived; else 0 and the last
+    // error says how it ended: ERROR_CANCELLED, the user declined and nothing changed;
+    // ERROR_PARTIAL_COPY, some names are done and others declined or failed; ERROR_GEN_FAILURE, the
+    // shell failed and nothing changed; any other code, refused before anything changed (a name with
+    // * or ?, missing or a drive root; the folder missing, at or below a name, or holding a name as
+    // itself or as the other kind; a path of MAX_PATH characters or more).
     int Copy(const wchar_t* from, const wchar_t* to);
     int Move(const wchar_t* from, const wchar_t* to);
     int DeleteFileW(const wchar_t* paths, WORD flags);  // paths end in two terminators

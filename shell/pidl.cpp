@@ -37,8 +37,25 @@ CVyPidl::CVyPidl()
         m_pMalloc = NULL;
 }
 
+CVyPidl::CVyPidl(const CVyPidl& other)
+    : m_pidl(NULL), m_pMalloc(other.m_pMalloc)
+{
+    m_pidl = Copy(other.m_pidl);
+}
+
 CVyPidl::~CVyPidl()
 {
+}
+
+CVyPidl& CVyPidl::operator=(const CVyPidl& other)
+{
+    if (this == &other)
+        return *this;
+    m_pMalloc = other.m_pMalloc;
+    ITEMIDLIST* copy = Copy(other.m_pidl);
+    Delete(m_pidl);
+    m_pidl = copy;
+    return *this;
 }
 
 ITEMIDLIST* CVyPidl::Create(int size)
@@ -56,6 +73,9 @@ void CVyPidl::Delete(ITEMIDLIST* list)
 {
     if (!list)
         return;
+    // The object's own list freed through a caller must not be joined or freed again later.
+    if (list == m_pidl)
+        m_pidl = NULL;
     if (m_pMalloc)
         m_pMalloc->Free(list);
     else
@@ -109,7 +129,7 @@ ITEMIDLIST* CVyPidl::Append(ITEMIDLIST* item)
         return NULL;
     Delete(m_pidl);
     m_pidl = joined;
-    return m_pidl;
+    return Copy(m_pidl);
 }
 
 ITEMIDLIST* CVyPidl::GetPreItems(ITEMIDLIST* list)

@@ -10,11 +10,14 @@
 
 // Every list an operation returns is a new block of the shell allocator and belongs to the caller, who
 // frees it with Delete. Lists passed in are only read; a null list counts as an empty one when measured.
-// The destructor releases nothing.
+// m_pidl is the object's own: Append replaces it, a copy or an assignment gets a list of its own, and
+// Delete(m_pidl) frees it and clears it. The destructor releases nothing.
 class VYCLASS_API CVyPidl {
 public:
     CVyPidl();
+    CVyPidl(const CVyPidl& other);
     ~CVyPidl();
+    CVyPidl& operator=(const CVyPidl& other);
 
     // Allocation and copying: new lists, null on failure
     ITEMIDLIST* Create(int size);           // size bytes for the caller plus 3 zero bytes behind them
@@ -22,7 +25,9 @@ public:
     ITEMIDLIST* Copy(ITEMIDLIST* list);
     ITEMIDLIST* CopyItemID(ITEMIDLIST* item);   // a one-item list of the first item
     ITEMIDLIST* Concat(ITEMIDLIST* first, ITEMIDLIST* second);
-    ITEMIDLIST* Append(ITEMIDLIST* item);   // m_pidl joined with item; null (and no change) for null
+    // m_pidl becomes m_pidl joined with item; returns a copy of it for the caller, null (and no change)
+    // for null.
+    ITEMIDLIST* Append(ITEMIDLIST* item);
     ITEMIDLIST* GetPreItems(ITEMIDLIST* list);  // all items but the last: the parent folder's list
     ITEMIDLIST* GetSpecialFolder(HWND hOwner, int nFolder);  // a CSIDL_* folder's absolute list
 

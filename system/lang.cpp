@@ -227,11 +227,29 @@ int CVyLang::SetLang(const wchar_t* englishName)
 const wchar_t* CVyLang::Load(UINT id, const char* section)
 {
     LoadEnglish(id);
+    if (!TranslateResult(section))
+        LoadEnglish(id);
+    return m_strResult;
+}
+
+// The English text is copied first: it may be the result of an earlier Load.
+const wchar_t* CVyLang::Translate(const wchar_t* english, const char* section)
+{
+    CVyString text(english ? english : L"");
+    m_strResult = text;
+    if (!TranslateResult(section))
+        m_strResult = text;
+    return m_strResult;
+}
+
+// Replaces m_strResult, an English text, by its translation; 0 when it is empty afterwards.
+int CVyLang::TranslateResult(const char* section)
+{
     const LANGID_DESC_MAP* row = Row(m_nIndex);
     if (!row || row->wPrimaryLang == kLangEnglish || row->wPrimaryLang == kLangNeutral || !section)
-        return m_strResult;
+        return 1;
     if (m_strResult.IsEmpty())
-        return m_strResult;
+        return 1;
 
     // The conversion may write 2 * length + 2 bytes, terminator included.
     CVyStringA key;
@@ -250,9 +268,7 @@ const wchar_t* CVyLang::Load(UINT id, const char* section)
             file.Get(section, utf8Key, value, CVyIniFileA::kMaxValue - 1);
     }
     m_strResult.FromUtf8(value);
-    if (m_strResult.IsEmpty())
-        LoadEnglish(id);
-    return m_strResult;
+    return !m_strResult.IsEmpty();
 }
 
 const wchar_t* CVyLang::Load(UINT id, const wchar_t* section)

@@ -42,6 +42,8 @@ public:
     // The text of string resource id in the current language; valid until the next Load
     const wchar_t* Load(UINT id, const char* section = "String");
     const wchar_t* Load(UINT id, const wchar_t* section);
+    // The translation of an English text (the text itself when there is none); valid until the next Load
+    const wchar_t* Translate(const wchar_t* english, const char* section = "String");
 
     // The language table: rows by LANGID or English name (cut at its first space), -1 when none
     int Find(LANGID langId);
@@ -74,6 +76,7 @@ public:
 private:
     const LANGID_DESC_MAP* Row(int row);
     void LoadEnglish(UINT id);
+    int TranslateResult(const char* section);
 };
 
 extern VYCLASS_API CVyLang g_Lang;

@@ -1,6 +1,6 @@
 #include "system/registry.h"
 
-#include "core/vyfunc.h"
+#include "system/report.h"
 
 #include <string.h>
 
@@ -311,7 +311,7 @@ LONG CVyRegistry::EnumValue(wchar_t* pszName, DWORD dwType, BYTE* pData, DWORD d
 {
     // Not ERROR_SUCCESS: a loop that runs while the result is 0 would never end.
     if (m_hKey == NULL) {
-        vy_msgbox(L"error: key is closed");
+        vy_ReportError(L"error: key is closed");
         return ERROR_INVALID_HANDLE;
     }
     std::vector<wchar_t> name(NameRoom(m_hKey), 0);

@@ -25,8 +25,24 @@ fi
 
 STATE=$BUILD/wine
 export WINEPREFIX=$STATE/prefix
-# A 64-bit build folder gets a 64-bit prefix of its own (its configure step writes which).
-WINEARCH=$(cat "$BUILD/vy-winearch.txt" 2>/dev/null || echo win32)
+# The machine a program's PE header names: 8664 for x86_64, 014c for i686.
+pe_machine() {
+  local offset
+  offset=$(od -An -tu4 -j60 -N4 "$1" 2>/dev/null | tr -d ' ') || return 1
+  [ -n "$offset" ] && od -An -tx2 -j$((offset + 4)) -N2 "$1" 2>/dev/null | tr -d ' '
+}
+
+# A 64-bit build folder gets a 64-bit prefix of its own: vyclass's configure step writes which; in a
+# host's own build folder the first program run decides, and the folder keeps that choice.
+WINEARCH=$(cat "$BUILD/vy-winearch.txt" 2>/dev/null)
+if [ -z "$WINEARCH" ]; then
+  WINEARCH=win32
+  case "${1:-}" in
+    --*|"") ;;
+    *) [ "$(pe_machine "$1")" = 8664 ] && WINEARCH=win64
+       echo "$WINEARCH" >"$BUILD/vy-winearch.txt" ;;
+  esac
+fi
 export WINEARCH
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe="

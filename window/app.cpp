@@ -1,7 +1,9 @@
 #include "window/app.h"
 
 #include "core/module.h"
+#include "system/report.h"
 #include "window/keynav.h"
+#include "window/loopstep.h"
 
 #include <commctrl.h>
 #include <cwchar>
@@ -73,7 +75,7 @@ int CVyWinApp::InitInst(HINSTANCE hInst)
         return 0;
 
     if (!LoadRichEditLibrary())
-        ::MessageBoxW(nullptr, L"could not find riched20.dll.", nullptr, MB_OK);
+        vy_ReportError(L"could not find riched20.dll.");
     return 1;
 }
 
@@ -98,4 +100,12 @@ int CVyWinApp::MessageLoop()
         ::DispatchMessageW(&msg);
     }
     return static_cast<int>(msg.wParam);
+}
+
+void VyLoopStep(MSG& msg, HACCEL hHostAccel)
+{
+    if (IsKeyboardMessage(msg.message) && TranslateKey(msg, hHostAccel))
+        return;
+    ::TranslateMessage(&msg);
+    ::DispatchMessageW(&msg);
 }

@@ -1,6 +1,6 @@
 #include "window/dc.h"
 
-#include "core/vyfunc.h"
+#include "system/report.h"
 
 #include <string.h>
 #include <wchar.h>
@@ -517,7 +517,7 @@ int CVyDC::GetTextFaceW(wchar_t* face)
         }
     }
     if (!length)
-        vy_msgbox(L"unable to GetTextFace");
+        vy_ReportError(L"unable to GetTextFace");
     return length;
 }
 

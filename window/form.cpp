@@ -2,6 +2,8 @@
 #include "core/vyfunc.h"
 #include "window/focus.h"
 #include "system/lang.h"
+#include "system/report.h"
+#include "window/loopstep.h"
 
 namespace {
 
@@ -45,6 +47,17 @@ void EnableTaken(UINT_PTR taken, HWND hParent, HWND hMain)
         ::EnableWindow(hParent, TRUE);
 }
 
+// A modal run's result, kept with the window while the run waits for it.
+const wchar_t kResultProp[] = L"vy_dialog_result";
+
+// A close without a command (the close box, Alt+F4, WM_CLOSE from the host) counts as Close.
+void RecordResult(HWND hDialog, WPARAM wParam)
+{
+    int* pnResult = static_cast<int*>(::GetPropW(hDialog, kResultProp));
+    if (pnResult)
+        *pnResult = LOWORD(wParam) ? LOWORD(wParam) : static_cast<int>(CVyDialog::IDC_VYCLOSE);
+}
+
 // Once only: the record goes with the first give-back.
 void GiveBackOwners(HWND hDialog, HWND hParent, HWND hMain)
 {
@@ -61,7 +74,7 @@ TaskbarSide FindTaskbarSide(RECT* prcDesk, RECT* prcTray)
     ::GetClientRect(::GetDesktopWindow(), prcDesk);
     HWND hTray = ::FindWindowExW(NULL, NULL, L"Shell_TrayWnd", NULL);
     if (!hTray) {
-        vy_msgbox(L"Shell_TrayWnd doesn't exist");
+        vy_ReportError(L"Shell_TrayWnd doesn't exist");
         return kTrayNone;
     }
     if (!::GetWindowRect(hTray, prcTray))
@@ -242,8 +255,12 @@ CVyDialog::CVyDialog()
 {
 }
 
+// Nothing else would close the window and give its owners back once the object is gone; the
+// dialog's own handlers still run, as those of a host's class no longer can.
 CVyDialog::~CVyDialog()
 {
+    if (m_hWnd && FromHandle(m_hWnd) == this)
+        CVyDialog::OnClose(0, 0);
 }
 
 void CVyDialog::ChangeLang()
@@ -266,6 +283,8 @@ LRESULT CVyDialog::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     // Destroyed without a close (by the host, or with its owner), it must not leave them disabled.
     if (msg == WM_DESTROY && m_bModal)
         GiveBackOwners(m_hWnd, m_hParent, m_hMain);
+    if (msg == WM_DESTROY)
+        ::RemovePropW(m_hWnd, kResultProp);
     if (msg == WM_COMMAND && HIWORD(wParam) == 0 && lParam) {
         HWND hFrom = reinterpret_cast<HWND>(lParam);
         if (hFrom == m_btnOk.m_hWnd)
@@ -280,6 +299,7 @@ LRESULT CVyDialog::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 
 LRESULT CVyDialog::OnClose(WPARAM wParam, LPARAM lParam)
 {
+    RecordResult(m_hWnd, wParam);
     // Re-enable before the window goes, or the system activates some other program's window.
     if (m_bModal)
         GiveBackOwners(m_hWnd, m_hParent, m_hMain);
@@ -315,6 +335,40 @@ HWND CVyDialog::Create(void* desc, int bModal)
     else if (taken && !::SetPropW(hWnd, kTakenProp, reinterpret_cast<HANDLE>(taken)))
         EnableTaken(taken, hParent, hMain);
     return hWnd;
+}
+
+// A quit message ends the run and the dialog, and goes on to the loop outside.
+int CVyDialog::DoModal(void* desc)
+{
+    HWND hWnd = Create(desc, TRUE);
+    if (!hWnd)
+        return -1;
+    int nResult = 0;
+    if (!::SetPropW(hWnd, kResultProp, &nResult)) {
+        ::DestroyWindow(hWnd);
+        return -1;
+    }
+    Build();
+    MSG msg;
+    while (::IsWindow(hWnd)) {
+        BOOL bGot = ::GetMessageW(&msg, nullptr, 0, 0);
+        if (bGot == 0)
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+        if (bGot == 0 || bGot == -1) {
+            ::DestroyWindow(hWnd);
+            break;
+        }
+        VyLoopStep(msg, nullptr);
+    }
+    ::RemovePropW(hWnd, kResultProp);
+    return nResult;
+}
+
+LRESULT CVyDialog::EndModal(UINT nId)
+{
+    if (!m_hWnd || !nId || nId > 0xFFFF)
+        return 0;
+    return WndProc(WM_CLOSE, nId, 0);
 }
 
 void CVyDialog::PreCreateBtn(void* desc)

@@ -62,6 +62,8 @@ protected:
 
 // A form with the five standard buttons, optional modality and centring on the work area.
 // OK, Cancel and Close close it; Options and Help reach the parent's object as commands.
+// Destroyed while its window is open, the object closes it and gives back what its creation
+// disabled.
 class VYCLASS_API CVyDialog : public CVyForm {
 public:
     // Control ids of the standard buttons, which are also the ids of their captions.
@@ -84,6 +86,15 @@ public:
     // Creation: a DIALOG_CREATE and the modal flag (the one-argument form makes a plain form)
     using CVyForm::Create;
     HWND Create(void* desc, int bModal);
+
+    // Modal run: creates the dialog modal, calls Build (where a host's class makes its buttons) and
+    // runs messages until the window is gone. Returns the id of the command that closed it (IDC_VYOK,
+    // IDC_VYCANCEL, IDC_VYCLOSE for the close box too, or the host's own given to EndModal), 0 when
+    // the window was destroyed without a close, -1 when it could not be created. The host's
+    // accelerators rest meanwhile; the library's keys work.
+    int DoModal(void* desc);
+    // Closes the dialog as OK does; a modal run returns nId (a command id, 1 to 65535).
+    LRESULT EndModal(UINT nId);
 
     // Standard buttons, from a PUSHBUTTON_CREATE or at a position
     void PreCreateBtn(void* desc);

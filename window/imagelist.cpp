@@ -1,7 +1,7 @@
 #include "window/imagelist.h"
 
 #include "core/module.h"
-#include "core/vyfunc.h"
+#include "system/report.h"
 
 #include <shellapi.h>
 
@@ -66,7 +66,7 @@ HIMAGELIST CVyImageList::Create(HINSTANCE hInst, int cx, int cy, UINT flags, int
     m_hInst = hInst;
     HIMAGELIST hIL = ImageList_Create(cx, cy, flags, initial, grow);
     if (!hIL) {
-        vy_msgbox(L"cannot create image list");
+        vy_ReportError(L"cannot create image list");
         return NULL;
     }
     Take(hIL, 0);
@@ -218,7 +218,7 @@ HIMAGELIST CVyImageList::GetSys(UINT sizeFlag, const wchar_t* failure)
     HIMAGELIST hIL = reinterpret_cast<HIMAGELIST>(
         ::SHGetFileInfoW(L"C:\\", 0, &sfi, sizeof(sfi), SHGFI_SYSICONINDEX | sizeFlag));
     if (!hIL)
-        ::MessageBoxW(NULL, failure, NULL, MB_OK);
+        vy_ReportError(failure);
     return hIL;
 }
 

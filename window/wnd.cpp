@@ -1,8 +1,8 @@
 #include "window/wnd.h"
 
 #include "core/module.h"
-#include "core/vyfunc.h"
 #include "system/lang.h"
+#include "system/report.h"
 #include "window/focus.h"
 #include "window/wndindex.h"
 
@@ -397,7 +397,7 @@ bool CVyWnd::SetID(UINT nId)
     DWORD dwError = ::GetLastError();
     if (prev || !dwError)
         return true;
-    vy_msgbox(L"cannot set WndID\r\r ErrCode=%d\r IDPrev=%d\r ID=%d", dwError, 0, nId);
+    vy_ReportError(L"cannot set WndID\r\r ErrCode=%d\r IDPrev=%d\r ID=%d", dwError, 0, nId);
     return false;
 }
 

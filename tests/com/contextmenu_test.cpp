@@ -1,4 +1,5 @@
 #include "vyclass.h"
+#include "support/reportcatcher.h"
 #include "support/vytest.h"
 #include "com/comtest.h"
 
@@ -324,4 +325,19 @@ TEST_F(ContextMenuFiles, FailedOperationShowsTheSystemText)
     EXPECT_EQ(L"Oops! Error", boxes.Last().caption);
     EXPECT_EQ(m_owner.hwnd(), boxes.Last().hOwner);
     EXPECT_FALSE(boxes.Last().text.empty());
+}
+
+TEST_F(ContextMenuFiles, FailedOperationGoesToTheHostsReporterWithItsOwner)
+{
+    comtest::HDropData missing(comtest::DropBlock({m_src + L"missing.txt"}, true));
+    m_menu.Initialize(nullptr, &missing, nullptr);
+    vytest::MsgBoxCatcher boxes;
+    vytest::ReportCatcher reports;
+    comtest::FolderDialogAnswer answer(WithoutSlash(m_dest));
+    EXPECT_EQ(S_OK, Invoke(m_menu, Verb(1), m_owner));
+    EXPECT_EQ(0u, boxes.Count());
+    ASSERT_EQ(1u, reports.Count());
+    EXPECT_EQ(L"Oops! Error", reports.Last().caption);
+    EXPECT_EQ(m_owner.hwnd(), reports.Last().hOwner);
+    EXPECT_FALSE(reports.Last().text.empty());
 }

@@ -45,6 +45,20 @@ TEST_F(PanelTest, PanelWithoutBrushIsAVisibleChildOfThePlainClass)
     EXPECT_EQ(panel.OH(), 100);
 }
 
+// The hidden form has a name of its own, the one declared under NO_STRICT too.
+TEST_F(PanelTest, HiddenPanelIsAnEmptyHiddenChildByEitherName)
+{
+    CVyPanel byName, byHandle;
+    ASSERT_NE(byName.CreateHidden(m_form), nullptr);
+    ASSERT_NE(byHandle.Create(static_cast<HWND>(m_form)), nullptr);
+    for (CVyPanel* p : {&byName, &byHandle}) {
+        EXPECT_EQ(m_form.m_hWnd, ::GetParent(*p));
+        EXPECT_FALSE(::IsWindowVisible(*p));
+        EXPECT_EQ(0, p->OW());
+        EXPECT_EQ(0, p->OH());
+    }
+}
+
 TEST_F(PanelTest, PanelsOfOneBrushShareAClassAndAnotherBrushRegistersItsOwn)
 {
     HBRUSH hFace = ::GetSysColorBrush(COLOR_BTNFACE);

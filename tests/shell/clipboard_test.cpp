@@ -163,6 +163,9 @@ TEST(VyClipboard, NoDropHandleHoldsNoNames)
 TEST(VyClipboard, DropBlocksAreReadWithinTheirSize)
 {
     const std::string kTwoWide = WideBytes(std::wstring(L"C:\\a\0C:\\bb\0\0", 13));
+    // Only the ? of a long-path prefix names one file.
+    const std::string kWildcards =
+        WideBytes(std::wstring(L"C:\\a\\*.txt\0C:\\a\\b?.txt\0\\\\?\\C:\\a\\c.txt\0C:\\a\\d.txt\0\0", 50));
     struct Case {
         const char* what;
         std::string bytes;
@@ -175,6 +178,10 @@ TEST(VyClipboard, DropBlocksAreReadWithinTheirSize)
         {"offset past the block", DropBytes(4000, TRUE, kTwoWide), {}},
         {"offset inside the header", DropBytes(8, TRUE, kTwoWide), {}},
         {"block shorter than a header", std::string(12, '\0'), {}},
+        {"wildcard names", DropBytes(20, TRUE, kWildcards), {L"\\\\?\\C:\\a\\c.txt", L"C:\\a\\d.txt"}},
+        {"trailing blanks cut as a list string cuts them",
+         DropBytes(20, TRUE, WideBytes(std::wstring(L"C:\\a \0C:\\b\t\0\0", 13))), {L"C:\\a", L"C:\\b"}},
+        {"narrow wildcard name", DropBytes(20, FALSE, std::string("C:\\*\0C:\\m\0\0", 11)), {L"C:\\m"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -8,6 +8,7 @@
 
 #include <commctrl.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -353,23 +354,295 @@ TEST_F(FileSysSandbox, FailedMoveLeavesTheSource)
     EXPECT_EQ(m_fs.Move(L"\0", dest.c_str()), 0);
 }
 
-TEST_F(FileSysSandbox, CopyOverAnExistingFileAsksFirst)
+namespace {
+
+// Every file and folder below a folder: relative path to its bytes, "<dir>" for a folder.
+void Snapshot(const std::wstring& dir, const std::wstring& prefix, std::map<std::wstring, std::string>& out)
+{
+    WIN32_FIND_DATAW entry;
+    HANDLE h = ::FindFirstFileW((dir + L"\\*").c_str(), &entry);
+    if (h == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        std::wstring name = entry.cFileName;
+        if (name == L"." || name == L"..")
+            continue;
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            out[prefix + name] = "<dir>";
+            Snapshot(dir + L"\\" + name, prefix + name + L"\\", out);
+        } else {
+            out[prefix + name] = vytest::ReadAll(dir + L"\\" + name);
+        }
+    } while (::FindNextFileW(h, &entry));
+    ::FindClose(h);
+}
+
+typedef std::map<std::wstring, std::string> Tree;
+
+Tree TreeOf(const std::wstring& dir)
+{
+    Tree tree;
+    Snapshot(dir, L"", tree);
+    return tree;
+}
+
+enum Op { kCopy, kMove };
+
+// A tree with paths beyond MAX_PATH, which the sandbox's own clean-up cannot reach.
+void RemoveLongTree(const std::wstring& path)
+{
+    std::wstring full = L"\\\\?\\" + path;
+    WIN32_FIND_DATAW entry;
+    HANDLE h = ::FindFirstFileW((full + L"\\*").c_str(), &entry);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            std::wstring name = entry.cFileName;
+            if (name == L"." || name == L"..")
+                continue;
+            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                RemoveLongTree(path + L"\\" + name);
+            else
+                ::DeleteFileW((full + L"\\" + name).c_str());
+        } while (::FindNextFileW(h, &entry));
+        ::FindClose(h);
+    }
+    ::RemoveDirectoryW(full.c_str());
+}
+
+// Copies and moves whose questions a test answers: the library's own box, never one of the shell's.
+class FileTransfer : public FileSysSandbox {
+protected:
+    void SetUp() override
+    {
+        FileSysSandbox::SetUp();
+        RemoveLongTree(m_dir + L"deep");
+        m_a = Dir(L"A");
+        m_b = Dir(L"B");
+    }
+    void TearDown() override
+    {
+        RemoveLongTree(m_dir + L"deep");
+        EXPECT_EQ(m_shell.m_nDialogs, 0);
+    }
+    int Run(Op op, const std::wstring& from, const std::wstring& to)
+    {
+        ::SetLastError(0xDEAD);
+        int result = op == kCopy ? m_fs.Copy(List({from}).c_str(), to.c_str())
+                                 : m_fs.Move(List({from}).c_str(), to.c_str());
+        m_nError = ::GetLastError();
+        return result;
+    }
+
+    ShellDialogAnswerer m_shell{IDCANCEL};
+    std::wstring m_a;
+    std::wstring m_b;
+    DWORD m_nError = 0;
+};
+
+}
+
+TEST_F(FileTransfer, FileOntoAFileOfTheSameNameAsksFirst)
 {
     struct Case {
+        Op op;
         int answer;
-        const char* expected;
         int result;
-    } cases[] = {{IDNO, "old", 0}, {IDYES, "new", 1}};
+        DWORD error;
+        const char* source;     // what A\f.txt holds afterwards ("" when gone)
+        const char* dest;       // what B\f.txt holds
+    } cases[] = {
+        {kCopy, IDNO, 0, ERROR_CANCELLED, "new", "old"},
+        {kCopy, IDCANCEL, 0, ERROR_CANCELLED, "new", "old"},
+        {kCopy, IDYES, 1, ERROR_SUCCESS, "new", "new"},
+        {kMove, IDNO, 0, ERROR_CANCELLED, "new", "old"},
+        {kMove, IDCANCEL, 0, ERROR_CANCELLED, "new", "old"},
+        {kMove, IDYES, 1, ERROR_SUCCESS, "", "new"},
+    };
     for (const Case& c : cases) {
-        std::wstring src = File(L"f.txt", "new");
-        std::wstring dest = Dir(L"dest");
-        vytest::WriteAll(dest + L"\\f.txt", "old");
-        ShellDialogAnswerer answer(c.answer);
-        EXPECT_EQ(m_fs.Copy(List({src}).c_str(), dest.c_str()), c.result);
-        EXPECT_EQ(answer.m_nDialogs, 1);
-        EXPECT_EQ(vytest::ReadAll(dest + L"\\f.txt"), c.expected);
-        EXPECT_EQ(vytest::ReadAll(src), "new");
+        SCOPED_TRACE(testing::Message() << (c.op == kCopy ? "copy" : "move") << " answered " << c.answer);
+        std::wstring src = File(L"A\\f.txt", "new");
+        vytest::WriteAll(m_b + L"\\f.txt", "old");
+        vytest::MsgBoxCatcher boxes(c.answer);
+        EXPECT_EQ(Run(c.op, src, m_b), c.result);
+        EXPECT_EQ(m_nError, c.error);
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Last().style, (UINT)MB_YESNOCANCEL);
+        EXPECT_NE(boxes.Last().text.find(L"\"f.txt\""), std::wstring::npos);
+        Tree source = c.source[0] ? Tree{{L"f.txt", c.source}} : Tree();
+        EXPECT_EQ(TreeOf(m_a), source);
+        EXPECT_EQ(TreeOf(m_b), (Tree{{L"f.txt", c.dest}}));
     }
+}
+
+TEST_F(FileTransfer, FolderOntoAFolderOfTheSameNameMergesAfterAsking)
+{
+    const Tree kSource = {{L"F", "<dir>"}, {L"F\\x.txt", "AX"}, {L"F\\only.txt", "AO"}, {L"F\\sub", "<dir>"},
+                          {L"F\\sub\\s.txt", "AS"}};
+    const Tree kDest = {{L"F", "<dir>"}, {L"F\\x.txt", "BX"}, {L"F\\keep.txt", "BK"}, {L"F\\sub", "<dir>"},
+                        {L"F\\sub\\t.txt", "BT"}};
+    const Tree kMerged = {{L"F", "<dir>"}, {L"F\\x.txt", "AX"}, {L"F\\only.txt", "AO"}, {L"F\\keep.txt", "BK"},
+                          {L"F\\sub", "<dir>"}, {L"F\\sub\\s.txt", "AS"}, {L"F\\sub\\t.txt", "BT"}};
+    struct Case {
+        Op op;
+        int answer;
+        int result;
+        const Tree* source;
+        const Tree* dest;
+    } cases[] = {
+        {kMove, IDNO, 0, &kSource, &kDest},
+        {kCopy, IDNO, 0, &kSource, &kDest},
+        {kMove, IDYES, 1, NULL, &kMerged},
+        {kCopy, IDYES, 1, &kSource, &kMerged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.op == kCopy ? "copy" : "move") << " answered " << c.answer);
+        SetUp();
+        for (const auto& tree : {std::make_pair(m_a, &kSource), std::make_pair(m_b, &kDest)}) {
+            for (const auto& entry : *tree.second) {
+                std::wstring path = tree.first + L"\\" + entry.first;
+                if (entry.second == "<dir>")
+                    ::CreateDirectoryW(path.c_str(), NULL);
+                else
+                    vytest::WriteAll(path, entry.second);
+            }
+        }
+        vytest::MsgBoxCatcher boxes(c.answer);
+        EXPECT_EQ(Run(c.op, m_a + L"\\F", m_b), c.result);
+        EXPECT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(TreeOf(m_a), c.source ? *c.source : Tree());
+        EXPECT_EQ(TreeOf(m_b), *c.dest);
+    }
+}
+
+TEST_F(FileTransfer, TransfersThatCannotHappenAreRefusedBeforeAnythingChanges)
+{
+    File(L"A\\f.txt", "F");
+    File(L"A\\G", "file G");
+    Dir(L"B\\G");
+    Dir(L"A\\H");
+    File(L"A\\H\\h.txt", "H");
+    File(L"B\\H", "file H");
+    File(L"A\\w1.txt", "W1");
+    File(L"A\\w2.txt", "W2");
+    // Names that reach MAX_PATH only where they would arrive.
+    std::wstring deep = m_dir + L"deep";
+    ::CreateDirectoryW(deep.c_str(), NULL);
+    while (deep.size() < MAX_PATH - 12) {
+        deep += L"\\dddddddddd";
+        ::CreateDirectoryW(deep.c_str(), NULL);
+    }
+    std::wstring longName = std::wstring(MAX_PATH - deep.size(), L'n') + L".txt";
+    std::wstring beyond = deep + L"\\eeeeeeeeee";
+    ASSERT_TRUE(::CreateDirectoryW((L"\\\\?\\" + beyond).c_str(), NULL));
+    File((L"A\\" + longName).c_str(), "L");
+    Dir(L"A\\nest");
+    File((L"A\\nest\\" + longName).c_str(), "N");
+    struct Case {
+        const wchar_t* what;
+        std::wstring from;
+        std::wstring to;
+        DWORD error;
+    } cases[] = {
+        {L"file onto a folder", m_a + L"\\G", m_b, ERROR_ALREADY_EXISTS},
+        {L"folder onto a file", m_a + L"\\H", m_b, ERROR_ALREADY_EXISTS},
+        {L"into its own folder", m_a + L"\\f.txt", m_a, ERROR_ALREADY_EXISTS},
+        {L"wildcard", m_a + L"\\*.txt", m_b, ERROR_INVALID_NAME},
+        {L"missing", m_a + L"\\none.txt", m_b, ERROR_FILE_NOT_FOUND},
+        {L"destination missing", m_a + L"\\f.txt", m_dir + L"none", ERROR_PATH_NOT_FOUND},
+        {L"destination a file", m_a + L"\\f.txt", m_a + L"\\w1.txt", ERROR_PATH_NOT_FOUND},
+        {L"file beyond MAX_PATH there", m_a + L"\\" + longName, deep, ERROR_FILENAME_EXCED_RANGE},
+        {L"folder's file beyond MAX_PATH there", m_a + L"\\nest", deep, ERROR_FILENAME_EXCED_RANGE},
+        {L"destination beyond MAX_PATH", m_a + L"\\f.txt", beyond, ERROR_FILENAME_EXCED_RANGE},
+        {L"destination beyond MAX_PATH, long form", m_a + L"\\f.txt", L"\\\\?\\" + beyond, ERROR_FILENAME_EXCED_RANGE},
+    };
+    Tree source = TreeOf(m_a);
+    Tree dest = TreeOf(m_b);
+    Tree deepDest = TreeOf(deep);
+    ASSERT_EQ(deepDest, (Tree{{L"eeeeeeeeee", "<dir>"}}));
+    for (const Case& c : cases) {
+        for (Op op : {kCopy, kMove}) {
+            SCOPED_TRACE(testing::Message() << c.what << (op == kCopy ? " copied" : " moved"));
+            EXPECT_EQ(Run(op, c.from, c.to), 0);
+            EXPECT_EQ(m_nError, c.error);
+            EXPECT_EQ(TreeOf(m_a), source);
+            EXPECT_EQ(TreeOf(m_b), dest);
+            EXPECT_EQ(TreeOf(deep), deepDest);
+        }
+    }
+}
+
+TEST_F(FileTransfer, SelfGuardKnowsEverySpellingOfAFolder)
+{
+    std::wstring folder = Dir(L"A\\Folder with a long name");
+    File(L"A\\Folder with a long name\\f.txt", "F");
+    std::wstring child = Dir(L"A\\Folder with a long name\\child");
+    wchar_t shortName[MAX_PATH] = {};
+    ::GetShortPathNameW(folder.c_str(), shortName, MAX_PATH);
+    std::wstring upper = folder;
+    for (wchar_t& ch : upper)
+        ch = towupper(ch);
+    const std::wstring kFroms[] = {L"\\\\?\\" + folder, shortName, upper, folder + L"\\"};
+    Tree before = TreeOf(folder);
+    for (const std::wstring& from : kFroms) {
+        for (Op op : {kCopy, kMove}) {
+            SCOPED_TRACE(testing::Message() << (op == kCopy ? "copy of " : "move of ") << from);
+            EXPECT_EQ(Run(op, from, child), 0);
+            EXPECT_EQ(m_nError, (DWORD)ERROR_BAD_PATHNAME);
+            EXPECT_EQ(TreeOf(folder), before);
+        }
+    }
+}
+
+TEST_F(FileTransfer, DriveRootIsNeitherMovedNorCopied)
+{
+    // The drive of the sandbox, into a folder on it whose names would all reach MAX_PATH: were the root
+    // taken, nothing of it could arrive.
+    std::wstring root = m_dir.substr(0, 3);
+    std::wstring deep = L"\\\\?\\" + m_dir + L"deep";
+    ::CreateDirectoryW(deep.c_str(), NULL);
+    while (deep.size() < MAX_PATH + 4 - 2) {
+        deep += L"\\d";
+        ::CreateDirectoryW(deep.c_str(), NULL);
+    }
+    deep = deep.substr(4);
+    ASSERT_TRUE(IsDir(deep));
+    for (const std::wstring& from : {root, L"\\\\?\\" + root}) {
+        for (Op op : {kCopy, kMove}) {
+            SCOPED_TRACE(testing::Message() << (op == kCopy ? "copy of " : "move of ") << from);
+            EXPECT_EQ(Run(op, from, deep), 0);
+            EXPECT_EQ(m_nError, (DWORD)ERROR_ACCESS_DENIED);
+            EXPECT_EQ(TreeOf(deep), Tree());
+        }
+    }
+    EXPECT_EQ(Run(kMove, root, m_b), 0);
+    EXPECT_EQ(TreeOf(m_b), Tree());
+}
+
+TEST_F(FileTransfer, AnswersDecideEachNameOfAList)
+{
+    File(L"A\\one.txt", "A1");
+    File(L"A\\two.txt", "A2");
+    File(L"A\\three.txt", "A3");
+    vytest::WriteAll(m_b + L"\\one.txt", "B1");
+    vytest::WriteAll(m_b + L"\\two.txt", "B2");
+    {
+        // The first kept, the other free: partly done.
+        vytest::MsgBoxCatcher boxes(IDNO);
+        ::SetLastError(0);
+        EXPECT_EQ(m_fs.Move(List({m_a + L"\\one.txt", m_a + L"\\three.txt"}).c_str(), m_b.c_str()), 0);
+        EXPECT_EQ(::GetLastError(), (DWORD)ERROR_PARTIAL_COPY);
+        EXPECT_EQ(boxes.Count(), 1u);
+    }
+    EXPECT_EQ(TreeOf(m_a), (Tree{{L"one.txt", "A1"}, {L"two.txt", "A2"}}));
+    EXPECT_EQ(TreeOf(m_b), (Tree{{L"one.txt", "B1"}, {L"two.txt", "B2"}, {L"three.txt", "A3"}}));
+    {
+        // Cancel ends the list: nothing after it is asked or done.
+        vytest::MsgBoxCatcher boxes(IDCANCEL);
+        EXPECT_EQ(m_fs.Copy(List({m_a + L"\\one.txt", m_a + L"\\two.txt"}).c_str(), m_b.c_str()), 0);
+        EXPECT_EQ(::GetLastError(), (DWORD)ERROR_CANCELLED);
+        EXPECT_EQ(boxes.Count(), 1u);
+    }
+    EXPECT_EQ(TreeOf(m_b), (Tree{{L"one.txt", "B1"}, {L"two.txt", "B2"}, {L"three.txt", "A3"}}));
 }
 
 TEST_F(FileSysSandbox, DeleteAsksUnlessToldNot)

@@ -141,11 +141,91 @@ TEST(VyPidl, ConcatAndAppendJoinCopies)
 
     EXPECT_EQ(idl.Append(NULL), nullptr);
     EXPECT_EQ(idl.m_pidl, nullptr);
-    idl.Append(a);
+    idl.Delete(idl.Append(a));
     ITEMIDLIST* appended = idl.Append(b);
-    EXPECT_EQ(appended, idl.m_pidl);
+    EXPECT_NE(appended, idl.m_pidl);
     EXPECT_EQ(idl.Compare(appended, ab), 0);
-    for (ITEMIDLIST* list : {a, b, onlyA, copyA, ab, idl.m_pidl})
+    EXPECT_EQ(idl.Compare(idl.m_pidl, ab), 0);
+    for (ITEMIDLIST* list : {a, b, onlyA, copyA, ab, appended, idl.m_pidl})
+        idl.Delete(list);
+}
+
+namespace {
+
+// The object's list is a live block of the shell allocator holding exactly the expected items.
+void ExpectOwnList(CVyPidl& idl, ITEMIDLIST* expected)
+{
+    ASSERT_NE(idl.m_pidl, nullptr);
+    EXPECT_EQ(idl.m_pMalloc->DidAlloc(idl.m_pidl), 1);
+    EXPECT_EQ(idl.Compare(idl.m_pidl, expected), 0);
+}
+
+}
+
+TEST(VyPidl, CopiedObjectAppendsToAListOfItsOwn)
+{
+    CVyPidl idl;
+    ITEMIDLIST* x = MakeList(idl, {6});
+    ITEMIDLIST* y = MakeList(idl, {4}, 3);
+    ITEMIDLIST* xy = idl.Concat(x, y);
+    CVyPidl a;
+    a.Delete(a.Append(x));
+    CVyPidl b(a);
+    EXPECT_NE(b.m_pidl, a.m_pidl);
+    b.Delete(b.Append(y));
+    ExpectOwnList(a, x);
+    ExpectOwnList(b, xy);
+    a.Delete(a.Append(y));
+    ExpectOwnList(a, xy);
+    for (ITEMIDLIST* list : {x, y, xy, a.m_pidl, b.m_pidl})
+        idl.Delete(list);
+}
+
+TEST(VyPidl, AssignedObjectAppendsToAListOfItsOwn)
+{
+    CVyPidl idl;
+    ITEMIDLIST* x = MakeList(idl, {6});
+    ITEMIDLIST* y = MakeList(idl, {4}, 3);
+    ITEMIDLIST* xy = idl.Concat(x, y);
+    CVyPidl a;
+    a.Delete(a.Append(x));
+    CVyPidl b;
+    b.Delete(b.Append(y));
+    b = a;
+    EXPECT_NE(b.m_pidl, a.m_pidl);
+    b.Delete(b.Append(y));
+    ExpectOwnList(a, x);
+    ExpectOwnList(b, xy);
+    b = b;
+    ExpectOwnList(b, xy);
+    CVyPidl empty;
+    b = empty;
+    EXPECT_EQ(b.m_pidl, nullptr);
+    for (ITEMIDLIST* list : {x, y, xy, a.m_pidl})
+        idl.Delete(list);
+}
+
+TEST(VyPidl, ListReturnedByAppendIsTheCallersToFree)
+{
+    CVyPidl idl;
+    ITEMIDLIST* x = MakeList(idl, {6});
+    ITEMIDLIST* y = MakeList(idl, {4}, 3);
+    ITEMIDLIST* xy = idl.Concat(x, y);
+    CVyPidl p;
+    ITEMIDLIST* returned = p.Append(x);
+    EXPECT_NE(returned, p.m_pidl);
+    p.Delete(returned);
+    ExpectOwnList(p, x);
+    returned = p.Append(y);
+    ExpectOwnList(p, xy);
+    EXPECT_EQ(p.Compare(returned, xy), 0);
+    p.Delete(returned);
+    // Freeing the object's own list clears it: the next Append starts a new one.
+    p.Delete(p.m_pidl);
+    EXPECT_EQ(p.m_pidl, nullptr);
+    p.Delete(p.Append(y));
+    ExpectOwnList(p, y);
+    for (ITEMIDLIST* list : {x, y, xy, p.m_pidl})
         idl.Delete(list);
 }
 

@@ -25,7 +25,7 @@ inline CVyString ListOf(const std::vector<std::wstring>& names)
 }
 
 // While alive, every dialog the shell raises on this thread is counted and answered with the given
-// button.
+// button; message boxes are left to vytest::MsgBoxCatcher.
 class ShellDialogAnswerer {
 public:
     explicit ShellDialogAnswerer(int answer) : m_answer(answer)
@@ -48,7 +48,9 @@ private:
     static LRESULT CALLBACK HookBus(int code, WPARAM wParam, LPARAM lParam)
     {
         const CWPRETSTRUCT* msg = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
-        if (code == HC_ACTION && msg->message == WM_INITDIALOG && Top()) {
+        const int kMsgBoxTextId = 0xFFFF;
+        if (code == HC_ACTION && msg->message == WM_INITDIALOG && Top() &&
+            !::GetDlgItem(msg->hwnd, kMsgBoxTextId)) {
             ++Top()->m_nDialogs;
             // Ended before its modal loop starts, it is never shown and never takes the focus.
             ::EndDialog(msg->hwnd, Top()->m_answer);

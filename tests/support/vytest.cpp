@@ -71,8 +71,8 @@ std::wstring WindowText(HWND hWnd)
 
 }
 
-MsgBoxCatcher::MsgBoxCatcher()
-    : m_hHook(nullptr), m_pOuter(t_pTop)
+MsgBoxCatcher::MsgBoxCatcher(int answer)
+    : m_hHook(nullptr), m_pOuter(t_pTop), m_nAnswer(answer)
 {
     // One hook a thread: the innermost catcher records, outer ones wait until it is gone.
     if (!m_pOuter) m_hHook = ::SetWindowsHookExW(WH_CALLWNDPROCRET, HookBus, nullptr, ::GetCurrentThreadId());
@@ -104,7 +104,7 @@ void MsgBoxCatcher::Catch(HWND hBox)
     box.style = StyleFromButtons(hBox);
     m_boxes.push_back(box);
     // Ending it before its modal loop starts closes it without it ever being shown.
-    ::EndDialog(hBox, CloseButton(box.style));
+    ::EndDialog(hBox, m_nAnswer ? m_nAnswer : CloseButton(box.style));
 }
 
 namespace {

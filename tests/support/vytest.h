@@ -20,10 +20,11 @@ struct MsgBox {
     UINT style;
 };
 
-// While alive, every message box raised on the creating thread is recorded and closed at once.
+// While alive, every message box raised on the creating thread is recorded and closed at once, with
+// the given button or, for 0, the one that makes no choice (Cancel, No or OK).
 class MsgBoxCatcher {
 public:
-    MsgBoxCatcher();
+    explicit MsgBoxCatcher(int answer = 0);
     ~MsgBoxCatcher();
     MsgBoxCatcher(const MsgBoxCatcher&) = delete;
     MsgBoxCatcher& operator=(const MsgBoxCatcher&) = delete;
@@ -39,6 +40,7 @@ private:
 
     HHOOK m_hHook;
     MsgBoxCatcher* m_pOuter;
+    int m_nAnswer;
     std::vector<MsgBox> m_boxes;
 };
 

@@ -1,5 +1,6 @@
 // Forms: main-window rule, class and descriptor, the work area beside a taskbar, tray icons.
 #include "support/formtest.h"
+#include "support/reportcatcher.h"
 #include "window/taskbar_fixture.h"
 
 #include <gtest/gtest.h>
@@ -195,6 +196,20 @@ TEST_F(FormTest, WithoutTaskbarTheWholeDesktopIsReportedWithAMessage)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, L"Shell_TrayWnd doesn't exist");
     EXPECT_EQ(boxes[0].hOwner, nullptr);
+}
+
+TEST_F(FormTest, WithoutTaskbarAHostReporterIsToldAndNoBoxAppears)
+{
+    size_t nBoxes = 1;
+    vytest::ReportCatcher reports;
+    ASSERT_TRUE(vytest::RunOnShellFreeDesktop([&](vytest::MsgBoxCatcher& catcher) {
+        CVyForm form;
+        form.GetRectDesktop();
+        nBoxes = catcher.Count();
+    }));
+    EXPECT_EQ(0u, nBoxes);
+    ASSERT_EQ(1u, reports.Count());
+    EXPECT_EQ(L"Shell_TrayWnd doesn't exist", reports.Last().text);
 }
 
 TEST_F(FormTest, CenterDesktopCentresInTheWorkAreaAndStartsAnOversizedSpanAtItsEdge)
