@@ -121,7 +121,7 @@ public:
     operator HFONT() const;
 
     int GetLogFont(LOGFONTW* plf);          // GetObjectW of the font
-    HFONT Create(const LOGFONTW* plf);            // null on failure, the former font kept
+    HFONT Create(const LOGFONTW* plf);      // null on failure, the former font kept
     HFONT CreateHyperLink();                // an underlined copy of the current font
     int Delete();                           // deletes an owned font; back to DEFAULT_GUI_FONT
 
