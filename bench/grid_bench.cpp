@@ -1,5 +1,5 @@
-// The data grid's cell writes, reads, repaint and memory, side by side with a report-mode list view
-// holding the same texts.
+// The data grid's cell writes, reads, repaint, memory and far jumps of the current cell, side by side
+// with a report-mode list view holding the same texts or rows.
 #include "grid/datagrid.h"
 
 #include "benchclock.h"
@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@ const int kColWidth = 100;
 const int kRowHeight = 21;
 const int kRepaints = 20;
 const size_t kRecordBytes = (13 + 8 + 1) * sizeof(wchar_t);
+const int kJumpRows = 32000;
+const int kJumpCols = 5;
+const int kJumps = 5;
 
 // Committed private memory, summed over the address space: the process counters of the
 // system under test do not report it.
@@ -203,6 +207,100 @@ void RepaintPeer(HWND hHost, int cx, int cy, const std::vector<std::wstring>& te
                 "list view (1000 rows)", msList, "grid", msGrid, msGrid / msList);
 }
 
+struct JumpResult {
+    double msMove;      // the message alone
+    double msPainted;   // the message and the repaint it causes
+};
+
+// Means over runs that each start from their own state.
+JumpResult JumpMs(HWND hWnd, const std::function<void()>& prepare, const std::function<void()>& jump)
+{
+    JumpResult r = { 0, 0 };
+    for (int i = 0; i < kJumps; ++i) {
+        prepare();
+        ::UpdateWindow(hWnd);
+        double start = Now();
+        jump();
+        double moved = Now();
+        ::UpdateWindow(hWnd);
+        r.msMove += moved - start;
+        r.msPainted += Now() - start;
+    }
+    r.msMove *= 1000.0 / kJumps;
+    r.msPainted *= 1000.0 / kJumps;
+    return r;
+}
+
+void PrintJump(const char* pszWhat, const JumpResult& r, const char* pszTarget)
+{
+    std::printf("   %-42s %10.2f %12.2f   %s\n", pszWhat, r.msMove, r.msPainted, pszTarget);
+}
+
+void SendKey(HWND hWnd, WPARAM vk, bool bCtrl)
+{
+    BYTE state[256];
+    ::GetKeyboardState(state);
+    BYTE saved = state[VK_CONTROL];
+    state[VK_CONTROL] = bCtrl ? 0x80 : 0;
+    ::SetKeyboardState(state);
+    ::SendMessageW(hWnd, WM_KEYDOWN, vk, 1);
+    state[VK_CONTROL] = saved;
+    ::SetKeyboardState(state);
+}
+
+// The peer: a virtual report list view of as many rows, its focus taken from the first to the
+// last item by the End key and by LVM_ENSUREVISIBLE.
+void JumpPeer(HWND hHost, int cx, int cy, JumpResult* pKey, JumpResult* pSet)
+{
+    HWND hList = ::CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDATA, 0, 0,
+                                   cx, cy, hHost, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    LVCOLUMNW col = {};
+    col.mask = LVCF_WIDTH;
+    col.cx = kColWidth;
+    for (int c = 0; c < kJumpCols; ++c)
+        ::SendMessageW(hList, LVM_INSERTCOLUMNW, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&col));
+    ::SendMessageW(hList, LVM_SETITEMCOUNT, kJumpRows, 0);
+    auto toFirst = [hList] {
+        LVITEMW item = {};
+        item.stateMask = item.state = LVIS_FOCUSED | LVIS_SELECTED;
+        ::SendMessageW(hList, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&item));
+        ::SendMessageW(hList, LVM_ENSUREVISIBLE, 0, FALSE);
+    };
+    *pKey = JumpMs(hList, toFirst, [hList] { SendKey(hList, VK_END, false); });
+    *pSet = JumpMs(hList, toFirst, [hList] { ::SendMessageW(hList, LVM_ENSUREVISIBLE, kJumpRows - 1, FALSE); });
+    ::DestroyWindow(hList);
+}
+
+void CompareJumps(HWND hHost, int cx, int cy)
+{
+    CVyDataGrid grid;
+    HWND hGrid = MakeGrid(grid, hHost, cx, cy);
+    ::SendMessageW(hGrid, DGM_SETSIZE, kJumpRows, kJumpCols);
+    auto toFirst = [hGrid] { ::SendMessageW(hGrid, DGM_SETCURCELL, 1, 1); };
+    JumpResult key = JumpMs(hGrid, toFirst, [hGrid] { SendKey(hGrid, VK_END, true); });
+    JumpResult set = JumpMs(hGrid, toFirst, [hGrid] { ::SendMessageW(hGrid, DGM_SETCURCELL, kJumpRows, 1); });
+    int nMin = 0, nMax = 0;
+    ::GetScrollRange(hGrid, SB_VERT, &nMin, &nMax);
+    auto viewAtEnd = [hGrid, nMax] {
+        ::SendMessageW(hGrid, DGM_SETCURCELL, 1, 1);
+        ::SendMessageW(hGrid, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, nMax), 0);
+    };
+    JumpResult down = JumpMs(hGrid, viewAtEnd, [hGrid] { SendKey(hGrid, VK_DOWN, false); });
+    ::DestroyWindow(hGrid);
+    JumpResult listKey, listSet;
+    JumpPeer(hHost, cx, cy, &listKey, &listSet);
+
+    std::printf("6. current cell from row 1 to row %d of %d (mean of %d)\n", kJumpRows, kJumpRows, kJumps);
+    std::printf("   %-42s %10s %12s\n", "", "ms moving", "ms + repaint");
+    PrintJump("list view End key", listKey, "");
+    PrintJump("grid Ctrl+End", key, "(target <= 20 ms)");
+    PrintJump("grid Down on row 1, view at the last row", down, "(target <= 20 ms)");
+    PrintJump("list view LVM_ENSUREVISIBLE", listSet, "");
+    PrintJump("grid DGM_SETCURCELL", set, "(target <= 20 ms)");
+    std::printf("   ratio grid / list view with repaint: key %.2f, message %.2f\n",
+                key.msPainted / listKey.msPainted, set.msPainted / listSet.msPainted);
+}
+
 }
 
 int main()
@@ -245,8 +343,9 @@ int main()
     std::printf("   write cost 10^6 / 10^4: %.2f (target <= 2)\n\n", results[2].usWrite / results[0].usWrite);
     RepaintPeer(hHost, cx, cy, texts, msRepaint);
     double perCell = static_cast<double>(cbGrown) / 1e6;
-    std::printf("5. private bytes per cell at 10^6 cells of 8 characters: %.1f, record %u bytes, ratio %.2f (target <= 2)\n",
+    std::printf("5. private bytes per cell at 10^6 cells of 8 characters: %.1f, record %u bytes, ratio %.2f (target <= 2)\n\n",
                 perCell, static_cast<unsigned>(kRecordBytes), perCell / static_cast<double>(kRecordBytes));
+    CompareJumps(hHost, cx, cy);
     ::DestroyWindow(hHost);
     return 0;
 }

@@ -1,5 +1,6 @@
-// The list view against a plain "SysListView32" driven by raw messages: filling rows of texts,
-// sorting by a text column, and moving the bottom row to the top.
+// The list view against a plain "SysListView32" driven by raw messages: filling rows of
+// texts, sorting by a text column, selecting every row, and moving a row from one end to the other
+// (the raw side reads the row, deletes it and inserts it again at the other end).
 #include "vyclass.h"
 
 #include <algorithm>
@@ -13,7 +14,8 @@ namespace {
 
 const int kRows = 10000;
 const int kColumns = 10;
-const int kRepeats = 2;         // the best of these runs counts
+const int kRepeats = 3;         // the best of these runs counts
+const int kSorts = 4;           // sorts of each side per run
 const int kChunk = 500;         // rows per turn of each fill
 const int kSortColumn = 3;
 
@@ -62,22 +64,6 @@ int CALLBACK PlainCompareData(LPARAM data1, LPARAM data2, LPARAM column)
 {
     const auto& cells = Cells().cells;
     return wcscmp(cells[static_cast<size_t>(data1)][column].c_str(), cells[static_cast<size_t>(data2)][column].c_str());
-}
-
-HWND g_hPlainList;
-
-// Sorting by row index, as the extended sort hands them: each pair's texts are read from the control.
-int CALLBACK PlainCompareIndex(LPARAM index1, LPARAM index2, LPARAM column)
-{
-    wchar_t a[64] = L"", b[64] = L"";
-    LVITEMW lvi = {};
-    lvi.iSubItem = static_cast<int>(column);
-    lvi.cchTextMax = 64;
-    lvi.pszText = a;
-    ::SendMessageW(g_hPlainList, LVM_GETITEMTEXTW, static_cast<WPARAM>(index1), reinterpret_cast<LPARAM>(&lvi));
-    lvi.pszText = b;
-    ::SendMessageW(g_hPlainList, LVM_GETITEMTEXTW, static_cast<WPARAM>(index2), reinterpret_cast<LPARAM>(&lvi));
-    return wcscmp(a, b);
 }
 
 HWND MakeParent(CVyForm& form)
@@ -160,13 +146,15 @@ void FillPlain(HWND hList, int first, int last)
     }
 }
 
-// One measured run: fresh windows, the fills, the sorts and the move, in seconds.
+// One measured run: fresh windows, the fills, the sorts, the selection and the moves, in seconds.
 struct Run {
     double fillView, fillPlain;
-    double sortView, sortPlainEx, sortPlainData;
-    double move;
-    bool sortedAlikeEx;
+    double sortView, sortPlainData;
+    double selectView, selectPlain;
+    double upView, upPlain;
+    double downView, downPlain;
     bool sortedAlikeData;
+    bool selectedAll;
     bool moved;
 };
 
@@ -200,32 +188,101 @@ void MeasureFill(TableListView& view, HWND hPlain, Run& run)
     }
 }
 
+// Both sides sort the same records from the same order, kSorts times in turn;
+// the quickest counts.
 void MeasureSort(TableListView& view, HWND hPlain, Run& run)
 {
-    double t = Now();
-    view.SortItems(kSortColumn, 0);
-    run.sortView = Now() - t;
-    t = Now();
-    ::SendMessageW(hPlain, LVM_SORTITEMSEX, kSortColumn, reinterpret_cast<LPARAM>(PlainCompareIndex));
-    run.sortPlainEx = Now() - t;
-    run.sortedAlikeEx = SameColumn(view, hPlain, kSortColumn);
-    // Back to the fill order, then the same text sort by item data.
-    ::SendMessageW(hPlain, LVM_SORTITEMS, 0, reinterpret_cast<LPARAM>(PlainCompareData));
-    t = Now();
-    ::SendMessageW(hPlain, LVM_SORTITEMS, kSortColumn, reinterpret_cast<LPARAM>(PlainCompareData));
-    run.sortPlainData = Now() - t;
-    run.sortedAlikeData = SameColumn(view, hPlain, kSortColumn);
+    run.sortView = run.sortPlainData = 1e9;
+    run.sortedAlikeData = true;
+    for (int i = 0; i < kSorts; ++i) {
+        view.SortItems(0, 0);
+        ::SendMessageW(hPlain, LVM_SORTITEMS, 0, reinterpret_cast<LPARAM>(PlainCompareData));
+        view.SortItems(kSortColumn + 1, 0);
+        ::SendMessageW(hPlain, LVM_SORTITEMS, kSortColumn + 1, reinterpret_cast<LPARAM>(PlainCompareData));
+        double t = Now();
+        view.SortItems(kSortColumn, 0);
+        run.sortView = std::min(run.sortView, Now() - t);
+        t = Now();
+        ::SendMessageW(hPlain, LVM_SORTITEMS, kSortColumn, reinterpret_cast<LPARAM>(PlainCompareData));
+        run.sortPlainData = std::min(run.sortPlainData, Now() - t);
+        run.sortedAlikeData = run.sortedAlikeData && SameColumn(view, hPlain, kSortColumn);
+    }
 }
 
-void MeasureMove(TableListView& view, Run& run)
+void MeasureSelectAll(TableListView& view, HWND hPlain, Run& run)
+{
+    double t = Now();
+    view.SelectAllItems();
+    run.selectView = Now() - t;
+    LVITEMW lvi = {};
+    lvi.state = LVIS_SELECTED;
+    lvi.stateMask = LVIS_SELECTED;
+    t = Now();
+    ::SendMessageW(hPlain, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&lvi));
+    run.selectPlain = Now() - t;
+    run.selectedAll = view.GetSelectedCount() == kRows;
+    view.UnselectItem(-1);
+    lvi.state = 0;
+    ::SendMessageW(hPlain, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&lvi));
+}
+
+// A host's own move with raw messages: the row's data and texts read, the row deleted and inserted
+// again at the other end, focused.
+void MovePlain(HWND hList, int from, int to)
+{
+    wchar_t texts[kColumns][64] = {};
+    LVITEMW lvi = {};
+    lvi.mask = LVIF_PARAM;
+    lvi.iItem = from;
+    ::SendMessageW(hList, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&lvi));
+    for (int c = 0; c < kColumns; ++c) {
+        LVITEMW sub = {};
+        sub.iSubItem = c;
+        sub.pszText = texts[c];
+        sub.cchTextMax = 64;
+        ::SendMessageW(hList, LVM_GETITEMTEXTW, static_cast<WPARAM>(from), reinterpret_cast<LPARAM>(&sub));
+    }
+    ::SendMessageW(hList, LVM_DELETEITEM, static_cast<WPARAM>(from), 0);
+    lvi.mask = LVIF_TEXT | LVIF_PARAM | LVIF_STATE;
+    lvi.iItem = to;
+    lvi.pszText = texts[0];
+    lvi.state = LVIS_FOCUSED;
+    lvi.stateMask = LVIS_FOCUSED;
+    int row = static_cast<int>(::SendMessageW(hList, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&lvi)));
+    for (int c = 1; c < kColumns; ++c) {
+        LVITEMW sub = {};
+        sub.iSubItem = c;
+        sub.pszText = texts[c];
+        ::SendMessageW(hList, LVM_SETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&sub));
+    }
+}
+
+bool MovedTo(TableListView& view, int row, const CVyString& text)
+{
+    return ::lstrcmpW(view.GetItemText(row, 0), text) == 0 && view.GetFocusedItem() == row;
+}
+
+void MeasureMoves(TableListView& view, HWND hPlain, Run& run)
 {
     const int last = kRows - 1;
     CVyString bottom = view.GetItemText(last, 0);
     view.SetItemFocused(last);
     double t = Now();
     view.MoveItemToTop(last);
-    run.move = Now() - t;
-    run.moved = ::lstrcmpW(view.GetItemText(0, 0), bottom) == 0 && view.GetFocusedItem() == 0;
+    run.upView = Now() - t;
+    t = Now();
+    MovePlain(hPlain, last, 0);
+    run.upPlain = Now() - t;
+    run.moved = MovedTo(view, 0, bottom);
+
+    CVyString top = view.GetItemText(0, 0);
+    t = Now();
+    view.MoveItemToBottom(0);
+    run.downView = Now() - t;
+    t = Now();
+    MovePlain(hPlain, 0, last);
+    run.downPlain = Now() - t;
+    run.moved = run.moved && MovedTo(view, last, top);
 }
 
 // With bQuiet the host has turned the lists' redrawing off, as it would around a large change.
@@ -238,14 +295,14 @@ bool MeasureRun(Run& run, bool bQuiet)
     HWND hPlain = MakePlain(plainParent);
     if (!hPlain)
         return false;
-    g_hPlainList = hPlain;
     if (bQuiet) {
         view.SendMessageW(WM_SETREDRAW, FALSE, 0);
         ::SendMessageW(hPlain, WM_SETREDRAW, FALSE, 0);
     }
     MeasureFill(view, hPlain, run);
     MeasureSort(view, hPlain, run);
-    MeasureMove(view, run);
+    MeasureSelectAll(view, hPlain, run);
+    MeasureMoves(view, hPlain, run);
     viewParent.Destroy();
     plainParent.Destroy();
     return true;
@@ -253,15 +310,22 @@ bool MeasureRun(Run& run, bool bQuiet)
 
 void Keep(Run& best, const Run& run)
 {
-    best.fillView = std::min(best.fillView, run.fillView);
-    best.fillPlain = std::min(best.fillPlain, run.fillPlain);
-    best.sortView = std::min(best.sortView, run.sortView);
-    best.sortPlainEx = std::min(best.sortPlainEx, run.sortPlainEx);
-    best.sortPlainData = std::min(best.sortPlainData, run.sortPlainData);
-    best.move = std::min(best.move, run.move);
-    best.sortedAlikeEx = best.sortedAlikeEx && run.sortedAlikeEx;
+    double* pBest[] = {&best.fillView, &best.fillPlain, &best.sortView, &best.sortPlainData,
+                       &best.selectView, &best.selectPlain, &best.upView, &best.upPlain, &best.downView,
+                       &best.downPlain};
+    const double* pRun[] = {&run.fillView, &run.fillPlain, &run.sortView, &run.sortPlainData,
+                            &run.selectView, &run.selectPlain, &run.upView, &run.upPlain, &run.downView,
+                            &run.downPlain};
+    for (size_t i = 0; i < sizeof(pBest) / sizeof(pBest[0]); ++i)
+        *pBest[i] = std::min(*pBest[i], *pRun[i]);
     best.sortedAlikeData = best.sortedAlikeData && run.sortedAlikeData;
+    best.selectedAll = best.selectedAll && run.selectedAll;
     best.moved = best.moved && run.moved;
+}
+
+void Row(const char* what, double view, double plain, const char* target)
+{
+    std::printf("| %s | %.1f | %.1f | %.2f | %s |\n", what, view * 1e3, plain * 1e3, view / plain, target);
 }
 
 void Print(const char* what, const Run& best)
@@ -269,16 +333,13 @@ void Print(const char* what, const Run& best)
     std::printf("%s\n\n", what);
     std::printf("| measure | CVyListView ms | raw messages ms | ratio | target |\n");
     std::printf("|---|---|---|---|---|\n");
-    std::printf("| fill | %.1f | %.1f | %.2f | <= 1.10 |\n", best.fillView * 1e3, best.fillPlain * 1e3,
-                best.fillView / best.fillPlain);
-    std::printf("| sort by text, vs LVM_SORTITEMSEX | %.1f | %.1f | %.2f | <= 1.20 |\n", best.sortView * 1e3,
-                best.sortPlainEx * 1e3, best.sortView / best.sortPlainEx);
-    std::printf("| sort by text, vs LVM_SORTITEMS (same records) | %.1f | %.1f | %.2f | - |\n",
-                best.sortView * 1e3, best.sortPlainData * 1e3, best.sortView / best.sortPlainData);
-    std::printf("\nmove the bottom row to the top: %.0f us (%.1f us per exchange)\n", best.move * 1e6,
-                best.move * 1e6 / (kRows - 1));
-    std::printf("same order as the view: LVM_SORTITEMSEX %s, LVM_SORTITEMS %s; moved row on top and focused: %s\n\n",
-                best.sortedAlikeEx ? "yes" : "NO", best.sortedAlikeData ? "yes" : "NO", best.moved ? "yes" : "NO");
+    Row("fill", best.fillView, best.fillPlain, "ratio <= 1.10");
+    Row("sort by text, vs LVM_SORTITEMS (same records)", best.sortView, best.sortPlainData, "ratio <= 1.20");
+    Row("select all, vs LVM_SETITEMSTATE -1", best.selectView, best.selectPlain, "view <= 50 ms");
+    Row("move bottom -> top, vs delete and insert", best.upView, best.upPlain, "view <= 100 ms");
+    Row("move top -> bottom, vs delete and insert", best.downView, best.downPlain, "view <= 100 ms");
+    std::printf("\nsame order as the view: %s; all selected: %s; moved rows at the other end and focused: %s\n\n",
+                best.sortedAlikeData ? "yes" : "NO", best.selectedAll ? "yes" : "NO", best.moved ? "yes" : "NO");
 }
 
 }
@@ -290,7 +351,7 @@ int main()
     Cells();
     std::printf("%d rows x %d columns, best of %d runs each\n\n", kRows, kColumns, kRepeats);
     for (bool bQuiet : {false, true}) {
-        Run best = {1e9, 1e9, 1e9, 1e9, 1e9, 1e9, true, true, true};
+        Run best = {1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, true, true, true};
         for (int i = 0; i < kRepeats; ++i) {
             Run run;
             if (!MeasureRun(run, bQuiet)) {

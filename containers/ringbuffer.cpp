@@ -1,6 +1,7 @@
 #include "containers/ringbuffer.h"
 
 #include "containers/lockedfield.h"
+#include "threads/threadmark.h"
 
 #include <string.h>
 
@@ -9,6 +10,8 @@ namespace {
 // About 40 us: a consumer reading without pause asks again within it, so a streaming fill thread
 // rarely sleeps and its requests rarely reach the kernel.
 const int kHungerSpins = 2000;
+// A copy still in flight after this many spins may be one whose thread has ended.
+const int kCopierCheckSpins = 4096;
 
 LONG Smaller(LONG a, LONG b)
 {
@@ -126,9 +129,13 @@ void CVyRingBuffer::CleanUp()
 void CVyRingBuffer::Clear()
 {
     ReleaseHeldLevels();
+    // A fill in progress ends first, or it would write into the emptied ring and could end the
+    // stream that starts after the Clear.
+    m_FillLock.Lock();
     Lock();
     Reset();
     Unlock();
+    m_FillLock.Unlock();
 }
 
 // Inflow and Outflow decide under the ring lock and copy after releasing it, so a write and a
@@ -221,9 +228,7 @@ int CVyRingBuffer::Lock(DWORD dwTimeout)
 {
     if (!m_RingLock.Lock(dwTimeout))
         return 0;
-    // A copy in flight takes no lock to finish, and lasts microseconds.
-    while (m_lWriting || m_lReading)
-        YieldProcessor();
+    AwaitCopies();
     return 1;
 }
 
@@ -246,7 +251,10 @@ void CVyRingBuffer::SetProducer(CVyObject* pProducer)
 
 void CVyRingBuffer::SetFillParam(LONG lFillParam)
 {
+    // A fill in progress keeps the value it was asked with.
+    m_FillLock.Lock();
     m_lFillParam = lFillParam;
+    m_FillLock.Unlock();
 }
 
 void CVyRingBuffer::TellProducerNeedData()
@@ -372,12 +380,16 @@ DWORD CVyRingBuffer::AwaitHunger()
 
 BOOL CVyRingBuffer::TakeSide(volatile LONG& lSide, DWORD dwTimeout)
 {
+    LONG lMe = vythreadmark::Current();
     for (;;) {
         if (!m_RingLock.Lock(dwTimeout))
             return FALSE;
-        // A second copy on the same side would overlap the first: the ring counts as busy.
+        // A second copy on the same side would overlap the first: the ring counts as busy, unless
+        // the first one's thread has ended.
+        if (lSide != 0 && vythreadmark::HasEnded(lSide))
+            AwaitCopies();
         if (lSide == 0) {
-            lSide = 1;
+            lSide = lMe;
             return TRUE;
         }
         m_RingLock.Unlock();
@@ -385,6 +397,50 @@ BOOL CVyRingBuffer::TakeSide(volatile LONG& lSide, DWORD dwTimeout)
             return FALSE;
         YieldProcessor();
     }
+}
+
+// A copy takes no lock to finish and lasts microseconds; one whose thread has ended never
+// finishes, and is mended once the other side is at rest.
+void CVyRingBuffer::AwaitCopies()
+{
+    BOOL bWriterEnded = FALSE;
+    BOOL bReaderEnded = FALSE;
+    for (int i = 1;; ++i) {
+        BOOL bWriting = m_lWriting != 0 && !bWriterEnded;
+        BOOL bReading = m_lReading != 0 && !bReaderEnded;
+        if (!bWriting && !bReading)
+            break;
+        if (i % kCopierCheckSpins != 0) {
+            YieldProcessor();
+            continue;
+        }
+        bWriterEnded = bWriterEnded || (bWriting && vythreadmark::HasEnded(m_lWriting));
+        bReaderEnded = bReaderEnded || (bReading && vythreadmark::HasEnded(m_lReading));
+        ::SwitchToThread();
+    }
+    if (bWriterEnded || bReaderEnded)
+        MendEndedCopies(bWriterEnded, bReaderEnded);
+}
+
+// A copy whose thread ended may have moved its position without the solid size: the position is
+// set again from the other side's, so that only bytes copied whole count. With both sides ended,
+// nothing tells how far either got, and the ring is emptied.
+void CVyRingBuffer::MendEndedCopies(BOOL bWriter, BOOL bReader)
+{
+    LONG lCapacity = m_pBuffer != NULL ? m_lCapacity : 0;
+    if (lCapacity > 0) {
+        if (bWriter && bReader)
+            vylocked::Write(m_SizeLock, m_lSolidSize, 0);
+        LONG lSolid = InRange(GetSolidSize(), lCapacity);
+        if (bWriter)
+            vylocked::Write(m_WriteLock, m_lWritePos, (InRing(GetReadPos(), lCapacity) + lSolid) % lCapacity);
+        else
+            vylocked::Write(m_ReadLock, m_lReadPos, (InRing(GetWritePos(), lCapacity) - lSolid + lCapacity) % lCapacity);
+    }
+    if (bWriter)
+        ::InterlockedExchange(&m_lWriting, 0);
+    if (bReader)
+        ::InterlockedExchange(&m_lReading, 0);
 }
 
 // Moves a position on by lCount under its lock; returns where it stood.

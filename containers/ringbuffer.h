@@ -27,7 +27,8 @@ public:
     CVyRingBuffer& operator=(const CVyRingBuffer&) = delete;
 
     // Storage: Create returns the ring (null for a size below 1); CleanUp ends the fill thread and
-    // releases everything, after which the ring reads and writes nothing
+    // releases everything, after which the ring reads and writes nothing; Clear (and so Create)
+    // waits for a fill in progress
     BYTE* Create(LONG lSize);
     void Free();
     void CleanUp();
@@ -49,7 +50,7 @@ public:
     LONG GetOutLineBufSize();
 
     // Ring lock, also taken by Inflow and Outflow (results as CVyMutex); Lock returns once no copy
-    // is in flight
+    // is in flight, mending the ring after a copy whose thread was ended inside it
     int Lock(DWORD dwTimeout = INFINITE);
     int Unlock();
     // Non-zero: Outflow waits for the ring lock and Inflow gives up when it is busy; zero: the reverse
@@ -111,7 +112,8 @@ public:
     volatile LONG m_lAsleep;
     volatile LONG m_lFillDone;
     volatile LONG m_lStopping;
-    // A write or a read is copying outside the ring lock (set under it)
+    // A write or a read is copying outside the ring lock: the token of the copying thread, set
+    // under the lock, so that a copy whose thread has ended can be told from one still running
     volatile LONG m_lWriting;
     volatile LONG m_lReading;
 
@@ -120,6 +122,8 @@ private:
     void ResetHungry();
     void MarkFillDone();
     BOOL TakeSide(volatile LONG& lSide, DWORD dwTimeout);
+    void AwaitCopies();
+    void MendEndedCopies(BOOL bWriter, BOOL bReader);
     LONG Advance(CVyLocalMutex& lock, LONG& lPos, LONG lCount, LONG lCapacity);
     void AddSolid(LONG lChange, LONG lCapacity);
     void ReleaseHeldLevels();

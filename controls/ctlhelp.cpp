@@ -58,6 +58,16 @@ void Place(WND_CREATE& desc, HWND hParent, int x, int y, const wchar_t* text)
     desc.lpszText = text;
 }
 
+void RepaintUnder(HWND hWnd)
+{
+    HWND hParent = ::GetParent(hWnd);
+    RECT rc = {};
+    if (!hParent || !::GetWindowRect(hWnd, &rc))
+        return;
+    ::MapWindowPoints(NULL, hParent, reinterpret_cast<POINT*>(&rc), 2);
+    ::RedrawWindow(hParent, &rc, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
 CVyString LangText(UINT uTextId)
 {
     return CVyString(g_Lang.Load(uTextId, L"String"));

@@ -29,6 +29,10 @@ WND_CREATE* Superclass(void* desc, const wchar_t* pszSystemClass, const wchar_t*
 // What every positional form fills in; the rest keeps the fresh descriptor's defaults.
 void Place(WND_CREATE& desc, HWND hParent, int x, int y, const wchar_t* text);
 
+// Repaints the parent's area under the control, and the control over it: a control drawn without a
+// background of its own would otherwise show its former text beneath the new one.
+void RepaintUnder(HWND hWnd);
+
 // A copy, since the text Load returns is only valid until its next call.
 CVyString LangText(UINT uTextId);
 

@@ -44,6 +44,20 @@ void ReleaseBkBrush(HWND hWnd)
         ::DeleteObject(hOwn);
 }
 
+// A read-only or disabled edit takes its colours from WM_CTLCOLORSTATIC, which without a colour of
+// its own leaves the background unpainted.
+bool ShowsParent(HWND hWnd, COLORREF crBk)
+{
+    return !crBk && ((::GetWindowLongW(hWnd, GWL_STYLE) & ES_READONLY) || !::IsWindowEnabled(hWnd));
+}
+
+LRESULT SetTextOverParent(CVyEdit& edit, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT lr = edit.CVyWinControl::WndProc(WM_SETTEXT, wParam, lParam);
+    vyctl::RepaintUnder(edit.m_hWnd);
+    return lr;
+}
+
 bool IsDigit(wchar_t c)
 {
     return c >= L'0' && c <= L'9';
@@ -98,6 +112,19 @@ bool SettleDate(CVyString& text)
     return nSlashes <= kMaxDateSlashes;
 }
 
+// Where the caret stood before the refused change: an insertion put it after what it inserted.
+int RestoredCaret(CVyEdit& edit, int nChanged, int nRestored)
+{
+    DWORD dwEnd = 0;
+    edit.SendMessageW(EM_GETSEL, 0, reinterpret_cast<LPARAM>(&dwEnd));
+    int nCaret = static_cast<int>(dwEnd);
+    if (nChanged > nRestored)
+        nCaret -= nChanged - nRestored;
+    if (nCaret < 0)
+        return 0;
+    return nCaret > nRestored ? nRestored : nCaret;
+}
+
 // The text under examination is accepted as it stands, accepted once the rules rewrote it, or
 // refused: then the last accepted text comes back. Setting a text raises EN_CHANGE again, which
 // the host hands back here and which stops at once, as the text then equals m_strPrev.
@@ -109,8 +136,9 @@ void CheckKeystroke(CVyEdit& edit, CVyString& prev, CVyString& cur, bool (*settl
         return;
     CVyString settled(cur);
     if (!settle(settled)) {
+        int nCaret = RestoredCaret(edit, n, prev.GetLength());
         edit.SetText(prev);
-        edit.SetSel(n - 1, n - 1);
+        edit.SetSel(nCaret, nCaret);
         return;
     }
     if (settled == cur) {
@@ -191,6 +219,9 @@ LRESULT CVyEdit::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         return OnKillFocus(wParam, lParam);
     case WM_CTLCOLORSTATIC:
         return OnCtlColor(wParam, lParam);
+    case WM_SETTEXT:
+        return ShowsParent(m_hWnd, m_crBk) ? SetTextOverParent(*this, wParam, lParam)
+                                           : CVyWinControl::WndProc(msg, wParam, lParam);
     case WM_DESTROY:
         ReleaseBkBrush(m_hWnd);
         break;
@@ -239,11 +270,12 @@ int CVyEdit::Undo()
     return static_cast<int>(SendMessageW(EM_UNDO, 0, 0));
 }
 
+// Without a colour the parent shows through: what lies under the control is repainted first.
 void CVyEdit::SetBkColor(COLORREF cr)
 {
     m_crBk = cr;
     if (m_hWnd)
-        InvalidateRect(NULL, TRUE);
+        vyctl::RepaintUnder(m_hWnd);
 }
 
 LRESULT CVyEdit::OnCtlColor(WPARAM wParam, LPARAM lParam)
@@ -266,6 +298,14 @@ LRESULT CVyEdit::OnKillFocus(WPARAM wParam, LPARAM lParam)
 CVyCurEdit::CVyCurEdit() {}
 CVyCurEdit::~CVyCurEdit() {}
 
+HWND CVyCurEdit::Create(void* desc)
+{
+    HWND hWnd = CVyEdit::Create(desc);
+    if (hWnd)
+        m_strPrev = GetText();
+    return hWnd;
+}
+
 LRESULT CVyCurEdit::OnChange(UINT, LPARAM lParam)
 {
     if (m_hWnd && reinterpret_cast<HWND>(lParam) == m_hWnd)
@@ -279,6 +319,14 @@ CVyDateEdit::CVyDateEdit()
 }
 
 CVyDateEdit::~CVyDateEdit() {}
+
+HWND CVyDateEdit::Create(void* desc)
+{
+    HWND hWnd = CVyEdit::Create(desc);
+    if (hWnd)
+        m_strPrev = GetText();
+    return hWnd;
+}
 
 LRESULT CVyDateEdit::OnChange(UINT, LPARAM lParam)
 {

@@ -50,6 +50,10 @@ public:
     CVyCurEdit();
     virtual ~CVyCurEdit();
 
+    // As CVyEdit's; the creation text is the first accepted one
+    virtual HWND Create(void* desc);
+    using CVyEdit::Create;
+
     // Keystroke check: nothing unless lParam is this control; always 0
     LRESULT OnChange(UINT wParam, LPARAM lParam);
 
@@ -63,6 +67,10 @@ class VYCLASS_API CVyDateEdit : public CVyEdit {
 public:
     CVyDateEdit();
     virtual ~CVyDateEdit();
+
+    // As CVyEdit's; the creation text is the first accepted one
+    virtual HWND Create(void* desc);
+    using CVyEdit::Create;
 
     // Keystroke check: nothing unless lParam is this control; always 0
     LRESULT OnChange(UINT wParam, LPARAM lParam);

@@ -1,6 +1,7 @@
 #include "controls/listview.h"
 
 #include "controls/viewmenu.h"
+#include "controls/viewupdate.h"
 #include "system/lang.h"
 
 #include <climits>
@@ -54,23 +55,85 @@ std::wstring ReadCellText(HWND hWnd, int item, int column)
     }
 }
 
-// What a row exchange moves: column 0's image, data and state, and the text of every column.
+// While alive, notes whether the control asked its parent for a text or an image: what it asks for
+// is a callback of the host's, to be moved as a callback and not as the answer. A hook sees the
+// request whether or not the host passes it on to the view.
+class CallbackWatch {
+public:
+    explicit CallbackWatch(HWND hWnd)
+        : m_hWnd(hWnd), m_uAsked(0), m_pOuter(s_pCurrent),
+          m_hHook(::SetWindowsHookExW(WH_CALLWNDPROC, HookBus, NULL, ::GetCurrentThreadId()))
+    {
+        s_pCurrent = this;
+    }
+    ~CallbackWatch()
+    {
+        if (m_hHook)
+            ::UnhookWindowsHookEx(m_hHook);
+        s_pCurrent = m_pOuter;
+    }
+    CallbackWatch(const CallbackWatch&) = delete;
+    CallbackWatch& operator=(const CallbackWatch&) = delete;
+
+    // The LVIF_TEXT and LVIF_IMAGE requests since the last call.
+    UINT TakeAsked()
+    {
+        UINT uAsked = m_uAsked;
+        m_uAsked = 0;
+        return uAsked;
+    }
+
+private:
+    static LRESULT CALLBACK HookBus(int code, WPARAM wParam, LPARAM lParam)
+    {
+        const CWPSTRUCT* pMsg = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        CallbackWatch* pWatch = s_pCurrent;
+        if (code == HC_ACTION && pWatch && pMsg && pMsg->message == WM_NOTIFY && pMsg->lParam) {
+            const NMLVDISPINFOW* pInfo = reinterpret_cast<const NMLVDISPINFOW*>(pMsg->lParam);
+            if (pInfo->hdr.hwndFrom == pWatch->m_hWnd && pInfo->hdr.code == static_cast<UINT>(LVN_GETDISPINFOW))
+                pWatch->m_uAsked |= pInfo->item.mask & (LVIF_TEXT | LVIF_IMAGE);
+        }
+        return ::CallNextHookEx(NULL, code, wParam, lParam);
+    }
+
+    static CallbackWatch* s_pCurrent;
+    HWND m_hWnd;
+    UINT m_uAsked;
+    CallbackWatch* m_pOuter;
+    HHOOK m_hHook;
+};
+
+CallbackWatch* CallbackWatch::s_pCurrent = NULL;
+
+// What a row move carries: column 0's image, data and state, and the text of every column; a
+// text or image the host supplies stays the host's to supply.
 struct RowCopy {
     LVITEMW item;
     std::vector<std::wstring> texts;
+    std::vector<bool> textCallbacks;
 };
 
-RowCopy ReadRow(HWND hWnd, int row, int nColumns)
+RowCopy ReadRow(HWND hWnd, int row, int nColumns, CallbackWatch& watch)
 {
     RowCopy copy;
     copy.item = LVITEMW();
     copy.item.mask = LVIF_IMAGE | LVIF_PARAM | LVIF_STATE;
     copy.item.iItem = row;
     copy.item.stateMask = kAllStates;
+    watch.TakeAsked();
     ::SendMessageW(hWnd, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&copy.item));
-    for (int c = 0; c < nColumns; ++c)
+    if (watch.TakeAsked() & LVIF_IMAGE)
+        copy.item.iImage = I_IMAGECALLBACK;
+    for (int c = 0; c < nColumns; ++c) {
         copy.texts.push_back(ReadCellText(hWnd, row, c));
+        copy.textCallbacks.push_back((watch.TakeAsked() & LVIF_TEXT) != 0);
+    }
     return copy;
+}
+
+wchar_t* CellTextParam(RowCopy& copy, size_t column)
+{
+    return copy.textCallbacks[column] ? LPSTR_TEXTCALLBACKW : &copy.texts[column][0];
 }
 
 void WriteRow(HWND hWnd, int row, RowCopy& copy)
@@ -79,16 +142,114 @@ void WriteRow(HWND hWnd, int row, RowCopy& copy)
     lvi.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM | LVIF_STATE;
     lvi.iItem = row;
     lvi.iSubItem = 0;
-    lvi.pszText = &copy.texts[0][0];
+    lvi.pszText = CellTextParam(copy, 0);
     lvi.state &= kCarriedStates;
     lvi.stateMask = kCarriedStates;
     ::SendMessageW(hWnd, LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&lvi));
     for (size_t c = 1; c < copy.texts.size(); ++c) {
         LVITEMW sub = LVITEMW();
         sub.iSubItem = static_cast<int>(c);
-        sub.pszText = &copy.texts[c][0];
+        sub.pszText = CellTextParam(copy, c);
         ::SendMessageW(hWnd, LVM_SETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&sub));
     }
+}
+
+int ColumnsOf(CVyListView& view)
+{
+    int nColumns = view.GetColumnCount();
+    return nColumns < 1 ? 1 : nColumns;
+}
+
+// Moving one row to an end through the control's own sort: the moved row's key is below (or
+// above) every other, which all share one key, and the control's sort keeps equal rows in their
+// order. Items keep everything they hold, callbacks included.
+struct RotateKey {
+    LPARAM moved;
+    int movedKey;       // 0 to the top, 2 to the bottom; every other row 1
+};
+
+int CALLBACK RotateCompareBus(LPARAM data1, LPARAM data2, LPARAM sortParam)
+{
+    const RotateKey* pKey = reinterpret_cast<const RotateKey*>(sortParam);
+    int key1 = data1 == pKey->moved ? pKey->movedKey : 1;
+    int key2 = data2 == pKey->moved ? pKey->movedKey : 1;
+    return key1 - key2;
+}
+
+int FindData(HWND hWnd, int after, LPARAM data)
+{
+    LVFINDINFOW fi = LVFINDINFOW();
+    fi.flags = LVFI_PARAM;
+    fi.lParam = data;
+    return static_cast<int>(::SendMessageW(hWnd, LVM_FINDITEMW, static_cast<WPARAM>(after),
+                                           reinterpret_cast<LPARAM>(&fi)));
+}
+
+// Only a row whose item data no other row holds can be told apart by the sort.
+bool RotateBySort(CVyListView& view, int from, int to)
+{
+    LPARAM data = view.GetItemParam(from);
+    if (FindData(view.m_hWnd, -1, data) != from || FindData(view.m_hWnd, from, data) != -1)
+        return false;
+    RotateKey key = {data, to == 0 ? 0 : 2};
+    view.SendMessageW(LVM_SORTITEMS, reinterpret_cast<WPARAM>(&key), reinterpret_cast<LPARAM>(RotateCompareBus));
+    return view.GetItemParam(to) == data;
+}
+
+// Row by row: each row passed takes its neighbour's place and loses its selection.
+void RotateByCopies(CVyListView& view, int from, int to)
+{
+    int nColumns = ColumnsOf(view);
+    CallbackWatch watch(view.m_hWnd);
+    RowCopy moved = ReadRow(view.m_hWnd, from, nColumns, watch);
+    int step = from > to ? -1 : 1;
+    for (int i = from; i != to; i += step) {
+        RowCopy next = ReadRow(view.m_hWnd, i + step, nColumns, watch);
+        next.item.state &= ~static_cast<UINT>(LVIS_SELECTED);
+        WriteRow(view.m_hWnd, i, next);
+    }
+    WriteRow(view.m_hWnd, to, moved);
+}
+
+// Rows first to last lose their selection; the control finds the selected ones itself.
+void UnselectRows(CVyListView& view, int first, int last)
+{
+    for (int i = view.GetNextItem(first - 1, LVNI_SELECTED); i >= 0 && i <= last;
+         i = view.GetNextItem(i, LVNI_SELECTED))
+        view.UnselectItem(i);
+}
+
+// The sorted column's header shows the direction; the others show none.
+void ShowSortArrow(HWND hHeader, int column, int bDescending)
+{
+    int nItems = static_cast<int>(::SendMessageW(hHeader, HDM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < nItems; ++i) {
+        HDITEMW hdi = HDITEMW();
+        hdi.mask = HDI_FORMAT;
+        if (!::SendMessageW(hHeader, HDM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&hdi)))
+            continue;
+        int fmt = hdi.fmt & ~(HDF_SORTUP | HDF_SORTDOWN);
+        if (i == column)
+            fmt |= bDescending ? HDF_SORTDOWN : HDF_SORTUP;
+        if (fmt == hdi.fmt)
+            continue;
+        hdi.fmt = fmt;
+        ::SendMessageW(hHeader, HDM_SETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&hdi));
+    }
+}
+
+// A list made again replaces the one made before: where the control showed the former, it shows
+// the new one before the former goes.
+void RenewImageList(HWND hWnd, CVyImageList& il, WPARAM which, HINSTANCE hInst, int size)
+{
+    CVyImageList former(il);
+    il.Create(hInst, size);
+    if (!former.m_hIL || former.m_bSysIL)
+        return;
+    LRESULT shown = ::SendMessageW(hWnd, LVM_GETIMAGELIST, which, 0);
+    if (shown == reinterpret_cast<LRESULT>(former.m_hIL))
+        ::SendMessageW(hWnd, LVM_SETIMAGELIST, which, reinterpret_cast<LPARAM>(il.m_hIL));
+    former.DestroyIL();
 }
 
 // The extended hit tests write the whole record, group included: they get one of full size.
@@ -173,9 +334,9 @@ HWND CVyListView::Create(void* desc)
 void CVyListView::Build()
 {
     SendMessageW(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, kViewExStyles);
-    m_ilSmall.Create(m_hInst, kSmallIconSize);
+    RenewImageList(m_hWnd, m_ilSmall, LVSIL_SMALL, m_hInst, kSmallIconSize);
     if (m_bBigImageList)
-        m_ilBig.Create(m_hInst, kBigIconSize);
+        RenewImageList(m_hWnd, m_ilBig, LVSIL_NORMAL, m_hInst, kBigIconSize);
 }
 
 LRESULT CVyListView::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
@@ -187,7 +348,7 @@ LRESULT CVyListView::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         case LVN_ITEMCHANGED:
             return OnItemChanged(wParam, lParam);
         case NM_RCLICK:
-            return OnRClick(wParam, lParam);
+            return vyview::RClickAnswer(*this, OnRClick(wParam, lParam));
         case NM_CLICK:
             return OnClick(wParam, lParam);
         }
@@ -206,6 +367,9 @@ LRESULT CVyListView::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         }
     } else if (msg == WM_DESTROY) {
         ReleaseImageLists();
+        vyview::ForgetUpdates(m_hWnd);
+    } else if (msg == WM_SETREDRAW) {
+        vyview::NoteHostRedraw(m_hWnd, wParam);
     }
     return CVyWinControl::WndProc(msg, wParam, lParam);
 }
@@ -370,6 +534,8 @@ int CVyListView::GetColumnCount()
     return n < 0 ? 0 : n;
 }
 
+// Rows are filled by the ten thousand: their messages go straight to the control's procedure, as
+// the view's own procedure would only hand them on.
 int CVyListView::InsertItem(LVITEMW* pItem)
 {
     if (!pItem)
@@ -383,7 +549,7 @@ int CVyListView::InsertItem(LVITEMW* pItem)
     pItem->iSubItem = 0;
     pItem->pszText = NULL;
     pItem->cchTextMax = kTextChars;
-    return static_cast<int>(SendMessageW(LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(pItem)));
+    return static_cast<int>(DefWndProc(LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(pItem)));
 }
 
 // An index past the end appends, so the row count need not be asked first.
@@ -414,8 +580,7 @@ int CVyListView::SetItemText(int item, int column, const wchar_t* text)
     LVITEMW lvi = LVITEMW();
     lvi.iSubItem = column;
     lvi.pszText = const_cast<wchar_t*>(text);
-    return static_cast<int>(SendMessageW(LVM_SETITEMTEXTW, static_cast<WPARAM>(item),
-                                         reinterpret_cast<LPARAM>(&lvi)));
+    return static_cast<int>(DefWndProc(LVM_SETITEMTEXTW, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&lvi)));
 }
 
 int CVyListView::SetItemText(int item, const wchar_t* text)
@@ -623,8 +788,12 @@ int CVyListView::IsSelected(int item)
     return GetItemState(item, LVIS_SELECTED) ? 1 : 0;
 }
 
+// One message for every row; a single-selection list refuses it and takes the rows one by one.
 void CVyListView::SelectAllItems()
 {
+    vyview::UpdateScope update(*this);
+    if (SelectItem(-1))
+        return;
     int nCount = GetItemCount();
     for (int i = 0; i < nCount; ++i)
         SelectItem(i);
@@ -653,8 +822,12 @@ int CVyListView::SortItems(int column, int bDescending)
         m_sortParam.nColumn = column;
         m_sortParam.bDescending = bDescending;
     }
-    return static_cast<int>(SendMessageW(LVM_SORTITEMS, reinterpret_cast<WPARAM>(&m_sortParam),
-                                         reinterpret_cast<LPARAM>(CompareFuncBus)));
+    int result = static_cast<int>(SendMessageW(LVM_SORTITEMS, reinterpret_cast<WPARAM>(&m_sortParam),
+                                               reinterpret_cast<LPARAM>(CompareFuncBus)));
+    HWND hHeader = GetHeader();
+    if (hHeader)
+        ShowSortArrow(hHeader, m_sortParam.nColumn, m_sortParam.bDescending);
+    return result;
 }
 
 int CALLBACK CVyListView::CompareFuncBus(LPARAM data1, LPARAM data2, LPARAM sortParam)
@@ -665,17 +838,16 @@ int CALLBACK CVyListView::CompareFuncBus(LPARAM data1, LPARAM data2, LPARAM sort
     return pSort->pListView->CompareFunc(data1, data2, sortParam);
 }
 
-// Exchanges the two rows in place; a row moves one place per exchange.
+// Exchanges the two rows in place.
 void CVyListView::MoveItemTo(int from, int to)
 {
     int nCount = GetItemCount();
     if (nCount < 2 || from == to || from < 0 || to < 0 || from >= nCount || to >= nCount)
         return;
-    int nColumns = GetColumnCount();
-    if (nColumns < 1)
-        nColumns = 1;
-    RowCopy rowFrom = ReadRow(m_hWnd, from, nColumns);
-    RowCopy rowTo = ReadRow(m_hWnd, to, nColumns);
+    int nColumns = ColumnsOf(*this);
+    CallbackWatch watch(m_hWnd);
+    RowCopy rowFrom = ReadRow(m_hWnd, from, nColumns, watch);
+    RowCopy rowTo = ReadRow(m_hWnd, to, nColumns, watch);
     WriteRow(m_hWnd, to, rowFrom);
     WriteRow(m_hWnd, from, rowTo);
     UnselectItem(from);
@@ -694,19 +866,39 @@ void CVyListView::MoveItemDown(int item)
         MoveItemTo(item, item + 1);
 }
 
+// What a run of exchanges with the neighbour leaves, reached at once: the rows passed move one
+// place on and lose their selection, the moved row keeps its own and takes the focus.
 void CVyListView::MoveItemToTop(int item)
 {
-    for (int k = item; k >= 1; --k)
-        MoveItemTo(k, k - 1);
+    if (item < 1 || item >= GetItemCount())
+        return;
+    vyview::UpdateScope update(*this);
+    if (!RotateBySort(*this, item, 0))
+        RotateByCopies(*this, item, 0);
+    UnselectRows(*this, 1, item);
+    SetItemFocused(0);
 }
 
 void CVyListView::MoveItemToBottom(int item)
 {
-    if (item < 0)
+    int nLast = GetItemCount() - 1;
+    if (item < 0 || item >= nLast)
         return;
-    int nLast = GetItemCount() - 2;
-    for (int k = item; k <= nLast; ++k)
-        MoveItemTo(k, k + 1);
+    vyview::UpdateScope update(*this);
+    if (!RotateBySort(*this, item, nLast))
+        RotateByCopies(*this, item, nLast);
+    UnselectRows(*this, item, nLast - 1);
+    SetItemFocused(nLast);
+}
+
+void CVyListView::BeginUpdate()
+{
+    vyview::BeginUpdate(*this);
+}
+
+void CVyListView::EndUpdate()
+{
+    vyview::EndUpdate(*this);
 }
 
 LRESULT CVyListView::OnClick(WPARAM, LPARAM nmhdr)

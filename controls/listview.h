@@ -129,6 +129,11 @@ public:
     void MoveItemToTop(int item);
     void MoveItemToBottom(int item);
 
+    // Nesting bracket around bulk changes: redrawing stays off until the outermost EndUpdate,
+    // which repaints the view once
+    void BeginUpdate();
+    void EndUpdate();
+
     // Notification and command handlers
     LRESULT OnClick(WPARAM wParam, LPARAM nmhdr);       // the focused row; -1 from another sender
     LRESULT OnRClick(WPARAM wParam, LPARAM nmhdr);      // the chosen command, 0 if none

@@ -3,6 +3,8 @@
 #include "window/keynav.h"
 
 #include <cwchar>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -21,7 +23,6 @@ void PanelClassName(HBRUSH hBrush, wchar_t (&szClass)[kPanelClassChars])
     std::swprintf(szClass, kPanelClassChars, L"vy_wc_panel_%lld", value);
 }
 
-
 // The page's first tab stop, or with none the tab stop after the page.
 void FocusPage(HWND hPage, HWND hPages)
 {
@@ -31,6 +32,21 @@ void FocusPage(HWND hPage, HWND hPages)
         return;
     }
     FocusNextTabStop(::GetAncestor(hPages, GA_ROOT), hPage, false);
+}
+
+// A class keeps its background brush for the life of the process: one brush per colour, so that
+// every panel of a colour shares one brush and one class.
+HBRUSH ColourBrush(COLORREF cr)
+{
+    static std::vector<std::pair<COLORREF, HBRUSH>> s_brushes;
+    for (const auto& known : s_brushes) {
+        if (known.first == cr)
+            return known.second;
+    }
+    HBRUSH hBrush = ::CreateSolidBrush(cr);
+    if (hBrush)
+        s_brushes.push_back(std::make_pair(cr, hBrush));
+    return hBrush;
 }
 
 }
@@ -83,7 +99,7 @@ HWND CVyPanel::Create(HWND hParent, int x, int y, int cx, int cy, HBRUSH hBrush,
 
 HWND CVyPanel::Create(HWND hParent, int x, int y, int cx, int cy, DWORD dwColor, DWORD dwStyle)
 {
-    return Create(hParent, x, y, cx, cy, ::CreateSolidBrush(dwColor), dwStyle);
+    return Create(hParent, x, y, cx, cy, ColourBrush(dwColor), dwStyle);
 }
 
 HWND CVyPanel::Create(HWND hParent)

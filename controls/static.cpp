@@ -109,7 +109,9 @@ LRESULT CVyStatic::OnSetText(UINT wParam, LPARAM lParam)
         SetOW(size.cx, TRUE);
         SetOH(size.cy, TRUE);
     }
-    return DefWndProc(WM_SETTEXT, wParam, lParam);
+    LRESULT lr = DefWndProc(WM_SETTEXT, wParam, lParam);
+    vyctl::RepaintUnder(m_hWnd);
+    return lr;
 }
 
 LRESULT CVyStatic::OnCtlColor(UINT wParam, LPARAM lParam)

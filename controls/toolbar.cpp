@@ -25,6 +25,15 @@ INT_PTR AddLabel(HWND hToolbar, UINT uTextId)
     return static_cast<INT_PTR>(::SendMessageW(hToolbar, TB_ADDSTRINGW, 0, reinterpret_cast<LPARAM>(szList)));
 }
 
+// What Build made: a toolbar never frees the image list it is given, and the tips' id records
+// belong to the tooltip that goes with the toolbar.
+void ReleaseBuilt(CVyToolbar& toolbar)
+{
+    toolbar.SetImageList(NULL);
+    toolbar.m_il.DestroyIL();
+    toolbar.m_Tooltip.m_IdMap.RemoveAll();
+}
+
 WPARAM CmdParam(UINT uCmdId)
 {
     return static_cast<WPARAM>(uCmdId);
@@ -69,6 +78,9 @@ void CVyToolbar::Build()
     // Without its window the tooltip would become a pop-up of its own.
     if (!m_hWnd)
         return;
+    ReleaseBuilt(*this);
+    if (m_Tooltip.m_hWnd)
+        m_Tooltip.Destroy();
     if (!m_il.Create(GetInst(), m_Desc.cxImage, m_Desc.cyImage))
         vy_ReportError(L"unable to create imagelist for toolbar");
     SetImageList(m_il.m_hIL);
@@ -101,6 +113,8 @@ LRESULT CVyToolbar::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     }
     if (msg == WM_MOUSEMOVE)
         return OnMouseMove(uParam, lParam);
+    if (msg == WM_DESTROY)
+        ReleaseBuilt(*this);
     return CVyWinControl::WndProc(msg, wParam, lParam);
 }
 

@@ -1,6 +1,7 @@
 #include "controls/treeview.h"
 
 #include "controls/viewmenu.h"
+#include "controls/viewupdate.h"
 
 namespace {
 
@@ -9,6 +10,18 @@ const int kIconSize = 16;
 const UINT kAllStates = 0xFFFF;
 
 const DWORD kTreeStyles = TVS_HASBUTTONS | TVS_HASLINES | TVS_EDITLABELS | TVS_SHOWSELALWAYS;
+
+// A label the user typed in place is taken, unless the host refused it before it came back here;
+// a cancelled edit carries no text.
+LRESULT OnOwnNotification(CVyTreeView& view, WPARAM wParam, LPARAM lParam)
+{
+    const NMHDR* pHdr = reinterpret_cast<const NMHDR*>(lParam);
+    if (pHdr->code == static_cast<UINT>(NM_RCLICK))
+        return vyview::RClickAnswer(view, view.OnRClick(wParam, lParam));
+    if (pHdr->code == static_cast<UINT>(TVN_ENDLABELEDITW))
+        return reinterpret_cast<const NMTVDISPINFOW*>(lParam)->item.pszText != NULL;
+    return view.CVyWinControl::WndProc(WM_NOTIFY, wParam, lParam);
+}
 
 }
 
@@ -63,21 +76,43 @@ HWND CVyTreeView::Create(void* desc)
     return CVyWinControl::Create(desc);
 }
 
+// A list made again replaces the one made before, which goes once the control shows the new one.
 void CVyTreeView::Build()
 {
+    CVyImageList former(m_il);
     m_il.Create(m_hInst, kIconSize);
     SetImageList();
+    former.DestroyIL();
 }
 
-// A tree view never frees its image list: the one Build made goes with the window.
+// A tree view never frees its image list: the one Build made goes with the window. The control
+// hands the commands it receives on to its parent itself: those of its label edit go there from it
+// alone, and the popup's, which the framework lifts to the parent, must not reach it as well.
 LRESULT CVyTreeView::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (msg == WM_NOTIFY && vyview::IsFrom(*this, lParam) &&
-        reinterpret_cast<const NMHDR*>(lParam)->code == static_cast<UINT>(NM_RCLICK))
-        return OnRClick(wParam, lParam);
-    if (msg == WM_DESTROY)
+    if (msg == WM_NOTIFY && vyview::IsFrom(*this, lParam))
+        return OnOwnNotification(*this, wParam, lParam);
+    if (msg == WM_COMMAND && lParam && ::GetParent(reinterpret_cast<HWND>(lParam)) == m_hWnd)
+        return DefWndProc(msg, wParam, lParam);
+    if (msg == WM_COMMAND && reinterpret_cast<HWND>(lParam) == m_hWnd)
+        return LiftMessageToParent(msg, wParam, lParam);
+    if (msg == WM_DESTROY) {
         m_il.DestroyIL();
+        vyview::ForgetUpdates(m_hWnd);
+    }
+    if (msg == WM_SETREDRAW)
+        vyview::NoteHostRedraw(m_hWnd, wParam);
     return CVyWinControl::WndProc(msg, wParam, lParam);
+}
+
+void CVyTreeView::BeginUpdate()
+{
+    vyview::BeginUpdate(*this);
+}
+
+void CVyTreeView::EndUpdate()
+{
+    vyview::EndUpdate(*this);
 }
 
 // The control reads a null item as the whole tree.

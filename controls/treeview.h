@@ -82,6 +82,11 @@ public:
     int SortChildrenCB(HTREEITEM hParent);
     static int CALLBACK CompareProcBus(LPARAM data1, LPARAM data2, LPARAM sortParam);
 
+    // Nesting bracket around bulk changes: redrawing stays off until the outermost EndUpdate,
+    // which repaints the view once
+    void BeginUpdate();
+    void EndUpdate();
+
     // Notification handlers
     LRESULT OnRClick(WPARAM wParam, LPARAM nmhdr);  // the chosen command, 0 if none
 

@@ -14,10 +14,17 @@ LRESULT TrackPopup(CVyWnd& view, LPARAM nmhdr)
         return 0;
     POINT pt = view.GetCursorPos();
     int nCmd = view.m_Menu.TrackPopup(pt, TPM_RIGHTBUTTON | TPM_RETURNCMD);
-    if (nCmd < 0)
-        nCmd = 0;
+    if (nCmd <= 0)
+        return 0;
     view.WndProc(WM_COMMAND, static_cast<WPARAM>(nCmd), reinterpret_cast<LPARAM>(view.m_hWnd));
     return nCmd;
+}
+
+LRESULT RClickAnswer(const CVyWnd& view, LRESULT nCmd)
+{
+    if (nCmd)
+        return nCmd;
+    return view.m_Menu.m_hMenu ? 1 : 0;
 }
 
 }

@@ -42,7 +42,11 @@ HWND CVyWinControl::Create(void* desc)
     return hWnd;
 }
 
+// A control's own notification reaches it only as the parent's reflection. System controls hand
+// the notifications they receive on to their parent, which would reflect it back again and again.
 LRESULT CVyWinControl::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    if (msg == WM_NOTIFY && GetHwndFromNotiCode(lParam) == m_hWnd)
+        return 0;
     return CVyWnd::WndProc(msg, wParam, lParam);
 }

@@ -23,6 +23,7 @@ public:
         HWND hGrid = m_grid;
         ::SendMessageW(hGrid, DGM_SETSIZE, kRows, 3);
         ::SendMessageW(hGrid, DGM_SETEDITABLE, 1, 0);
+        ::SendMessageW(hGrid, DGM_SHOWCOLLETTERS, 0, 0);   // the header shows the titles below
         SetCell(hGrid, 0, 1, L"Item");
         SetCell(hGrid, 0, 2, L"Amount");
         SetCell(hGrid, 0, 3, L"Done");

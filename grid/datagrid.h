@@ -11,65 +11,233 @@ struct DG_CELL {
     int nCol;
 };
 
-// Messages, sent to the grid window.
-#define DGM_SETCELLPROTECT       (WM_USER + 1)
-#define DGM_SETDEFPROTECT        (WM_USER + 2)
-#define DGM_SETCELLTEXT          (WM_USER + 3)
-#define DGM_GETCELLTEXT          (WM_USER + 4)
-#define DGM_CLEAR                (WM_USER + 5)
-#define DGM_SETSIZE              (WM_USER + 6)
-#define DGM_DELETECELL           (WM_USER + 7)
-#define DGM_SETCURCELL           (WM_USER + 8)
-#define DGM_SETAUTOROWS          (WM_USER + 9)
-#define DGM_GETDRAWTAG           (WM_USER + 10)
-#define DGM_SETCOLWIDTH          (WM_USER + 11)
-#define DGM_SETHEADERHEIGHT      (WM_USER + 12)
-#define DGM_GETCELLTYPE          (WM_USER + 13)
-#define DGM_ISCELLPROTECTED      (WM_USER + 14)
-#define DGM_DRAWFOCUS            (WM_USER + 15)
-#define DGM_SETROWHEIGHT         (WM_USER + 16)
-#define DGM_SETFOCUSCOLOR        (WM_USER + 17)
-#define DGM_SETPROTECTEDBKCOLOR  (WM_USER + 18)
-#define DGM_SETCELLBKCOLOR       (WM_USER + 19)
-#define DGM_SHOWROWNUMBERS       (WM_USER + 20)
-#define DGM_SHOWCOLLETTERS       (WM_USER + 21)
-#define DGM_MARKROW              (WM_USER + 22)
-#define DGM_GETROWCOUNT          (WM_USER + 23)
-#define DGM_GETCOLCOUNT          (WM_USER + 24)
-#define DGM_NOTIFYROW            (WM_USER + 25)
-#define DGM_NOTIFYCOL            (WM_USER + 26)
-#define DGM_GETCURROW            (WM_USER + 27)
-#define DGM_GETCURCOL            (WM_USER + 28)
-#define DGM_REDRAW               (WM_USER + 29)
-#define DGM_GETCOLWIDTH          (WM_USER + 30)
-#define DGM_GETROWHEIGHT         (WM_USER + 31)
-#define DGM_GETHEADERHEIGHT      (WM_USER + 32)
-#define DGM_SETTITLEHEIGHT       (WM_USER + 33)
-#define DGM_SETCURROWBKCOLOR     (WM_USER + 34)
-#define DGM_SETCURROWTEXTCOLOR   (WM_USER + 35)
-#define DGM_SETEDITABLE          (WM_USER + 36)
-#define DGM_SETGRIDCOLOR         (WM_USER + 37)
-#define DGM_SETFILLLAST          (WM_USER + 38)
-#define DGM_SETFITHEIGHT         (WM_USER + 39)
-#define DGM_SETSINGLELINE        (WM_USER + 40)
-#define DGM_SETAUTOSIZEALL       (WM_USER + 41)
-#define DGM_SETCOLRESIZE         (WM_USER + 42)
-#define DGM_SETTITLEFONT         (WM_USER + 43)
-#define DGM_SETHEADERFONT        (WM_USER + 44)
+// Longest text a cell holds, in UTF-16 code units; DGM_SETCELLTEXT refuses a longer one with -1.
+#define DG_MAXCELLTEXT  986
 
-// Notification codes, in the high word of the WM_COMMAND the grid sends its parent.
+// Caller's buffer for DGM_GETCELLTEXTBUF.
+struct DG_TEXTBUF {
+    wchar_t* pszText;   // receives the text, always terminated
+    int cchText;        // characters pszText has room for, the terminator included
+};
+
+// Messages, sent to the grid window. "Address" is a pointer to a DG_CELL; a row above 32000 or a
+// column above 256 sends DGN_BADCELL and answers -1. A dash: not used.
+
+// wParam: address
+// lParam: non-zero to protect the cell, 0 to unprotect it
+// result: 0, -1 for a bad address
+#define DGM_SETCELLPROTECT       (WM_USER + 1)
+// wParam: non-zero to protect every cell written from now on, 0 not to
+// lParam: -
+// result: 0
+#define DGM_SETDEFPROTECT        (WM_USER + 2)
+// wParam: address
+// lParam: the text, at most DG_MAXCELLTEXT characters
+// result: 0; -1 for a bad address, a null or overlong text, or a text the store cannot take
+#define DGM_SETCELLTEXT          (WM_USER + 3)
+// wParam: address
+// lParam: buffer of DG_MAXCELLTEXT + 1 characters, which any text fits; a smaller one takes
+//         DGM_GETCELLTEXTBUF
+// result: 0, -1 for a bad address or a null buffer
+#define DGM_GETCELLTEXT          (WM_USER + 4)
+// wParam: -
+// lParam: -
+// result: 0; every cell is removed and the grid has no rows
+#define DGM_CLEAR                (WM_USER + 5)
+// wParam: number of rows, 0 to 32000 (above, negative ones included: 32000)
+// lParam: number of columns, 1 to 256
+// result: 0; the current cell and the scroll positions stay within the new size
+#define DGM_SETSIZE              (WM_USER + 6)
+// wParam: address
+// lParam: -
+// result: 0, -1 for a bad address; DGN_EDITEND follows when the cell had a record
+#define DGM_DELETECELL           (WM_USER + 7)
+// wParam: row, 1 to the row count
+// lParam: column, 1 to the column count
+// result: 0; out of range changes nothing; no notification
+#define DGM_SETCURCELL           (WM_USER + 8)
+// wParam: non-zero: writing below the last row adds rows
+// lParam: -
+// result: 0
+#define DGM_SETAUTOROWS          (WM_USER + 9)
+// wParam: -
+// lParam: -
+// result: tag of the owner-drawn cell being painted (valid during DGN_DRAWCELL)
+#define DGM_GETDRAWTAG           (WM_USER + 10)
+// wParam: column, 0 to 256
+// lParam: width in pixels, 0 (hidden) or more
+// result: 0
+#define DGM_SETCOLWIDTH          (WM_USER + 11)
+// wParam: height of the header row in pixels (below 1: 1)
+// lParam: -
+// result: 0
+#define DGM_SETHEADERHEIGHT      (WM_USER + 12)
+// wParam: address
+// lParam: -
+// result: the cell's DGT_* type, 0 without a record, -1 for a bad address
+#define DGM_GETCELLTYPE          (WM_USER + 13)
+// wParam: address
+// lParam: -
+// result: 1 when the cell is protected, else 0; -1 for a bad address
+#define DGM_ISCELLPROTECTED      (WM_USER + 14)
+// wParam: index of the grid's state record
+// lParam: -
+// result: 0; shows the focus frame when it is off and the grid has the focus, else takes it off
+#define DGM_DRAWFOCUS            (WM_USER + 15)
+// wParam: height of every data row in pixels (below 1: 1)
+// lParam: -
+// result: 0
+#define DGM_SETROWHEIGHT         (WM_USER + 16)
+// wParam: COLORREF of the focus frame
+// lParam: -
+// result: 0
+#define DGM_SETFOCUSCOLOR        (WM_USER + 17)
+// wParam: COLORREF of the background of protected cells
+// lParam: -
+// result: 0
+#define DGM_SETPROTECTEDBKCOLOR  (WM_USER + 18)
+// wParam: COLORREF of the background of other cells
+// lParam: -
+// result: 0
+#define DGM_SETCELLBKCOLOR       (WM_USER + 19)
+// wParam: non-zero: column 0 shows row numbers, 0: the row titles
+// lParam: -
+// result: 0
+#define DGM_SHOWROWNUMBERS       (WM_USER + 20)
+// wParam: non-zero: the header shows column letters, 0: the column titles
+// lParam: -
+// result: 0
+#define DGM_SHOWCOLLETTERS       (WM_USER + 21)
+// wParam: non-zero: the current row is painted in the current-row colours
+// lParam: -
+// result: 0
+#define DGM_MARKROW              (WM_USER + 22)
+// wParam: -
+// lParam: -
+// result: number of data rows
+#define DGM_GETROWCOUNT          (WM_USER + 23)
+// wParam: -
+// lParam: -
+// result: number of data columns
+#define DGM_GETCOLCOUNT          (WM_USER + 24)
+// wParam: -
+// lParam: -
+// result: 0; sends DGN_ROWCHANGED, then DGN_CELLCHANGED
+#define DGM_NOTIFYROW            (WM_USER + 25)
+// wParam: -
+// lParam: -
+// result: 0; sends DGN_COLCHANGED, then DGN_CELLCHANGED
+#define DGM_NOTIFYCOL            (WM_USER + 26)
+// wParam: -
+// lParam: -
+// result: the current row
+#define DGM_GETCURROW            (WM_USER + 27)
+// wParam: -
+// lParam: -
+// result: the current column
+#define DGM_GETCURCOL            (WM_USER + 28)
+// wParam: -
+// lParam: -
+// result: 0; repaints at once and beeps
+#define DGM_REDRAW               (WM_USER + 29)
+// wParam: column, 0 to 256
+// lParam: -
+// result: the column's width in pixels, 0 for a column out of range
+#define DGM_GETCOLWIDTH          (WM_USER + 30)
+// wParam: -
+// lParam: -
+// result: height of the data rows
+#define DGM_GETROWHEIGHT         (WM_USER + 31)
+// wParam: -
+// lParam: -
+// result: height of the header row
+#define DGM_GETHEADERHEIGHT      (WM_USER + 32)
+// wParam: height of the title band in pixels, 0 for none
+// lParam: -
+// result: 0
+#define DGM_SETTITLEHEIGHT       (WM_USER + 33)
+// wParam: COLORREF of the current row's background while the grid has the focus
+// lParam: -
+// result: 0
+#define DGM_SETCURROWBKCOLOR     (WM_USER + 34)
+// wParam: COLORREF of the current row's text while the grid has the focus
+// lParam: -
+// result: 0
+#define DGM_SETCURROWTEXTCOLOR   (WM_USER + 35)
+// wParam: non-zero: typing edits the current cell
+// lParam: -
+// result: 0
+#define DGM_SETEDITABLE          (WM_USER + 36)
+// wParam: COLORREF of the cell borders
+// lParam: -
+// result: 0
+#define DGM_SETGRIDCOLOR         (WM_USER + 37)
+// wParam: non-zero: the last shown column reaches the right edge
+// lParam: -
+// result: 0
+#define DGM_SETFILLLAST          (WM_USER + 38)
+// wParam: non-zero: the height is fitted to whole rows; the width stays as the host set it
+// lParam: -
+// result: 0
+#define DGM_SETFITHEIGHT         (WM_USER + 39)
+// wParam: non-zero: text cells are drawn and fitted on one line
+// lParam: -
+// result: 0
+#define DGM_SETSINGLELINE        (WM_USER + 40)
+// wParam: non-zero: every written cell widens its column and heightens the rows
+// lParam: -
+// result: 0
+#define DGM_SETAUTOSIZEALL       (WM_USER + 41)
+// wParam: non-zero: column widths may be dragged in the header
+// lParam: -
+// result: 0
+#define DGM_SETCOLRESIZE         (WM_USER + 42)
+// wParam: font of the title (the host keeps it alive)
+// lParam: -
+// result: 0
+#define DGM_SETTITLEFONT         (WM_USER + 43)
+// wParam: font of the header row (the host keeps it alive)
+// lParam: -
+// result: 0
+#define DGM_SETHEADERFONT        (WM_USER + 44)
+// wParam: address
+// lParam: -
+// result: length of the cell's text in characters (0 without a record), -1 for a bad address
+#define DGM_GETCELLTEXTLENGTH    (WM_USER + 45)
+// wParam: address
+// lParam: pointer to a DG_TEXTBUF; at most cchText - 1 characters are copied
+// result: characters copied, -1 for a bad address, a null buffer or cchText below 1
+#define DGM_GETCELLTEXTBUF       (WM_USER + 46)
+
+// Notification codes, in the high word of the WM_COMMAND the grid sends its parent; the low word
+// holds the grid's id. lParam, unless told: the current row (low word) and column (high word).
+// The parent's result is not read; it may destroy the grid from any of them.
+
+// an address was refused; lParam 0
 #define DGN_BADCELL      3
+// an owner-drawn cell is being painted; lParam: the cell's RECT in grid client coordinates
 #define DGN_DRAWCELL     4
+// follows every DGN_ROWCHANGED and DGN_COLCHANGED
 #define DGN_CELLCHANGED  5
+// a key or a click changed the current row, or DGM_NOTIFYROW
 #define DGN_ROWCHANGED   6
+// a key or a click changed the current column, or DGM_NOTIFYCOL
 #define DGN_COLCHANGED   7
+// typing began an edit of the current cell
 #define DGN_EDITSTART    8
+// the Delete key was pressed; the grid changes nothing
 #define DGN_DELETEKEY    9
+// an edit was stored or cancelled, or DGM_DELETECELL removed a cell
 #define DGN_EDITEND      10
+// F1 was pressed; F2 to F11 give the codes between
 #define DGN_F1           11
+// F12 was pressed
 #define DGN_F12          22
+// the grid got the keyboard focus; lParam 0
 #define DGN_SETFOCUS     23
+// the grid lost the keyboard focus, after an open edit was stored; lParam 0
 #define DGN_KILLFOCUS    24
+// a click made a data cell current; sent before the row and column notifications
 #define DGN_CLICK        25
 
 // Value types of a cell, as DGM_GETCELLTYPE answers them (0: the cell has no record).

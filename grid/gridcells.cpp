@@ -78,9 +78,12 @@ bool MeasureLines(HDC hdc, const wchar_t* pszText, int* pcxWidest, int* pcyLine)
     return bMeasured;
 }
 
-// Only ever enlarges: a shorter text leaves the column and the rows as they are.
+// Only ever enlarges: a shorter text leaves the column and the rows as they are. A hidden column
+// stays hidden, and what it holds does not show, so it sizes nothing.
 void FitCellSize(HWND hWnd, GRID_STATE* st, const DG_CELL& cell, const wchar_t* pszText)
 {
+    if (!st->cxCol[cell.nCol])
+        return;
     HDC hdc = ::GetDC(hWnd);
     HGDIOBJ hOld = ::SelectObject(hdc, cell.nRow == 0 ? st->hHeaderFont : st->hCellFont);
     int cxWidest, cyLine;
@@ -103,25 +106,31 @@ void FitCellSize(HWND hWnd, GRID_STATE* st, const DG_CELL& cell, const wchar_t* 
         ::SendMessageW(hWnd, DGM_SETCOLWIDTH, static_cast<WPARAM>(cell.nCol), cx);
 }
 
-// A write the store cannot take leaves the cell's former record in place.
+// Each invalidation is a round trip to the window system: cells out of view need none.
+void InvalidateCell(HWND hWnd, const GRID_STATE* st, const DG_CELL& cell)
+{
+    if (!GridCellShown(st, cell.nRow, cell.nCol))
+        return;
+    RECT rc = GridCellRect(st, cell.nRow, cell.nCol);
+    ::InvalidateRect(hWnd, &rc, FALSE);
+}
+
+// A text refused, too long or not taken by the store, answers -1 and leaves the cell's former
+// record in place, so the host knows the grid does not show what it wrote.
 LRESULT SetCellText(HWND hWnd, GRID_STATE* st, const DG_CELL& cell, const wchar_t* pszText)
 {
     size_t nLen = wcsnlen(pszText, kGridTextMax + 1);
     if (nLen > static_cast<size_t>(kGridTextMax)) {
         ::MessageBeep(0);
-        return 0;
+        return -1;
     }
     wchar_t szRecord[kGridRecordHead + kGridTextMax + 1];
     BuildRecord(szRecord, cell, st->szDefProtect[0], GridClassify(pszText), pszText, nLen);
     if (!st->pStore->Put(cell.nRow, cell.nCol, szRecord)) {
         ::MessageBeep(0);
-        return 0;
+        return -1;
     }
-    // Each invalidation is a round trip to the window system: cells out of view need none.
-    if (GridCellShown(st, cell.nRow, cell.nCol)) {
-        RECT rc = GridCellRect(st, cell.nRow, cell.nCol);
-        ::InvalidateRect(hWnd, &rc, FALSE);
-    }
+    InvalidateCell(hWnd, st, cell);
     if (st->bAutoRows)
         GrowRows(hWnd, st);
     if (cell.nRow == 0 || st->bAutoSizeAll)
@@ -152,24 +161,30 @@ LRESULT Clear(HWND hWnd, GRID_STATE* st)
     st->nRows = 0;
     st->nCurRow = st->nTopRow = st->nLeftCol = 1;
     ::InvalidateRect(hWnd, nullptr, TRUE);
+    GridUpdateVScroll(hWnd, st);
     return 0;
 }
 
-// Counts above the limits, negative row counts included (read unsigned), are cut to them.
+// Counts above the limits, negative row counts included (read unsigned), are cut to them. A
+// shrunk grid keeps its current cell and its view within what is left, or it would show nothing.
 LRESULT SetSize(HWND hWnd, GRID_STATE* st, WPARAM wParam, LPARAM lParam)
 {
     st->nRows = wParam > static_cast<WPARAM>(kGridMaxRows) ? kGridMaxRows : static_cast<int>(wParam);
     LONG_PTR nCols = lParam;
     st->nCols = nCols < 1 ? 1 : nCols > kGridMaxCols ? kGridMaxCols : static_cast<int>(nCols);
+    GridClampPlaces(st);
     ::InvalidateRect(hWnd, nullptr, TRUE);
     GridUpdateHScroll(hWnd, st);
+    GridUpdateVScroll(hWnd, st);
     return 0;
 }
 
 LRESULT DeleteCell(HWND hWnd, GRID_STATE* st, const DG_CELL& cell)
 {
-    if (st->pStore->Remove(cell.nRow, cell.nCol))
-        GridNotifyCur(hWnd, st, DGN_EDITEND);
+    if (!st->pStore->Remove(cell.nRow, cell.nCol))
+        return 0;
+    InvalidateCell(hWnd, st, cell);
+    GridNotifyCur(hWnd, st, DGN_EDITEND);
     return 0;
 }
 
@@ -179,6 +194,24 @@ LRESULT GetCellText(GRID_STATE* st, const DG_CELL& cell, wchar_t* pszBuffer)
     size_t nLen = wcslen(pszText);
     wmemcpy(pszBuffer, pszText, nLen + 1);
     return 0;
+}
+
+// A cut never ends between the two halves of a surrogate pair.
+LRESULT GetCellTextBuf(GRID_STATE* st, const DG_CELL& cell, const DG_TEXTBUF* pBuf)
+{
+    if (!pBuf || !pBuf->pszText || pBuf->cchText < 1)
+        return -1;
+    const wchar_t* pszText = GridCellText(st, cell.nRow, cell.nCol);
+    size_t nLen = wcslen(pszText);
+    size_t nRoom = static_cast<size_t>(pBuf->cchText) - 1;
+    if (nLen > nRoom) {
+        nLen = nRoom;
+        if (nLen && IS_HIGH_SURROGATE(pszText[nLen - 1]))
+            --nLen;
+    }
+    wmemcpy(pBuf->pszText, pszText, nLen);
+    pBuf->pszText[nLen] = L'\0';
+    return static_cast<LRESULT>(nLen);
 }
 
 LRESULT AddressedMessage(HWND hWnd, GRID_STATE* st, UINT msg, const DG_CELL& cell, LPARAM lParam)
@@ -196,6 +229,10 @@ LRESULT AddressedMessage(HWND hWnd, GRID_STATE* st, UINT msg, const DG_CELL& cel
         return GetCellText(st, cell, reinterpret_cast<wchar_t*>(lParam));
     case DGM_DELETECELL:
         return DeleteCell(hWnd, st, cell);
+    case DGM_GETCELLTEXTLENGTH:
+        return static_cast<LRESULT>(wcslen(GridCellText(st, cell.nRow, cell.nCol)));
+    case DGM_GETCELLTEXTBUF:
+        return GetCellTextBuf(st, cell, reinterpret_cast<const DG_TEXTBUF*>(lParam));
     case DGM_GETCELLTYPE:
         return GridCellType(st, cell.nRow, cell.nCol);
     case DGM_ISCELLPROTECTED:

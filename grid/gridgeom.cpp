@@ -58,10 +58,84 @@ void SetBarPos(HWND hWnd, int nBar, int nPos)
         ::SetScrollPos(hWnd, nBar, nPos, TRUE);
 }
 
-void InvalidateBottomBand(HWND hWnd, GRID_STATE* st)
+const wchar_t kAskedHeightProp[] = L"vy_grid_asked_cy";
+const wchar_t kFittedHeightProp[] = L"vy_grid_fitted_cy";
+
+int Clamp(long long n, int nLow, int nHigh)
 {
-    RECT rc = { 0, st->cyClient - GridRowHeight(st), st->cxClient, st->cyClient };
-    ::InvalidateRect(hWnd, &rc, TRUE);
+    return n < nLow ? nLow : n > nHigh ? nHigh : static_cast<int>(n);
+}
+
+// The highest top row that still fills the view; 1 while all rows fit.
+int LastTopRow(const GRID_STATE* st)
+{
+    int nPage = GridPageRows(st);
+    int nLast = st->nRows - (nPage < 1 ? 1 : nPage) + 1;
+    return nLast < 1 ? 1 : nLast;
+}
+
+// A top row past the last that fills the view (a row taller than the view brought in) is not
+// pulled back by scrolling further down.
+bool SetTopRow(HWND hWnd, GRID_STATE* st, long long nTop)
+{
+    int nNew = Clamp(nTop, 1, LastTopRow(st) > st->nTopRow ? LastTopRow(st) : st->nTopRow);
+    if (nNew == st->nTopRow)
+        return false;
+    st->nTopRow = nNew;
+    GridInvalidate(hWnd, FALSE);
+    SetBarPos(hWnd, SB_VERT, nNew);
+    return true;
+}
+
+// Heights live with each window (windows sharing an id share cells, not sizes), stored plus one so
+// that a missing property reads as none.
+int WindowHeightProp(HWND hWnd, const wchar_t* pszName)
+{
+    return static_cast<int>(reinterpret_cast<INT_PTR>(::GetPropW(hWnd, pszName))) - 1;
+}
+
+void SetWindowHeightProp(HWND hWnd, const wchar_t* pszName, int cy)
+{
+    ::SetPropW(hWnd, pszName, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(cy) + 1));
+}
+
+int OuterHeight(HWND hWnd)
+{
+    RECT rc;
+    ::GetWindowRect(hWnd, &rc);
+    return rc.bottom - rc.top;
+}
+
+// Fits the height to whole rows from the height the host asked for; the width is never touched.
+void FitHeight(HWND hWnd, GRID_STATE* st)
+{
+    RECT rcClient, rcWnd;
+    ::GetClientRect(hWnd, &rcClient);
+    ::GetWindowRect(hWnd, &rcWnd);
+    st->cxClient = rcClient.right;
+    st->cyClient = rcClient.bottom;
+    GridUpdateHScroll(hWnd, st);
+    GridUpdateVScroll(hWnd, st);
+    if (!st->bFitHeight || !st->bVScroll)
+        return;
+    int cyAsked = WindowHeightProp(hWnd, kAskedHeightProp);
+    int cyFrame = rcWnd.bottom - rcWnd.top - rcClient.bottom;
+    if (cyAsked < 0)
+        cyAsked = rcWnd.bottom - rcWnd.top;
+    int cyRow = GridRowHeight(st);
+    int cyRoom = cyAsked - cyFrame - st->cyHeader - st->cyTitle;
+    if (cyRoom <= cyRow)
+        return;
+    int cyFitted = cyFrame + st->cyHeader + st->cyTitle + (cyRoom / cyRow) * cyRow + 4;
+    st->cxSaved = rcClient.right;
+    st->cySaved = cyAsked - cyFrame;
+    SetWindowHeightProp(hWnd, kFittedHeightProp, cyFitted);
+    if (cyFitted == rcWnd.bottom - rcWnd.top)
+        return;
+    st->bInSize = 1;
+    ::SetWindowPos(hWnd, nullptr, 0, 0, rcWnd.right - rcWnd.left, cyFitted,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    st->bInSize = 0;
 }
 
 }
@@ -175,40 +249,41 @@ void GridUpdateVScroll(HWND hWnd, GRID_STATE* st)
     SetBarPos(hWnd, SB_VERT, st->nTopRow);
 }
 
-// A row below the view comes to the bottom edge, a row above it becomes the top row.
-void GridScrollIntoViewV(HWND hWnd, GRID_STATE* st, int nRow, int nCol)
+// A row below the view comes to the bottom edge, a row above it becomes the top row, a row taller
+// than the room becomes the top row: in one step, however far the row is.
+void GridScrollIntoViewV(HWND hWnd, GRID_STATE* st, int nRow, int)
 {
-    RECT rc = GridCellRect(st, nRow, nCol);
     int cyRoom = st->cyClient - st->cyTitle - st->cyHeader;
-    if (rc.bottom > st->cyClient && st->cyRow < cyRoom) {
-        while (rc.bottom > st->cyClient && st->nTopRow < nRow) {
-            ++st->nTopRow;
-            if (nRow == st->nRows)
-                InvalidateBottomBand(hWnd, st);
-            else
-                GridInvalidate(hWnd, FALSE);
-            rc = GridCellRect(st, nRow, nCol);
-        }
-    } else if (st->cyRow >= cyRoom) {
-        ++st->nTopRow;
-    }
-    while (nRow < st->nTopRow) {
-        --st->nTopRow;
+    int cyRow = GridRowHeight(st);
+    long long nTop = st->nTopRow;
+    if (cyRow >= cyRoom || nRow < nTop)
+        nTop = nRow;
+    else if (nRow > nTop + cyRoom / cyRow - 1)
+        nTop = nRow - cyRoom / cyRow + 1;
+    int nNew = Clamp(nTop, 1, st->nRows < 1 ? 1 : st->nRows);
+    if (nNew != st->nTopRow) {
+        st->nTopRow = nNew;
         GridInvalidate(hWnd, FALSE);
     }
     SetBarPos(hWnd, SB_VERT, st->nTopRow);
 }
 
-void GridScrollIntoViewH(HWND hWnd, GRID_STATE* st, int nRow, int nCol)
+// The left column moves on until the cell's right edge is in view or the cell is the first shown.
+void GridScrollIntoViewH(HWND hWnd, GRID_STATE* st, int, int nCol)
 {
-    RECT rc = GridCellRect(st, nRow, nCol);
-    while (rc.right > st->cxClient && rc.left != st->cxCol[0] && st->nLeftCol < nCol) {
-        ++st->nLeftCol;
-        GridInvalidate(hWnd, FALSE);
-        rc = GridCellRect(st, nRow, nCol);
+    int nLeft = st->nLeftCol;
+    if (nCol >= 1 && nCol < nLeft) {
+        nLeft = nCol;
+    } else if (nCol >= 1 && nCol <= kGridMaxCols) {
+        long long xRight = st->cxCol[0];
+        for (int c = nLeft; c <= nCol; ++c)
+            xRight += st->cxCol[c];
+        while (xRight > st->cxClient && nLeft < nCol)
+            xRight -= st->cxCol[nLeft++];
     }
-    while (nCol < st->nLeftCol && st->nLeftCol >= 2) {
-        --st->nLeftCol;
+    nLeft = Clamp(nLeft, 1, st->nCols < 1 ? 1 : st->nCols);
+    if (nLeft != st->nLeftCol) {
+        st->nLeftCol = nLeft;
         GridInvalidate(hWnd, FALSE);
     }
     SetBarPos(hWnd, SB_HORZ, ShownUpTo(st, st->nLeftCol));
@@ -220,36 +295,52 @@ void GridScrollCurIntoView(HWND hWnd, GRID_STATE* st)
     GridScrollIntoViewH(hWnd, st, st->nCurRow, st->nCurCol);
 }
 
+// The current cell and the view stay within the rows and columns there are. A left column past
+// the last, or any but the first while every column fits and no bar can scroll back, becomes the
+// first of the columns that fill the view up to the last.
+void GridClampPlaces(GRID_STATE* st)
+{
+    int nLastRow = st->nRows < 1 ? 1 : st->nRows;
+    st->nCurRow = Clamp(st->nCurRow, 1, nLastRow);
+    st->nCurCol = Clamp(st->nCurCol, 1, st->nCols);
+    st->nTopRow = Clamp(st->nTopRow, 1, LastTopRow(st));
+    long long room = st->cxClient - st->cxCol[0];
+    int nLeft = st->nCols;
+    while (nLeft > 1 && room - st->cxCol[nLeft] - st->cxCol[nLeft - 1] >= 0)
+        room -= st->cxCol[nLeft--];
+    if (st->nLeftCol > st->nCols || nLeft == 1)
+        st->nLeftCol = nLeft;
+}
+
 void GridInvalidate(HWND hWnd, BOOL bErase)
 {
     ::InvalidateRect(hWnd, nullptr, bErase);
 }
 
+// The thumb scrolls as it is dragged; the position of a 16-bit message is read as unsigned.
 LRESULT GridOnVScroll(HWND hWnd, GRID_STATE* st, WPARAM wParam)
 {
     ::SetFocus(hWnd);
+    if (!GridAlive(hWnd, st))
+        return 0;
     int nMin = 0, nMax = 0;
     ::GetScrollRange(hWnd, SB_VERT, &nMin, &nMax);
     int nPos = ::GetScrollPos(hWnd, SB_VERT);
     int nPage = GridPageRows(st);
     bool bMoved = true;
     switch (LOWORD(wParam)) {
-    case SB_THUMBPOSITION: nPos = HIWORD(wParam); break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: nPos = HIWORD(wParam); break;
     case SB_LINEDOWN: nPos = nPos + 1 > nMax ? nMax : nPos + 1; break;
     case SB_PAGEDOWN: nPos = nPos + nPage > nMax ? nMax : nPos + nPage; break;
     case SB_LINEUP: nPos = nPos - 1 < 1 ? 1 : nPos - 1; break;
     case SB_PAGEUP: nPos = nPos - nPage < 1 ? 1 : nPos - nPage; break;
     default: bMoved = false; break;
     }
-    if (bMoved) {
-        st->nTopRow = nPos;
-        SetBarPos(hWnd, SB_VERT, nPos);
-        if (LOWORD(wParam) != SB_THUMBPOSITION)
-            GridScrollIntoViewV(hWnd, st, st->nTopRow, st->nLeftCol);
-        if (st->nTopRow == nMax)
-            InvalidateBottomBand(hWnd, st);
-        else
-            GridInvalidate(hWnd, FALSE);
+    if (bMoved && nPos != st->nTopRow) {
+        st->nTopRow = Clamp(nPos, 1, st->nRows < 1 ? 1 : st->nRows);
+        SetBarPos(hWnd, SB_VERT, st->nTopRow);
+        GridInvalidate(hWnd, FALSE);
     }
     GridRefresh(hWnd, st);
     return 0;
@@ -259,13 +350,16 @@ LRESULT GridOnVScroll(HWND hWnd, GRID_STATE* st, WPARAM wParam)
 LRESULT GridOnHScroll(HWND hWnd, GRID_STATE* st, WPARAM wParam)
 {
     ::SetFocus(hWnd);
+    if (!GridAlive(hWnd, st))
+        return 0;
     int nPos = ::GetScrollPos(hWnd, SB_HORZ);
     switch (LOWORD(wParam)) {
     case SB_LINERIGHT:
     case SB_PAGERIGHT: nPos += 1; break;
     case SB_LINELEFT:
     case SB_PAGELEFT: nPos -= 1; break;
-    case SB_THUMBPOSITION: nPos = HIWORD(wParam); break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: nPos = HIWORD(wParam); break;
     default:
         GridRefresh(hWnd, st);
         return 0;
@@ -277,44 +371,47 @@ LRESULT GridOnHScroll(HWND hWnd, GRID_STATE* st, WPARAM wParam)
     return 0;
 }
 
-// The guard is dropped once the move returns, also when the move changed nothing and so sent
-// no size message to clear it.
-LRESULT GridOnSize(HWND hWnd, GRID_STATE* st, LPARAM lParam)
+// Whole notches scroll by the system's lines per notch (or a page); what is left of a notch waits
+// for the next turn. The current cell stays where it is, as with the scroll bar.
+LRESULT GridOnMouseWheel(HWND hWnd, GRID_STATE* st, WPARAM wParam)
 {
-    if (st->bInSize) {
-        st->bInSize = 0;
+    UINT nLines = 3;
+    ::SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &nLines, 0);
+    st->nWheelDelta += GET_WHEEL_DELTA_WPARAM(wParam);
+    int nNotches = st->nWheelDelta / WHEEL_DELTA;
+    st->nWheelDelta -= nNotches * WHEEL_DELTA;
+    if (!nLines) {
+        st->nWheelDelta = 0;
         return 0;
     }
-    GridUpdateHScroll(hWnd, st);
-    GridUpdateVScroll(hWnd, st);
-    if (!st->bFitHeight || !st->bVScroll)
+    if (!nNotches)
         return 0;
+    int nPage = GridPageRows(st) < 1 ? 1 : GridPageRows(st);
+    long long nStep = nLines == WHEEL_PAGESCROLL ? nPage : static_cast<long long>(nLines);
+    if (SetTopRow(hWnd, st, st->nTopRow - nNotches * nStep))
+        GridRefresh(hWnd, st);
+    return 0;
+}
 
-    int cx = LOWORD(lParam);
-    int cy = HIWORD(lParam);
-    int cyBar = ::GetSystemMetrics(SM_CYHSCROLL);
-    int cyRoom = cy - st->cyHeader - st->cyTitle - (st->bHScroll ? cyBar : 0);
-    int cx2 = cx;
-    RECT rcParent = {};
-    if (::GetClientRect(::GetParent(hWnd), &rcParent) && st->cxClient + cyBar < rcParent.right)
-        cx2 += cyBar;
-    int cyRow = GridRowHeight(st);
-    if (cyRoom <= cyRow)
+// A size the fitting caused is not the host's; any other is what the host asks for from now on.
+LRESULT GridOnSize(HWND hWnd, GRID_STATE* st, LPARAM)
+{
+    if (st->bInSize)
         return 0;
-    int cyNew = cy + (cyRoom / cyRow) * cyRow - cyRoom + 4;
-    st->bInSize = 1;
-    st->cySaved = cy;
-    st->cxSaved = cx;
-    WINDOWPLACEMENT wp = {};
-    wp.length = sizeof(wp);
-    ::GetWindowPlacement(hWnd, &wp);
-    ::MoveWindow(hWnd, wp.rcNormalPosition.left, wp.rcNormalPosition.top, cx2, cyNew, TRUE);
-    st->bInSize = 0;
+    int cy = OuterHeight(hWnd);
+    if (cy != WindowHeightProp(hWnd, kFittedHeightProp))
+        SetWindowHeightProp(hWnd, kAskedHeightProp, cy);
+    FitHeight(hWnd, st);
     return 0;
 }
 
 void GridRefit(HWND hWnd, GRID_STATE* st)
 {
-    for (int i = 0; i < 2; ++i)
-        ::SendMessageW(hWnd, WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(st->cxSaved, st->cySaved));
+    FitHeight(hWnd, st);
+}
+
+void GridForgetSize(HWND hWnd)
+{
+    ::RemovePropW(hWnd, kAskedHeightProp);
+    ::RemovePropW(hWnd, kFittedHeightProp);
 }

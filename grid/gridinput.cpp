@@ -4,201 +4,50 @@
 
 namespace {
 
-const LRESULT kDlgCode = DLGC_WANTARROWS | DLGC_DEFPUSHBUTTON | DLGC_WANTCHARS;
 const int kBorderReach = 10;        // pixels either side of a column border that grab it
 const int kCaretWidth = 3;
 const int kEditInset = 2;
 const int kEditTextInset = 5;
 const int kEditCaretInset = 4;
-const wchar_t kFirstTyped = L' ';
-const wchar_t kLastTyped = L'}';
-const wchar_t kBackspace = 8;
-const wchar_t kReturn = 13;
 
-void NotifyRowChange(HWND hWnd, GRID_STATE* st)
+// The column whose right border lies nearest x, within reach; -1 for none. Hidden columns have
+// no border of their own, and a last column stretched to the edge has none to drag.
+int BorderColumn(const GRID_STATE* st, int x)
 {
-    GridNotifyCur(hWnd, st, DGN_ROWCHANGED);
-    GridNotifyCur(hWnd, st, DGN_CELLCHANGED);
-}
-
-void NotifyColChange(HWND hWnd, GRID_STATE* st)
-{
-    GridNotifyCur(hWnd, st, DGN_COLCHANGED);
-    GridNotifyCur(hWnd, st, DGN_CELLCHANGED);
-}
-
-// The frame comes off, the cell changes and is announced, and the frame goes on where it now is.
-void MoveCur(HWND hWnd, GRID_STATE* st, int nRow, int nCol, bool bAnnounce)
-{
-    GridToggleFocus(hWnd, st);
-    bool bRowMoved = nRow != st->nCurRow;
-    bool bColMoved = nCol != st->nCurCol;
-    st->nCurRow = nRow;
-    st->nCurCol = nCol;
-    if (bAnnounce && bRowMoved)
-        NotifyRowChange(hWnd, st);
-    if (bAnnounce && bColMoved)
-        NotifyColChange(hWnd, st);
-    GridToggleFocus(hWnd, st);
-    st->bCurProtected = GridCellProtected(st, st->nCurRow, st->nCurCol);
-    GridScrollCurIntoView(hWnd, st);
-    GridRefresh(hWnd, st);
-}
-
-void CommitIfEditing(HWND hWnd, GRID_STATE* st)
-{
-    if (st->bEditing)
-        GridCommit(hWnd, st);
-}
-
-// A grid of 0 rows is left with the current row 0.
-void EnterMove(HWND hWnd, GRID_STATE* st, bool bCommit)
-{
-    if (bCommit)
-        CommitIfEditing(hWnd, st);
-    GridToggleFocus(hWnd, st);
-    bool bNext = st->nCurRow + 1 <= st->nRows;
-    st->nCurRow = bNext ? st->nCurRow + 1 : st->nRows;
-    if (bNext)
-        NotifyRowChange(hWnd, st);
-    GridToggleFocus(hWnd, st);
-    st->bCurProtected = GridCellProtected(st, st->nCurRow, st->nCurCol);
-    GridScrollIntoViewV(hWnd, st, st->nCurRow, st->nCurCol);
-    GridRefresh(hWnd, st);
-    if (bCommit)
-        st->bEditing = 0;
-}
-
-int PageRows(const GRID_STATE* st)
-{
-    int nPage = GridPageRows(st);
-    return nPage < 1 ? 1 : nPage;
-}
-
-LRESULT KeyDown(HWND hWnd, GRID_STATE* st)
-{
-    CommitIfEditing(hWnd, st);
-    if (!st->nRows || st->nCurRow == st->nRows)
-        return 0;
-    if (st->nCurRow + 1 > st->nRows)
-        MoveCur(hWnd, st, st->nRows, st->nCurCol, false);
-    else
-        MoveCur(hWnd, st, st->nCurRow + 1, st->nCurCol, true);
-    return 0;
-}
-
-LRESULT KeyUp(HWND hWnd, GRID_STATE* st)
-{
-    CommitIfEditing(hWnd, st);
-    if (!st->nRows || st->nCurRow == 1)
-        return 0;
-    MoveCur(hWnd, st, st->nCurRow - 1, st->nCurCol, true);
-    return 0;
-}
-
-LRESULT KeyPage(HWND hWnd, GRID_STATE* st, bool bDown)
-{
-    CommitIfEditing(hWnd, st);
-    if (!st->nRows || st->nCurRow == (bDown ? st->nRows : 1))
-        return 0;
-    int nRow = st->nCurRow + (bDown ? PageRows(st) : -PageRows(st));
-    nRow = nRow > st->nRows ? st->nRows : nRow < 1 ? 1 : nRow;
-    MoveCur(hWnd, st, nRow, st->nCurCol, true);
-    return 0;
-}
-
-LRESULT KeyLeft(HWND hWnd, GRID_STATE* st)
-{
-    CommitIfEditing(hWnd, st);
-    int nCol = GridPrevCol(st, st->nCurCol);
-    if (nCol)
-        MoveCur(hWnd, st, st->nCurRow, nCol, true);
-    return 0;
-}
-
-LRESULT KeyRight(HWND hWnd, GRID_STATE* st)
-{
-    CommitIfEditing(hWnd, st);
-    int nCol = GridNextCol(st, st->nCurCol);
-    if (nCol) {
-        MoveCur(hWnd, st, st->nCurRow, nCol, true);
-        return 0;
+    int nBest = -1;
+    int dBest = kBorderReach + 1;
+    auto consider = [&](int nCol, int xRight) {
+        int d = x > xRight ? x - xRight : xRight - x;
+        if (d < dBest) {
+            nBest = nCol;
+            dBest = d;
+        }
+    };
+    int xRight = st->cxCol[0];
+    consider(0, xRight);
+    for (int c = st->nLeftCol; c <= st->nCols && c <= kGridMaxCols && xRight <= x + kBorderReach; ++c) {
+        if (!st->cxCol[c])
+            continue;
+        if (st->bFillLast && !GridNextCol(st, c))
+            break;
+        xRight += st->cxCol[c];
+        consider(c, xRight);
     }
-    GridScrollCurIntoView(hWnd, st);
-    GridRefresh(hWnd, st);
-    return 0;
-}
-
-// The one character the key gives with the keyboard as it stands; 0 for none or several.
-wchar_t KeyChar(WPARAM vk, LPARAM lParam)
-{
-    BYTE state[256];
-    if (!::GetKeyboardState(state))
-        return 0;
-    WORD chars[2] = {};
-    int n = ::ToAscii(static_cast<UINT>(vk), static_cast<UINT>((lParam >> 16) & 0xFF), state, chars, 0);
-    return n == 1 ? static_cast<wchar_t>(chars[0] & 0xFF) : 0;
-}
-
-void BeginEdit(HWND hWnd, GRID_STATE* st)
-{
-    if (st->bEditing)
-        return;
-    GridNotifyCur(hWnd, st, DGN_EDITSTART);
-    st->bEditing = 1;
-}
-
-LRESULT Type(HWND hWnd, GRID_STATE* st, WPARAM vk, LPARAM lParam)
-{
-    st->bCurProtected = GridCellProtected(st, st->nCurRow, st->nCurCol);
-    if (st->bCurProtected) {
-        if (vk == VK_RETURN)
-            EnterMove(hWnd, st, false);
-        return 0;
-    }
-    wchar_t ch = KeyChar(vk, lParam);
-    if (!st->bEditable) {
-        if (ch == kReturn)
-            EnterMove(hWnd, st, false);
-        return 0;
-    }
-    if (st->nRows < 1)
-        return 0;
-    GridScrollIntoViewV(hWnd, st, st->nCurRow, st->nCurCol);
-    if (ch >= kFirstTyped && ch <= kLastTyped) {
-        BeginEdit(hWnd, st);
-        if (wcslen(st->szEdit) < static_cast<size_t>(kGridEditMax))
-            GridDrawEditBox(hWnd, st, nullptr, ch);
-        else
-            ::MessageBeep(0);
-    } else if (ch == kBackspace) {
-        BeginEdit(hWnd, st);
-        size_t nLen = wcslen(st->szEdit);
-        if (nLen)
-            st->szEdit[nLen - 1] = L'\0';
-        GridDrawEditBox(hWnd, st, nullptr, 0);
-    } else if (ch == kReturn) {
-        EnterMove(hWnd, st, true);
-    }
-    return 0;
+    return dBest <= kBorderReach ? nBest : -1;
 }
 
 void StartDrag(GRID_STATE* st, HWND hWnd, int x)
 {
+    int nCol = BorderColumn(st, x);
+    if (nCol < 0)
+        return;
     if (!st->bDragging)
         st->bFitHeightSaved = st->bFitHeight;
     st->xDragStart = x;
     st->bDragging = 1;
     st->bFitHeight = 0;
-    int nLeft = GridColAt(st, x - kBorderReach);
-    int nAt = GridColAt(st, x);
-    int nRight = GridColAt(st, x + kBorderReach);
-    if (nRight != nAt)
-        st->nDragCol = nAt;
-    if (nLeft != nAt)
-        st->nDragCol = nAt == -1 ? st->nCols : nAt - 1;
-    bool bValid = st->nDragCol >= 0 && st->nDragCol <= kGridMaxCols;
-    st->cxDragStart = bValid ? st->cxCol[st->nDragCol] : 0;
+    st->nDragCol = nCol;
+    st->cxDragStart = st->cxCol[nCol];
     ::SetCapture(hWnd);
 }
 
@@ -222,46 +71,63 @@ void EndDrag(HWND hWnd, GRID_STATE* st, bool bRelease)
 
 bool OnColumnBorder(const GRID_STATE* st, int x)
 {
-    int nAt = GridColAt(st, x);
-    return GridColAt(st, x - kBorderReach) != nAt || GridColAt(st, x + kBorderReach) != nAt;
+    return BorderColumn(st, x) >= 0;
 }
 
 }
 
-void GridNotify(HWND hWnd, GRID_STATE* st, int nCode, LPARAM lParam)
+bool GridNotify(HWND hWnd, GRID_STATE* st, int nCode, LPARAM lParam)
 {
     ::SendMessageW(::GetParent(hWnd), WM_COMMAND, MAKEWPARAM(st->nID & 0xFFFF, nCode), lParam);
+    return GridAlive(hWnd, st);
 }
 
-void GridNotifyCur(HWND hWnd, GRID_STATE* st, int nCode)
+bool GridNotifyCur(HWND hWnd, GRID_STATE* st, int nCode)
 {
-    GridNotify(hWnd, st, nCode, MAKELPARAM(st->nCurRow, st->nCurCol));
+    return GridNotify(hWnd, st, nCode, MAKELPARAM(st->nCurRow, st->nCurCol));
 }
 
-void GridCommit(HWND hWnd, GRID_STATE* st)
+bool GridNotifyRowChange(HWND hWnd, GRID_STATE* st)
+{
+    return GridNotifyCur(hWnd, st, DGN_ROWCHANGED) && GridNotifyCur(hWnd, st, DGN_CELLCHANGED);
+}
+
+bool GridNotifyColChange(HWND hWnd, GRID_STATE* st)
+{
+    return GridNotifyCur(hWnd, st, DGN_COLCHANGED) && GridNotifyCur(hWnd, st, DGN_CELLCHANGED);
+}
+
+bool GridCommit(HWND hWnd, GRID_STATE* st)
 {
     wchar_t szText[kGridEditMax + 1];
     wcscpy(szText, st->szEdit);
     st->szEdit[0] = L'\0';
+    st->chHighSurrogate = 0;
     st->bEditing = 0;
     GridSetCellText(hWnd, st->nCurRow, st->nCurCol, szText);
     GridRefresh(hWnd, st);
     ::HideCaret(hWnd);
-    GridNotifyCur(hWnd, st, DGN_EDITEND);
+    return GridNotifyCur(hWnd, st, DGN_EDITEND);
 }
 
-void GridCancel(HWND hWnd, GRID_STATE* st)
+bool GridCommitIfEditing(HWND hWnd, GRID_STATE* st)
+{
+    return !st->bEditing || GridCommit(hWnd, st);
+}
+
+bool GridCancel(HWND hWnd, GRID_STATE* st)
 {
     st->bEditing = 0;
     st->szEdit[0] = L'\0';
+    st->chHighSurrogate = 0;
     ::HideCaret(hWnd);
     GridRefresh(hWnd, st);
-    GridNotifyCur(hWnd, st, DGN_EDITEND);
+    return GridNotifyCur(hWnd, st, DGN_EDITEND);
 }
 
-// Draws on hdc, or on a DC of its own when hdc is null; a pending character joins the edit only
-// when the cell is in view.
-void GridDrawEditBox(HWND hWnd, GRID_STATE* st, HDC hdc, wchar_t chPending)
+// Draws on hdc, or on a DC of its own when hdc is null. The text is kept whether the cell is in
+// view or not.
+void GridDrawEditBox(HWND hWnd, GRID_STATE* st, HDC hdc)
 {
     ::ShowCaret(hWnd);
     if (st->nCurRow < st->nTopRow || st->nCurCol < st->nLeftCol) {
@@ -277,11 +143,6 @@ void GridDrawEditBox(HWND hWnd, GRID_STATE* st, HDC hdc, wchar_t chPending)
     RECT rcText = rcBox;
     ::InflateRect(&rcText, -kEditInset, -kEditInset);
 
-    size_t nLen = wcslen(st->szEdit);
-    if (chPending && nLen < static_cast<size_t>(kGridEditMax)) {
-        st->szEdit[nLen] = chPending;
-        st->szEdit[nLen + 1] = L'\0';
-    }
     wcscpy(st->szEditShow, st->szEdit);
     HGDIOBJ hOldFont = ::SelectObject(hdcDraw, st->hCellFont);
     ::SetBkMode(hdcDraw, TRANSPARENT);
@@ -299,80 +160,41 @@ void GridDrawEditBox(HWND hWnd, GRID_STATE* st, HDC hdc, wchar_t chPending)
 // An edit in progress is stored in the cell it was typed for before the current cell moves.
 LRESULT GridSetCurCell(HWND hWnd, GRID_STATE* st, WPARAM wParam, LPARAM lParam)
 {
-    CommitIfEditing(hWnd, st);
-    GridToggleFocus(hWnd, st);
+    if (!GridCommitIfEditing(hWnd, st))
+        return 0;
     LONG_PTR nRow = static_cast<LONG_PTR>(wParam);
     LONG_PTR nCol = lParam;
-    if (nRow < 1 || nRow > st->nRows || nCol < 1 || nCol > st->nCols) {
-        GridToggleFocus(hWnd, st);
+    if (nRow < 1 || nRow > st->nRows || nCol < 1 || nCol > st->nCols)
         return 0;
-    }
+    GridFrameOff(hWnd, st);
     st->nCurRow = static_cast<int>(nRow);
     st->nCurCol = static_cast<int>(nCol);
     GridScrollCurIntoView(hWnd, st);
-    GridToggleFocus(hWnd, st);
+    GridFrameOn(hWnd, st);
     GridRefresh(hWnd, st);
     return 0;
 }
 
-LRESULT GridOnKeyDown(HWND hWnd, GRID_STATE* st, WPARAM wParam, LPARAM lParam)
-{
-    if (wParam >= VK_F1 && wParam <= VK_F12) {
-        GridNotifyCur(hWnd, st, DGN_F1 + static_cast<int>(wParam - VK_F1));
-        return 0;
-    }
-    switch (wParam) {
-    case VK_ESCAPE:
-        if (st->bEditing)
-            GridCancel(hWnd, st);
-        return 0;
-    case VK_DELETE:
-        GridNotifyCur(hWnd, st, DGN_DELETEKEY);
-        return 0;
-    case VK_TAB:
-        ::SetFocus(::GetParent(hWnd));
-        return 0;
-    case VK_DOWN: return KeyDown(hWnd, st);
-    case VK_UP: return KeyUp(hWnd, st);
-    case VK_NEXT: return KeyPage(hWnd, st, true);
-    case VK_PRIOR: return KeyPage(hWnd, st, false);
-    case VK_LEFT: return KeyLeft(hWnd, st);
-    case VK_RIGHT: return KeyRight(hWnd, st);
-    }
-    return Type(hWnd, st, wParam, lParam);
-}
-
-// The dialog manager asks also for the characters a key makes: only a key press (or a question
-// without a message) moves or cancels, so one Enter moves one row.
-LRESULT GridOnGetDlgCode(HWND hWnd, GRID_STATE* st, WPARAM wParam, LPARAM lParam)
-{
-    const MSG* pMsg = reinterpret_cast<const MSG*>(lParam);
-    bool bKeyPress = !pMsg || pMsg->message == WM_KEYDOWN;
-    if (wParam == VK_RETURN && bKeyPress)
-        EnterMove(hWnd, st, true);
-    if (wParam == VK_ESCAPE && bKeyPress) {
-        if (!st->bEditing)
-            return 0;
-        GridCancel(hWnd, st);
-    }
-    return kDlgCode;
-}
-
+// Taking the focus and committing both notify, and the host may destroy the grid meanwhile.
 LRESULT GridOnLButtonDown(HWND hWnd, GRID_STATE* st, LPARAM lParam)
 {
     int x = static_cast<short>(LOWORD(lParam));
     int y = static_cast<short>(HIWORD(lParam));
     if (st->nCursorState == 2)
         StartDrag(st, hWnd, x);
-    if (st->bEditing)
-        GridCommit(hWnd, st);
-    else
+    if (st->bEditing) {
+        if (!GridCommit(hWnd, st))
+            return 0;
+    } else {
         ::SetFocus(hWnd);
+        if (!GridAlive(hWnd, st))
+            return 0;
+    }
     if (::GetFocus() != hWnd) {
         ::SetFocus(hWnd);
         return 0;
     }
-    GridToggleFocus(hWnd, st);
+    GridFrameOff(hWnd, st);
     int nRow = GridRowAt(st, y);
     int nCol = GridColAt(st, x);
     if (nRow >= 1 && nCol >= 1) {
@@ -380,15 +202,16 @@ LRESULT GridOnLButtonDown(HWND hWnd, GRID_STATE* st, LPARAM lParam)
         bool bColMoved = nCol != st->nCurCol;
         st->nCurRow = nRow;
         st->nCurCol = nCol;
-        GridNotifyCur(hWnd, st, DGN_CLICK);
-        if (bRowMoved)
-            NotifyRowChange(hWnd, st);
-        if (bColMoved)
-            NotifyColChange(hWnd, st);
+        if (!GridNotifyCur(hWnd, st, DGN_CLICK))
+            return 0;
+        if (bRowMoved && !GridNotifyRowChange(hWnd, st))
+            return 0;
+        if (bColMoved && !GridNotifyColChange(hWnd, st))
+            return 0;
     }
-    GridToggleFocus(hWnd, st);
     st->bCurProtected = GridCellProtected(st, st->nCurRow, st->nCurCol);
     GridScrollCurIntoView(hWnd, st);
+    GridFrameOn(hWnd, st);
     GridRefresh(hWnd, st);
     return 0;
 }
@@ -427,28 +250,30 @@ LRESULT GridOnCaptureChanged(HWND hWnd, GRID_STATE* st)
 
 LRESULT GridOnSetFocus(HWND hWnd, GRID_STATE* st)
 {
-    GridToggleFocus(hWnd, st);
     st->bFocused = 1;
-    GridToggleFocus(hWnd, st);
     st->bCurProtected = GridCellProtected(st, st->nCurRow, st->nCurCol);
     GridScrollCurIntoView(hWnd, st);
-    GridNotify(hWnd, st, DGN_SETFOCUS, 0);
+    if (!GridNotify(hWnd, st, DGN_SETFOCUS, 0))
+        return 0;
     HDC hdc = ::GetDC(hWnd);
     TEXTMETRICW tm = {};
     ::GetTextMetricsW(hdc, &tm);
     ::ReleaseDC(hWnd, hdc);
     st->cyCaret = tm.tmAscent;
     ::CreateCaret(hWnd, nullptr, kCaretWidth, st->cyCaret);
+    GridFrameOn(hWnd, st);
     GridRefresh(hWnd, st);
     return 0;
 }
 
+// What was typed is stored on the way out, so a host reading the cell then finds it.
 LRESULT GridOnKillFocus(HWND hWnd, GRID_STATE* st)
 {
     ::DestroyCaret();
-    GridToggleFocus(hWnd, st);
+    GridFrameOff(hWnd, st);
     st->bFocused = 0;
-    GridNotify(hWnd, st, DGN_KILLFOCUS, 0);
+    if (!GridCommitIfEditing(hWnd, st) || !GridNotify(hWnd, st, DGN_KILLFOCUS, 0))
+        return 0;
     GridRefresh(hWnd, st);
     return 0;
 }

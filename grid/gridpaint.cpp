@@ -284,10 +284,26 @@ void PaintBuffered(HWND hWnd, HDC hdcWnd, GRID_STATE* st, OwnerCells& owners)
 
 void Toggled(HWND hWnd, GRID_STATE* st, COLORREF* pcr, WPARAM wParam)
 {
-    GridToggleFocus(hWnd, st);
+    GridFrameOff(hWnd, st);
     *pcr = static_cast<COLORREF>(wParam);
-    GridToggleFocus(hWnd, st);
+    GridFrameOn(hWnd, st);
     GridRefresh(hWnd, st);
+}
+
+// Drawn twice the frame is gone again, so it is drawn only where it is known to be on or off.
+void XorFrame(HWND hWnd, const GRID_STATE* st, const RECT& rc)
+{
+    HDC hdc = ::GetDC(hWnd);
+    HPEN hPen = ::CreatePen(PS_SOLID, kFocusPenWidth, st->crFocus);
+    int nOldRop = ::SetROP2(hdc, R2_XORPEN);
+    HGDIOBJ hOldPen = ::SelectObject(hdc, hPen);
+    HGDIOBJ hOldBrush = ::SelectObject(hdc, ::GetStockObject(NULL_BRUSH));
+    ::Rectangle(hdc, rc.left, rc.top, rc.right, rc.bottom);
+    ::SelectObject(hdc, hOldBrush);
+    ::SelectObject(hdc, hOldPen);
+    ::SetROP2(hdc, nOldRop);
+    ::DeleteObject(hPen);
+    ::ReleaseDC(hWnd, hdc);
 }
 
 void SetAndInvalidate(HWND hWnd, int* pn, WPARAM wParam)
@@ -378,29 +394,31 @@ void GridReleasePaintBuffer()
     g_Buffer = BackBuffer();
 }
 
-void GridToggleFocus(HWND hWnd, GRID_STATE* st)
+// Shown only on the window that has the focus, over a current cell in view.
+void GridFrameOn(HWND hWnd, GRID_STATE* st)
 {
+    if (st->hFrameWnd || ::GetFocus() != hWnd)
+        return;
     if (!st->nRows || st->nCurRow < st->nTopRow || st->nCurCol < st->nLeftCol)
         return;
-    RECT rc = GridCellRect(st, st->nCurRow, st->nCurCol);
-    HDC hdc = ::GetDC(hWnd);
-    HPEN hPen = ::CreatePen(PS_SOLID, kFocusPenWidth, st->crFocus);
-    int nOldRop = ::SetROP2(hdc, R2_XORPEN);
-    HGDIOBJ hOldPen = ::SelectObject(hdc, hPen);
-    HGDIOBJ hOldBrush = ::SelectObject(hdc, ::GetStockObject(NULL_BRUSH));
-    ::Rectangle(hdc, rc.left, rc.top, rc.right, rc.bottom);
-    ::SelectObject(hdc, hOldBrush);
-    ::SelectObject(hdc, hOldPen);
-    ::SetROP2(hdc, nOldRop);
-    ::DeleteObject(hPen);
-    ::ReleaseDC(hWnd, hdc);
+    st->rcFrame = GridCellRect(st, st->nCurRow, st->nCurCol);
+    XorFrame(hWnd, st, st->rcFrame);
+    st->hFrameWnd = hWnd;
+}
+
+void GridFrameOff(HWND hWnd, GRID_STATE* st)
+{
+    if (st->hFrameWnd != hWnd)
+        return;
+    XorFrame(hWnd, st, st->rcFrame);
+    st->hFrameWnd = nullptr;
 }
 
 void GridRefresh(HWND hWnd, GRID_STATE* st)
 {
     GridInvalidate(hWnd, FALSE);
     if (st->bEditing)
-        GridDrawEditBox(hWnd, st, nullptr, 0);
+        GridDrawEditBox(hWnd, st, nullptr);
 }
 
 void GridSetTitle(HWND hWnd, GRID_STATE* st, const wchar_t* pszText)
@@ -444,14 +462,19 @@ LRESULT GridPaint(HWND hWnd, GRID_STATE* st)
     HDC hdc = ::GetDC(hWnd);
     OwnerCells owners;
     PaintBuffered(hWnd, hdc, st, owners);
-    for (const OwnerCell& cell : owners)
-        DrawOwnerCell(hWnd, st, cell);
-    if (st->bEditing)
-        GridDrawEditBox(hWnd, st, hdc, 0);
+    if (st->hFrameWnd == hWnd)
+        st->hFrameWnd = nullptr;
+    bool bAlive = true;
+    for (size_t i = 0; i < owners.size() && bAlive; ++i) {
+        DrawOwnerCell(hWnd, st, owners[i]);
+        bAlive = GridAlive(hWnd, st);
+    }
+    if (bAlive && st->bEditing)
+        GridDrawEditBox(hWnd, st, hdc);
     ::ReleaseDC(hWnd, hdc);
     ::EndPaint(hWnd, &ps);
-    if (::GetFocus() == hWnd)
-        ::PostMessageW(hWnd, DGM_DRAWFOCUS, static_cast<WPARAM>(GridIndexOf(st)), 0);
+    if (bAlive)
+        GridFrameOn(hWnd, st);
     return 0;
 }
 
@@ -466,8 +489,12 @@ LRESULT GridLookMessage(HWND hWnd, GRID_STATE* st, UINT msg, WPARAM wParam, LPAR
         GridInvalidate(hWnd, FALSE);
         return 0;
     case DGM_DRAWFOCUS:
-        if (wParam == static_cast<WPARAM>(GridIndexOf(st)))
-            GridToggleFocus(hWnd, st);
+        if (wParam != static_cast<WPARAM>(GridIndexOf(st)))
+            return 0;
+        if (st->hFrameWnd == hWnd)
+            GridFrameOff(hWnd, st);
+        else
+            GridFrameOn(hWnd, st);
         return 0;
     case DGM_SETROWHEIGHT: return SetRowHeight(hWnd, st, wParam);
     case DGM_SETFOCUSCOLOR: Toggled(hWnd, st, &st->crFocus, wParam); return 0;

@@ -95,6 +95,9 @@ void InitRecord(GRID_STATE& st)
     for (int c = 0; c < kGridMaxCols; ++c)
         st.cxCol[c] = kInitialColWidth;
     st.nWindows = 0;
+    st.hFrameWnd = nullptr;
+    st.chHighSurrogate = 0;
+    st.nWheelDelta = 0;
 }
 
 void ResetDestroyedRecord(GRID_STATE& st)
@@ -116,6 +119,7 @@ void ResetDestroyedRecord(GRID_STATE& st)
     for (int c = 1; c < kGridMaxCols; ++c)
         st.cxCol[c] = kInitialColWidth;
     st.nWindows = 0;
+    st.hFrameWnd = nullptr;
 }
 
 // The free record with the highest index, as a fresh grid takes it.
@@ -154,11 +158,10 @@ LRESULT OnCreate(HWND hWnd, const CREATESTRUCTW* pcs)
     st->hCellFont = g_hGridCellFont;
     st->hHeaderFont = g_hGridHeaderFont;
     st->hTitleFont = g_hGridTitleFont;
-    // The size a former grid of this record saved would move the new window to it.
     RECT rc;
     ::GetClientRect(hWnd, &rc);
-    st->cxClient = st->cxSaved = rc.right;
-    st->cyClient = st->cySaved = rc.bottom;
+    st->cxClient = rc.right;
+    st->cyClient = rc.bottom;
     GridSetTitle(hWnd, st, pcs ? pcs->lpszName : nullptr);
     return 0;
 }
@@ -167,6 +170,9 @@ LRESULT OnCreate(HWND hWnd, const CREATESTRUCTW* pcs)
 // window dies with it, so the record falls back to the shared one.
 LRESULT OnDestroy(HWND hWnd, GRID_STATE* st)
 {
+    GridForgetSize(hWnd);
+    if (st->hFrameWnd == hWnd)
+        st->hFrameWnd = nullptr;
     if (st->nWindows > 1) {
         --st->nWindows;
         HFONT hOwn = reinterpret_cast<HFONT>(::SendMessageW(hWnd, WM_GETFONT, 0, 0));
@@ -211,6 +217,8 @@ bool IsCellMessage(UINT msg)
     case DGM_CLEAR:
     case DGM_SETSIZE:
     case DGM_DELETECELL:
+    case DGM_GETCELLTEXTLENGTH:
+    case DGM_GETCELLTEXTBUF:
     case DGM_SETAUTOROWS:
     case DGM_GETCELLTYPE:
     case DGM_ISCELLPROTECTED:
@@ -225,8 +233,13 @@ LRESULT Dispatch(HWND hWnd, GRID_STATE* st, UINT msg, WPARAM wParam, LPARAM lPar
     case WM_DESTROY: return OnDestroy(hWnd, st);
     case WM_SETFOCUS: return GridOnSetFocus(hWnd, st);
     case WM_KILLFOCUS: return GridOnKillFocus(hWnd, st);
-    case WM_GETDLGCODE: return GridOnGetDlgCode(hWnd, st, wParam, lParam);
-    case WM_KEYDOWN: return GridOnKeyDown(hWnd, st, wParam, lParam);
+    case WM_GETDLGCODE: return GridOnGetDlgCode(st, wParam);
+    case WM_KEYDOWN: return GridOnKeyDown(hWnd, st, wParam);
+    case WM_CHAR:
+    case WM_IME_CHAR:
+        return GridOnChar(hWnd, st, wParam);
+    case WM_IME_COMPOSITION: return GridOnImeComposition(hWnd, st, wParam, lParam);
+    case WM_MOUSEWHEEL: return GridOnMouseWheel(hWnd, st, wParam);
     case WM_LBUTTONDOWN: return GridOnLButtonDown(hWnd, st, lParam);
     case WM_MOUSEMOVE: return GridOnMouseMove(hWnd, st, lParam);
     case WM_LBUTTONUP: return GridOnLButtonUp(hWnd, st);
@@ -245,12 +258,10 @@ LRESULT Dispatch(HWND hWnd, GRID_STATE* st, UINT msg, WPARAM wParam, LPARAM lPar
     case DGM_GETROWCOUNT: return st->nRows;
     case DGM_GETCOLCOUNT: return st->nCols;
     case DGM_NOTIFYROW:
-        GridNotifyCur(hWnd, st, DGN_ROWCHANGED);
-        GridNotifyCur(hWnd, st, DGN_CELLCHANGED);
+        GridNotifyRowChange(hWnd, st);
         return 0;
     case DGM_NOTIFYCOL:
-        GridNotifyCur(hWnd, st, DGN_COLCHANGED);
-        GridNotifyCur(hWnd, st, DGN_CELLCHANGED);
+        GridNotifyColChange(hWnd, st);
         return 0;
     case DGM_GETCURROW: return st->nCurRow;
     case DGM_GETCURCOL: return st->nCurCol;
@@ -300,4 +311,9 @@ bool GridIdInUse(UINT nId)
 int GridIndexOf(const GRID_STATE* st)
 {
     return static_cast<int>(st - g_GridState);
+}
+
+bool GridAlive(HWND hWnd, const GRID_STATE* st)
+{
+    return ::IsWindow(hWnd) && st->nID && st->nID == WindowId(hWnd) && st->pStore;
 }

@@ -9,7 +9,7 @@
 const int kGridRecords = 20;
 const int kGridMaxRows = 32000;
 const int kGridMaxCols = 256;
-const int kGridTextMax = 986;       // characters of a cell's text
+const int kGridTextMax = DG_MAXCELLTEXT;
 const int kGridRecordHead = 13;     // key, '|', mark, type letter, '|'
 const int kGridTitleMax = 300;
 const int kGridEditMax = 301;
@@ -75,6 +75,10 @@ struct GRID_STATE {
     int cySaved;
     int cxSaved;
     int nWindows;                   // windows bound to the record; the last one frees it
+    HWND hFrameWnd;                 // window showing the focus frame, null while none does
+    RECT rcFrame;                   // where that frame was drawn
+    wchar_t chHighSurrogate;        // first half of a typed pair, waiting for the second
+    int nWheelDelta;                // wheel turns not yet worth a notch
 };
 
 extern GRID_STATE g_GridState[kGridRecords];
@@ -84,6 +88,8 @@ LRESULT CALLBACK GridWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
 void GridInitFreeRecords();
 bool GridIdInUse(UINT nId);
 int GridIndexOf(const GRID_STATE* st);
+// False once the window or its state is gone, as a host may destroy the grid from a notification.
+bool GridAlive(HWND hWnd, const GRID_STATE* st);
 
 // Cells
 LRESULT GridCellMessage(HWND hWnd, GRID_STATE* st, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -107,7 +113,9 @@ void GridUpdateVScroll(HWND hWnd, GRID_STATE* st);
 void GridScrollIntoViewV(HWND hWnd, GRID_STATE* st, int nRow, int nCol);
 void GridScrollIntoViewH(HWND hWnd, GRID_STATE* st, int nRow, int nCol);
 void GridScrollCurIntoView(HWND hWnd, GRID_STATE* st);
-void GridToggleFocus(HWND hWnd, GRID_STATE* st);
+void GridClampPlaces(GRID_STATE* st);
+void GridFrameOn(HWND hWnd, GRID_STATE* st);
+void GridFrameOff(HWND hWnd, GRID_STATE* st);
 void GridInvalidate(HWND hWnd, BOOL bErase);
 void GridRefresh(HWND hWnd, GRID_STATE* st);
 void GridRefit(HWND hWnd, GRID_STATE* st);
@@ -117,17 +125,24 @@ void GridReleasePaintBuffer();
 LRESULT GridOnSize(HWND hWnd, GRID_STATE* st, LPARAM lParam);
 LRESULT GridOnVScroll(HWND hWnd, GRID_STATE* st, WPARAM wParam);
 LRESULT GridOnHScroll(HWND hWnd, GRID_STATE* st, WPARAM wParam);
+LRESULT GridOnMouseWheel(HWND hWnd, GRID_STATE* st, WPARAM wParam);
+void GridForgetSize(HWND hWnd);
 LRESULT GridLookMessage(HWND hWnd, GRID_STATE* st, UINT msg, WPARAM wParam, LPARAM lParam);
 
-// Input, editing and notifications
-void GridNotify(HWND hWnd, GRID_STATE* st, int nCode, LPARAM lParam);
-void GridNotifyCur(HWND hWnd, GRID_STATE* st, int nCode);
-void GridCommit(HWND hWnd, GRID_STATE* st);
-void GridCancel(HWND hWnd, GRID_STATE* st);
-void GridDrawEditBox(HWND hWnd, GRID_STATE* st, HDC hdc, wchar_t chPending);
+// Input, editing and notifications; each that notifies answers whether the grid is still alive.
+bool GridNotify(HWND hWnd, GRID_STATE* st, int nCode, LPARAM lParam);
+bool GridNotifyCur(HWND hWnd, GRID_STATE* st, int nCode);
+bool GridNotifyRowChange(HWND hWnd, GRID_STATE* st);
+bool GridNotifyColChange(HWND hWnd, GRID_STATE* st);
+bool GridCommit(HWND hWnd, GRID_STATE* st);
+bool GridCommitIfEditing(HWND hWnd, GRID_STATE* st);
+bool GridCancel(HWND hWnd, GRID_STATE* st);
+void GridDrawEditBox(HWND hWnd, GRID_STATE* st, HDC hdc);
 LRESULT GridSetCurCell(HWND hWnd, GRID_STATE* st, WPARAM wParam, LPARAM lParam);
-LRESULT GridOnKeyDown(HWND hWnd, GRID_STATE* st, WPARAM wParam, LPARAM lParam);
-LRESULT GridOnGetDlgCode(HWND hWnd, GRID_STATE* st, WPARAM wParam, LPARAM lParam);
+LRESULT GridOnKeyDown(HWND hWnd, GRID_STATE* st, WPARAM wParam);
+LRESULT GridOnChar(HWND hWnd, GRID_STATE* st, WPARAM wParam);
+LRESULT GridOnImeComposition(HWND hWnd, GRID_STATE* st, WPARAM wParam, LPARAM lParam);
+LRESULT GridOnGetDlgCode(GRID_STATE* st, WPARAM wParam);
 LRESULT GridOnLButtonDown(HWND hWnd, GRID_STATE* st, LPARAM lParam);
 LRESULT GridOnMouseMove(HWND hWnd, GRID_STATE* st, LPARAM lParam);
 LRESULT GridOnLButtonUp(HWND hWnd, GRID_STATE* st);

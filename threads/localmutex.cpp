@@ -1,21 +1,15 @@
 #include "threads/localmutex.h"
 
+#include "threads/threadmark.h"
+
 namespace {
 
 // About the length of a 64 KiB copy: most holds end within it, so most waits never sleep.
 const int kSpins = 2000;
 // A sleeper looks this often whether the owner has ended without unlocking.
 const DWORD kOwnerCheckMs = 50;
-
-bool ThreadHasEnded(DWORD dwThreadId)
-{
-    HANDLE hThread = ::OpenThread(SYNCHRONIZE, FALSE, dwThreadId);
-    if (hThread == NULL)
-        return ::GetLastError() == ERROR_INVALID_PARAMETER;
-    bool bEnded = ::WaitForSingleObject(hThread, 0) == WAIT_OBJECT_0;
-    ::CloseHandle(hThread);
-    return bEnded;
-}
+// Close waits this long for the users of the event to let go of it.
+const DWORD kCloseWaitMs = 500;
 
 }
 
@@ -31,22 +25,31 @@ CVyLocalMutex::~CVyLocalMutex()
 BOOL CVyLocalMutex::Create(BOOL bInitialOwner)
 {
     Close();
-    m_hWake = ::CreateEventW(NULL, FALSE, FALSE, NULL);
-    if (m_hWake == NULL)
+    HANDLE hWake = ::CreateEventW(NULL, FALSE, FALSE, NULL);
+    if (hWake == NULL)
         return FALSE;
     m_lDepth = bInitialOwner ? 1 : 0;
-    m_lOwner = bInitialOwner ? static_cast<LONG>(::GetCurrentThreadId()) : 0;
+    m_lOwner = bInitialOwner ? vythreadmark::Current() : 0;
+    m_hWake = hWake;
     return TRUE;
 }
 
 int CVyLocalMutex::Close()
 {
-    if (m_hWake == NULL)
+    HANDLE hWake = ::InterlockedExchangePointer(&m_hWake, NULL);
+    if (hWake == NULL)
         return 1;
-    HANDLE hWake = m_hWake;
-    m_hWake = NULL;
-    m_lOwner = 0;
-    m_lDepth = 0;
+    // The owner stays: a thread inside stays the only one. Everyone who counted itself before it
+    // looked at the handle is woken, sees the lock closed and lets go of the handle. One ended by
+    // force while counted never does: the event is then left open rather than closed under a
+    // thread that may still use it.
+    ULONGLONG ullStart = ::GetTickCount64();
+    while (m_lSleepers > 0) {
+        if (::GetTickCount64() - ullStart >= kCloseWaitMs)
+            return 1;
+        ::SetEvent(hWake);
+        ::SwitchToThread();
+    }
     return ::CloseHandle(hWake) ? 1 : 0;
 }
 
@@ -65,14 +68,20 @@ int CVyLocalMutex::Unlock()
 {
     if (m_hWake == NULL)
         return 1;
-    if (m_lOwner != static_cast<LONG>(::GetCurrentThreadId()))
+    if (m_lOwner != vythreadmark::Current())
         return 0;
     if (--m_lDepth > 0)
         return 1;
     ::InterlockedExchange(&m_lOwner, 0);
-    // Read after the release: a sleeper counted itself before its last try to take the lock.
-    if (m_lSleepers > 0)
-        ::SetEvent(m_hWake);
+    // Read after the release: a sleeper counted itself before its last try to take the lock. The
+    // waker counts itself too, so that Close keeps the handle open while it is used.
+    if (m_lSleepers == 0)
+        return 1;
+    ::InterlockedIncrement(&m_lSleepers);
+    HANDLE hWake = m_hWake;
+    if (hWake != NULL)
+        ::SetEvent(hWake);
+    ::InterlockedDecrement(&m_lSleepers);
     return 1;
 }
 
@@ -80,41 +89,63 @@ DWORD CVyLocalMutex::Wait(DWORD dwTimeout)
 {
     if (m_hWake == NULL)
         return WAIT_FAILED;
-    DWORD dwMe = ::GetCurrentThreadId();
-    if (m_lOwner == static_cast<LONG>(dwMe)) {
+    LONG lMe = vythreadmark::Current();
+    if (m_lOwner == lMe) {
         ++m_lDepth;
         return WAIT_OBJECT_0;
     }
-    if (TryTake(dwMe))
-        return WAIT_OBJECT_0;
     if (dwTimeout == 0)
-        return WAIT_TIMEOUT;
+        return TryTake(lMe);
+    // Spinning takes only a free lock; whether the owner ended costs a kernel call, asked before sleeping.
     for (int i = 0; i < kSpins; ++i) {
+        if (TakeFree(lMe))
+            return Took(WAIT_OBJECT_0);
+        if (m_hWake == NULL)
+            return WAIT_FAILED;
         YieldProcessor();
-        if (TryTake(dwMe))
-            return WAIT_OBJECT_0;
     }
-    return WaitForRelease(dwMe, dwTimeout);
+    return WaitForRelease(lMe, dwTimeout);
 }
 
-BOOL CVyLocalMutex::TryTake(DWORD dwMe)
+BOOL CVyLocalMutex::TakeFree(LONG lMe)
 {
-    if (m_lOwner != 0 || ::InterlockedCompareExchange(&m_lOwner, static_cast<LONG>(dwMe), 0) != 0)
+    if (m_lOwner != 0 || ::InterlockedCompareExchange(&m_lOwner, lMe, 0) != 0)
         return FALSE;
     m_lDepth = 1;
     return TRUE;
 }
 
-DWORD CVyLocalMutex::WaitForRelease(DWORD dwMe, DWORD dwTimeout)
+// One try: a free lock, or one whose owner has ended.
+DWORD CVyLocalMutex::TryTake(LONG lMe)
+{
+    if (TakeFree(lMe))
+        return Took(WAIT_OBJECT_0);
+    if (TakeFromEndedOwner(lMe))
+        return Took(WAIT_ABANDONED);
+    return WAIT_TIMEOUT;
+}
+
+// A Close that came while the lock was being taken: no thread stays inside a closed lock.
+DWORD CVyLocalMutex::Took(DWORD dwResult)
+{
+    if (m_hWake != NULL)
+        return dwResult;
+    m_lDepth = 0;
+    ::InterlockedExchange(&m_lOwner, 0);
+    return WAIT_FAILED;
+}
+
+DWORD CVyLocalMutex::WaitForRelease(LONG lMe, DWORD dwTimeout)
 {
     ULONGLONG ullStart = ::GetTickCount64();
     ::InterlockedIncrement(&m_lSleepers);
-    DWORD dwResult = WAIT_TIMEOUT;
-    for (;;) {
-        if (TryTake(dwMe)) {
-            dwResult = WAIT_OBJECT_0;
+    // Counted before this look: Close cannot close the handle under this thread.
+    HANDLE hWake = m_hWake;
+    DWORD dwResult = hWake != NULL ? WAIT_TIMEOUT : WAIT_FAILED;
+    while (dwResult == WAIT_TIMEOUT) {
+        dwResult = TryTake(lMe);
+        if (dwResult != WAIT_TIMEOUT)
             break;
-        }
         DWORD dwSlice = kOwnerCheckMs;
         if (dwTimeout != INFINITE) {
             ULONGLONG ullElapsed = ::GetTickCount64() - ullStart;
@@ -124,26 +155,20 @@ DWORD CVyLocalMutex::WaitForRelease(DWORD dwMe, DWORD dwTimeout)
             if (dwLeft < dwSlice)
                 dwSlice = dwLeft;
         }
-        DWORD dwWait = ::WaitForSingleObject(m_hWake, dwSlice);
-        if (dwWait == WAIT_FAILED) {
+        if (::WaitForSingleObject(hWake, dwSlice) == WAIT_FAILED || m_hWake == NULL)
             dwResult = WAIT_FAILED;
-            break;
-        }
-        if (dwWait == WAIT_TIMEOUT && TakeFromEndedOwner(dwMe)) {
-            dwResult = WAIT_ABANDONED;
-            break;
-        }
     }
     ::InterlockedDecrement(&m_lSleepers);
     return dwResult;
 }
 
-BOOL CVyLocalMutex::TakeFromEndedOwner(DWORD dwMe)
+BOOL CVyLocalMutex::TakeFromEndedOwner(LONG lMe)
 {
     LONG lOwner = m_lOwner;
-    if (lOwner == 0 || !ThreadHasEnded(static_cast<DWORD>(lOwner)))
+    if (lOwner == 0 || lOwner == lMe || !vythreadmark::HasEnded(lOwner))
         return FALSE;
-    if (::InterlockedCompareExchange(&m_lOwner, static_cast<LONG>(dwMe), lOwner) != lOwner)
+    // Tokens are never reused, so only one thread can swap this one out.
+    if (::InterlockedCompareExchange(&m_lOwner, lMe, lOwner) != lOwner)
         return FALSE;
     m_lDepth = 1;
     return TRUE;

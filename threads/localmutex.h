@@ -6,9 +6,11 @@
 
 // Answers as CVyMutex does, but an uncontended Lock/Unlock pair is two interlocked operations:
 // a waiter spins briefly, then sleeps on an event, so the kernel is reached only when a thread
-// has to wait or to wake one. A lock whose owner thread ended without unlocking it passes to the
-// next waiter as abandoned (Lock 1, Wait WAIT_ABANDONED). It cannot be named or shared between
-// processes, and has no handle to wait on with other objects.
+// has to wait or to wake one, or when a try finds the lock held and looks whether its owner has
+// ended. The owner is known by a token of its thread that a reused thread id
+// cannot fool. A lock whose owner thread ended without unlocking it passes, once, to the next
+// try or waiter as abandoned (Lock 1, Wait WAIT_ABANDONED). After Close every Lock and Wait fails.
+// It cannot be named or shared between processes, and has no handle to wait on with other objects.
 class VYCLASS_API CVyLocalMutex {
 public:
     CVyLocalMutex();
@@ -16,7 +18,8 @@ public:
     CVyLocalMutex(const CVyLocalMutex&) = delete;
     CVyLocalMutex& operator=(const CVyLocalMutex&) = delete;
 
-    // Life: a new object is closed until Create; Create returns FALSE when no event can be made
+    // Life: a new object is closed until Create; Create returns FALSE when no event can be made;
+    // Close wakes the waiters, which fail
     BOOL Create(BOOL bInitialOwner = FALSE);
     int Close();
     BOOL IsOpen() const;
@@ -30,14 +33,16 @@ public:
     DWORD Wait(DWORD dwTimeout);
 
 private:
-    BOOL TryTake(DWORD dwMe);
-    DWORD WaitForRelease(DWORD dwMe, DWORD dwTimeout);
-    BOOL TakeFromEndedOwner(DWORD dwMe);
+    BOOL TakeFree(LONG lMe);
+    DWORD TryTake(LONG lMe);
+    DWORD Took(DWORD dwResult);
+    DWORD WaitForRelease(LONG lMe, DWORD dwTimeout);
+    BOOL TakeFromEndedOwner(LONG lMe);
 
-    HANDLE m_hWake;              // auto reset: a waiter sleeps on it; null when closed
-    volatile LONG m_lOwner;      // id of the owning thread, 0 when free
+    HANDLE volatile m_hWake;     // auto reset: a waiter sleeps on it; null when closed
+    volatile LONG m_lOwner;      // token of the owning thread, 0 when free
     LONG m_lDepth;               // times the owner has locked it; touched by the owner only
-    volatile LONG m_lSleepers;   // threads that may sleep on m_hWake
+    volatile LONG m_lSleepers;   // threads that may sleep on m_hWake or set it
 };
 
 #endif

@@ -469,6 +469,151 @@ TEST(CVyRingBuffer, CleanUpEndsTheFillThreadBeforeItsLocksAndLeavesADeadRing)
     ::CloseHandle(hInFill);
 }
 
+TEST(CVyRingBuffer, ClearWaitsForAFillInProgress)
+{
+    CVyRingBuffer ring;
+    RecordingProducer producer;
+    HANDLE hInFill = ::CreateEventW(NULL, TRUE, FALSE, NULL);
+    HANDLE hGo = ::CreateEventW(NULL, TRUE, FALSE, NULL);
+    producer.m_body = [&]() {
+        ::SetEvent(hInFill);
+        ::WaitForSingleObject(hGo, kHangGuard);
+        ring.Inflow("end", 3);
+        ring.SetProducerOver(TRUE);
+    };
+    ring.SetProducer(&producer);
+    ring.Create(8);
+    ring.TellProducerNeedData();
+    ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(hInFill, kHangGuard));
+    {
+        Beside clear([&]() { ring.Clear(); });
+        EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), clear.Wait(100)) << "Clear went on beside the fill";
+        ::SetEvent(hGo);
+    }
+    EXPECT_EQ(0, ring.IsProducerOver()) << "the fill ended the stream after the Clear";
+    EXPECT_EQ(0, ring.GetSolidSize());
+    ::CloseHandle(hInFill);
+    ::CloseHandle(hGo);
+}
+
+namespace {
+
+// A copy whose thread is ended by force inside it: its outside buffer has a guard page, and the
+// first touch of that page holds the copying thread in a wait, where it is ended.
+const LONG kPage = 4096;
+const LONG kLongCopy = 3 * kPage;
+// The steps that would wedge on a broken ring must end within this.
+const DWORD kWedgeBound = 10000;
+
+BYTE* g_pGuarded = NULL;
+HANDLE g_hInside = NULL;
+
+LONG CALLBACK HoldAtTheGuardBus(EXCEPTION_POINTERS* pInfo)
+{
+    const EXCEPTION_RECORD* pRecord = pInfo->ExceptionRecord;
+    if (pRecord->ExceptionCode != STATUS_GUARD_PAGE_VIOLATION || pRecord->NumberParameters < 2)
+        return EXCEPTION_CONTINUE_SEARCH;
+    BYTE* pAt = reinterpret_cast<BYTE*>(pRecord->ExceptionInformation[1]);
+    if (pAt < g_pGuarded || pAt >= g_pGuarded + kLongCopy)
+        return EXCEPTION_CONTINUE_SEARCH;
+    ::SetEvent(g_hInside);
+    ::Sleep(INFINITE);
+    return EXCEPTION_CONTINUE_EXECUTION;
+}
+
+// Runs copy(buffer) on a thread of its own, with the middle page of buffer guarded, and ends that
+// thread by force once it is held inside the copy; false when it never got there.
+bool EndInsideCopy(BYTE* pBuffer, std::function<void(BYTE*)> copy)
+{
+    DWORD dwOld = 0;
+    ::VirtualProtect(pBuffer + kPage, kPage, PAGE_READWRITE | PAGE_GUARD, &dwOld);
+    g_pGuarded = pBuffer;
+    g_hInside = ::CreateEventW(NULL, TRUE, FALSE, NULL);
+    PVOID pHandler = ::AddVectoredExceptionHandler(1, HoldAtTheGuardBus);
+    std::function<void()> body = [&]() { copy(pBuffer); };
+    CVyThread thread;
+    thread.Create(streamtest::RunBus, &body);
+    HANDLE hWaits[] = {g_hInside, thread.m_hThread};
+    bool bInside = ::WaitForMultipleObjects(2, hWaits, FALSE, kWedgeBound) == WAIT_OBJECT_0;
+    thread.Terminate();
+    thread.Close();
+    ::RemoveVectoredExceptionHandler(pHandler);
+    ::CloseHandle(g_hInside);
+    ::VirtualProtect(pBuffer + kPage, kPage, PAGE_READWRITE, &dwOld);
+    return bInside;
+}
+
+// Runs body on a thread of its own; false when it has not ended within the bound. Such a thread
+// is left running, and its body with it.
+bool EndsWithin(DWORD dwBound, std::function<void()> body)
+{
+    std::function<void()>* pBody = new std::function<void()>(std::move(body));
+    CVyThread thread;
+    thread.Create(streamtest::RunBus, pBody);
+    if (thread.Wait(dwBound) != WAIT_OBJECT_0)
+        return false;
+    delete pBody;
+    return true;
+}
+
+}
+
+TEST(CVyRingBuffer, ACopyWhoseThreadWasEndedByForceWedgesNothing)
+{
+    BYTE* pOutside = static_cast<BYTE*>(::VirtualAlloc(NULL, kLongCopy, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    ASSERT_NE(nullptr, pOutside);
+    std::string source(kLongCopy, '\0');
+    for (LONG i = 0; i < kLongCopy; ++i)
+        source[i] = static_cast<char>(i * 7 + 1);
+    for (bool bWriter : {true, false}) {
+        SCOPED_TRACE(bWriter ? "writer ended" : "reader ended");
+        // A wedged ring is left behind with its producer: its destructor would wedge too.
+        struct Stream {
+            CVyRingBuffer ring;
+            RecordingProducer producer;
+        };
+        Stream* pStream = new Stream;
+        CVyRingBuffer& ring = pStream->ring;
+        RecordingProducer& producer = pStream->producer;
+        ring.Create(kLongCopy);
+        ring.SetProducer(&producer);
+        memcpy(pOutside, source.data(), kLongCopy);
+        LONG lStored = bWriter ? 0 : ring.Inflow(pOutside, kLongCopy);
+        bool bInside = bWriter ? EndInsideCopy(pOutside, [&](BYTE* p) { ring.Inflow(p, kLongCopy); })
+                               : EndInsideCopy(pOutside, [&](BYTE* p) { ring.Outflow(p, kLongCopy); });
+        ASSERT_TRUE(bInside) << "the thread was never held inside its copy";
+        EXPECT_NE(0, bWriter ? ring.m_lWriting : ring.m_lReading);
+
+        LONG lBetween = -1;
+        LONG lSolid = -1;
+        std::string read;
+        int nOver = -1;
+        producer.m_body = [&]() { ring.Inflow("xyz", 3); };
+        bool bEnded = EndsWithin(kWedgeBound, [&]() {
+            ring.Lock();
+            lSolid = ring.GetSolidSize();
+            lBetween = (ring.GetWritePos() - ring.GetReadPos() + kLongCopy) % kLongCopy;
+            ring.Unlock();
+            if (!bWriter) {
+                read.resize(kLongCopy);
+                read.resize(ring.Outflow(&read[0], kLongCopy));
+            }
+            nOver = ring.UrgentFill(FALSE);
+            ring.CleanUp();
+        });
+        ASSERT_TRUE(bEnded) << "the ring is wedged";
+        EXPECT_EQ(lStored, lSolid) << "bytes of the broken copy were counted";
+        EXPECT_EQ(lStored % kLongCopy, lBetween) << "positions and solid size disagree";
+        if (!bWriter) {
+            EXPECT_TRUE(read == source) << "the stored bytes were not read whole";
+        }
+        EXPECT_EQ(0, nOver);
+        EXPECT_EQ(1, producer.m_lCalls);
+        delete pStream;
+    }
+    ::VirtualFree(pOutside, 0, MEM_RELEASE);
+}
+
 namespace {
 
 // A small fixed generator, so that a failing run can be repeated exactly.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 namespace {
@@ -24,9 +25,12 @@ public:
             ++m_nSelChanges;
             m_hLastSender = reinterpret_cast<HWND>(lParam);
         }
+        if (msg == WM_NOTIFY)
+            ++m_notes[reinterpret_cast<const NMHDR*>(lParam)->code];
         return CVyForm::WndProc(msg, wParam, lParam);
     }
 
+    std::map<UINT, int> m_notes;
     int m_nSelChanges = 0;
     HWND m_hLastSender = nullptr;
 };
@@ -154,6 +158,19 @@ TEST_F(ComboBoxTest, ASelectionChangeReachesTheParentOnceFromTheComboBox)
     EXPECT_EQ(m_combo.GetCurSel(), 1);
     EXPECT_EQ(m_form.m_nSelChanges, 1);
     EXPECT_EQ(m_form.m_hLastSender, m_combo.m_hWnd);
+}
+
+// The parent reflects the notification to the combo box's object; the system control, which hands
+// on what it receives, must not get it back.
+TEST_F(ComboBoxTest, EachItemNotificationReachesTheParentOnce)
+{
+    m_form.m_notes.clear();
+    AddThree();
+    EXPECT_EQ(m_form.m_notes[static_cast<UINT>(CBEN_INSERTITEM)], 3);
+    m_combo.DeleteItem(1);
+    EXPECT_EQ(m_form.m_notes[static_cast<UINT>(CBEN_DELETEITEM)], 1);
+    m_combo.DeleteAllItems();
+    EXPECT_EQ(m_form.m_notes[static_cast<UINT>(CBEN_DELETEITEM)], 3);
 }
 
 // Shown without activation: a hidden window keeps no update region.

@@ -58,6 +58,22 @@ inline FontMeasure MeasureIn(HWND hWnd, const wchar_t* text)
     return m;
 }
 
+// Paints what is waiting to be painted in the window and its children, then counts the pixels of
+// the control's client area from column xFrom on that are not in the background colour.
+inline int InkFrom(HWND hTop, HWND hControl, int xFrom, COLORREF crBk)
+{
+    ::RedrawWindow(hTop, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RECT rc = {};
+    ::GetClientRect(hControl, &rc);
+    HDC hdc = ::GetDC(hControl);
+    int nInk = 0;
+    for (int y = rc.top; y < rc.bottom; ++y)
+        for (int x = xFrom; x < rc.right; ++x)
+            nInk += ::GetPixel(hdc, x, y) != crBk;
+    ::ReleaseDC(hControl, hdc);
+    return nInk;
+}
+
 // A hidden form of the given class as every test's parent.
 template <class TForm>
 class HiddenFormTest : public ::testing::Test {

@@ -190,12 +190,16 @@ public:
         if (msg == WM_COMMAND && HIWORD(wParam) == EN_CHANGE) {
             m_amount.OnChange(static_cast<UINT>(wParam), lParam);
             m_date.OnChange(static_cast<UINT>(wParam), lParam);
+            m_givenAmount.OnChange(static_cast<UINT>(wParam), lParam);
+            m_givenDate.OnChange(static_cast<UINT>(wParam), lParam);
         }
         return CVyForm::WndProc(msg, wParam, lParam);
     }
 
     CVyCurEdit m_amount;
     CVyDateEdit m_date;
+    CVyCurEdit m_givenAmount;       // created with a text
+    CVyDateEdit m_givenDate;
     CVyEdit m_plain;
     CVyEdit m_readOnly;
 };
@@ -226,6 +230,19 @@ protected:
         s_form->m_date.Create(*s_form, 10, 40, 200, 0, 0, 0);
         s_form->m_plain.Create(*s_form, 10, 70, 200, 60, ES_MULTILINE, 0);
         s_form->m_readOnly.Create(*s_form, 10, 140, 200, 30, ES_READONLY, 0);
+        CreateWithText(s_form->m_givenAmount, 220, 10, L"123.45");
+        CreateWithText(s_form->m_givenDate, 220, 40, L"12/31/2024");
+    }
+
+    static void CreateWithText(CVyEdit& edit, int x, int y, const wchar_t* text)
+    {
+        EDIT_CREATE ec;
+        ec.hParent = *s_form;
+        ec.x = x;
+        ec.y = y;
+        ec.cx = 70;
+        ec.lpszText = text;
+        edit.Create(&ec);
     }
 
     static void TearDownTestSuite()
@@ -321,6 +338,31 @@ TEST_F(EditTyping, DateEditKeepsDigitsAndTwoSlashes)
     Enter(s_form->m_date, rows, s_form->m_date.m_strPrev);
 }
 
+// A rejected key brings back the text the edit was created with, and the caret stays in place.
+TEST_F(EditTyping, RejectedKeyKeepsTheCreationTextAndTheCaret)
+{
+    struct Row {
+        CVyEdit* edit;
+        const wchar_t* text;
+        int caret;
+        const wchar_t* typed;
+    } rows[] = {
+        {&s_form->m_givenAmount, L"123.45", 2, L"x"},
+        {&s_form->m_givenAmount, L"123.45", 6, L"7"},     // a third decimal
+        {&s_form->m_givenDate, L"12/31/2024", 3, L"a"},
+        {&s_form->m_givenDate, L"12/31/2024", 0, L"/"},   // a third slash
+    };
+    for (const Row& row : rows) {
+        CVyEdit& e = *row.edit;
+        ASSERT_EQ(vytest::TextOf(e), row.text);
+        ASSERT_TRUE(vytest::FocusForTyping(*s_form, e));
+        e.SetSel(row.caret, row.caret);
+        vytest::TypeText(row.typed);
+        EXPECT_EQ(vytest::TextOf(e), row.text) << row.caret;
+        EXPECT_EQ(SelOf(e), static_cast<DWORD>(MAKELONG(row.caret, row.caret))) << row.caret;
+    }
+}
+
 TEST_F(EditTyping, SetEndFocusPutsTheCaretAfterTheWholeText)
 {
     CVyEdit& e = s_form->m_plain;
@@ -357,6 +399,32 @@ TEST_F(EditTyping, ReadOnlyEditPaintsOnItsColourOrOnTheParentsBackground)
     e.SetBkColor(0);
     s_form->Redraw(nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     EXPECT_EQ(PaintedInside(e), ::GetSysColor(COLOR_BTNFACE));
+}
+
+// Read-only and disabled edits without a colour of their own show the parent through: a shorter text
+// must not leave the longer one's rest showing.
+TEST_F(EditTyping, ShorterTextOverTheParentLeavesNothingOfTheFormerOne)
+{
+    const COLORREF crBk = ::GetSysColor(COLOR_BTNFACE);
+    CVyEdit& readOnly = s_form->m_readOnly;
+    readOnly.SetBkColor(0);
+    CVyEdit disabled;
+    ASSERT_NE(disabled.Create(*s_form, 10, 175, 200, 0, 0, 0), nullptr);
+    ::EnableWindow(disabled, FALSE);
+    // Back from a colour of its own to none: the parent's background shows again, not the colour.
+    readOnly.SetBkColor(RGB(255, 0, 0));
+    EXPECT_GT(vytest::InkFrom(*s_form, readOnly, 0, crBk), 0);
+    readOnly.SetBkColor(0);
+    EXPECT_EQ(vytest::InkFrom(*s_form, readOnly, 0, crBk), 0);
+    for (CVyEdit* e : {&readOnly, &disabled}) {
+        ::SetWindowTextW(*e, L"WWWWWWWWWWWW");
+        ASSERT_GT(vytest::InkFrom(*s_form, *e, 0, crBk), 0);
+        ::SetWindowTextW(*e, L"ii");
+        int xAfter = vytest::MeasureIn(*e, L"ii").text.cx + 6;
+        EXPECT_EQ(vytest::InkFrom(*s_form, *e, xAfter, crBk), 0) << (e == &readOnly ? "read-only" : "disabled");
+    }
+    ::SetWindowTextW(readOnly, L"");
+    ::DestroyWindow(disabled);
 }
 
 }

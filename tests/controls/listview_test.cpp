@@ -465,16 +465,19 @@ TEST_F(ListViewTest, MovingRowsKeepsEveryColumnAndDataAndEndsOnTheMovedRow)
         {"top of first", &CVyListView::MoveItemToTop, 0, {L"a", L"b", L"c", L"d", L"e"}, 0},
         {"none focused", &CVyListView::MoveItemToBottom, -1, {L"a", L"b", L"c", L"d", L"e"}, -1},
     };
+    for (bool bSameData : {false, true})
     for (const Case& c : cases) {
         CVyListView view;
         ASSERT_NE(MakeView(view), nullptr);
         FillNamed(view, {L"a", L"b", L"c", L"d", L"e"});
+        for (int i = 0; bSameData && i < 5; ++i)
+            view.SetItemParam(i, 7);
         if (c.item >= 0)
             Focus(view, c.item);
         (view.*c.move)(c.item);
         std::vector<RowSeen> expected;
         for (const std::wstring& name : c.order)
-            expected.push_back({name, L"#" + name, static_cast<LPARAM>(100 + (name[0] - L'a'))});
+            expected.push_back({name, L"#" + name, bSameData ? 7 : static_cast<LPARAM>(100 + (name[0] - L'a'))});
         EXPECT_EQ(Rows(view), expected) << c.what;
         EXPECT_EQ(view.GetFocusedItem(), c.focused) << c.what;
         if (c.focused >= 0) {
@@ -484,6 +487,200 @@ TEST_F(ListViewTest, MovingRowsKeepsEveryColumnAndDataAndEndsOnTheMovedRow)
         }
         view.Destroy();
     }
+}
+
+// As a run of exchanges with the neighbour leaves it: the rows passed lose their selection, a row
+// not passed keeps it, and the moved row keeps its own.
+TEST_F(ListViewTest, RowsPassedByAMoveLoseTheirSelection)
+{
+    for (bool bSameData : {false, true}) {
+        CVyListView view;
+        ASSERT_NE(MakeView(view), nullptr);
+        FillNamed(view, {L"a", L"b", L"c", L"d", L"e", L"f"});
+        for (int i = 0; bSameData && i < 6; ++i)
+            view.SetItemParam(i, 0);
+        view.SelectItem(1);     // b: passed
+        view.SelectItem(5);     // f: not passed
+        Focus(view, 3);
+        view.MoveItemToTop(3);
+        EXPECT_EQ(Column(view, 0), (std::vector<std::wstring>{L"d", L"a", L"b", L"c", L"e", L"f"}));
+        std::vector<int> selected;
+        for (int i = view.GetNextItem(-1, LVNI_SELECTED); i >= 0; i = view.GetNextItem(i, LVNI_SELECTED))
+            selected.push_back(i);
+        EXPECT_EQ(selected, (std::vector<int>{0, 5})) << bSameData;
+        EXPECT_EQ(view.GetFocusedItem(), 0);
+        view.Destroy();
+    }
+}
+
+int SortArrow(CVyListView& view, int column)
+{
+    HDITEMW hdi = {};
+    hdi.mask = HDI_FORMAT;
+    ::SendMessageW(view.GetHeader(), HDM_GETITEMW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&hdi));
+    return hdi.fmt & (HDF_SORTUP | HDF_SORTDOWN);
+}
+
+TEST_F(ListViewTest, TheSortedColumnsHeaderShowsTheDirection)
+{
+    RecordListView view;
+    ASSERT_NE(MakeView(view), nullptr);
+    view.Fill({{L"b", 2}, {L"a", 1}});
+    EXPECT_EQ(SortArrow(view, 0), 0);
+    view.SortItems(1, 0);
+    EXPECT_EQ(SortArrow(view, 0), 0);
+    EXPECT_EQ(SortArrow(view, 1), HDF_SORTUP);
+    view.SortItems(1, 1);
+    EXPECT_EQ(SortArrow(view, 1), HDF_SORTDOWN);
+    NMLISTVIEW nm = {};
+    nm.hdr.hwndFrom = view;
+    nm.hdr.code = static_cast<UINT>(LVN_COLUMNCLICK);
+    nm.iSubItem = 0;
+    view.OnColumnClick(0, reinterpret_cast<LPARAM>(&nm));
+    EXPECT_EQ(SortArrow(view, 0), HDF_SORTUP);
+    EXPECT_EQ(SortArrow(view, 1), 0);
+    EXPECT_EQ(LVCFMT_LEFT, view.GetColumnFmt(0) & LVCFMT_JUSTIFYMASK);
+}
+
+// Whether a change of a cell leaves the view to repaint: not while its redrawing is off. The
+// control redraws its focused row whatever the setting: the cell is of another row.
+bool Repaints(CVyListView& view)
+{
+    static int s_nChange = 0;
+    ::ValidateRect(view, nullptr);
+    view.SetItemText(view.GetFocusedItem() == 0 ? 1 : 0, 1, std::to_wstring(++s_nChange).c_str());
+    return ::GetUpdateRect(view, nullptr, FALSE) != FALSE;
+}
+
+// Shown without activation: a hidden window keeps no update region.
+TEST_F(ListViewTest, UpdateBracketsNestAndRepaintOnceAtTheEnd)
+{
+    m_form.Show(SW_SHOWNA);
+    CVyListView view;
+    ASSERT_NE(MakeView(view), nullptr);
+    FillNamed(view, {L"a", L"b"});
+    ::UpdateWindow(m_form);
+    ASSERT_TRUE(Repaints(view));
+    view.BeginUpdate();
+    view.BeginUpdate();
+    EXPECT_FALSE(Repaints(view));
+    view.EndUpdate();
+    EXPECT_FALSE(Repaints(view));
+    view.EndUpdate();
+    RECT rcDirty = {};
+    EXPECT_TRUE(::GetUpdateRect(view, &rcDirty, FALSE));    // the whole view, once
+    EXPECT_EQ(rcDirty.bottom - rcDirty.top, view.IH());
+    EXPECT_TRUE(Repaints(view));
+    view.EndUpdate();       // one too many changes nothing
+    EXPECT_TRUE(Repaints(view));
+
+    // The library's bulk operations bracket themselves, and leave a host's own pause alone.
+    view.MoveItemToTop(1);
+    view.SelectAllItems();
+    EXPECT_TRUE(Repaints(view));
+    view.SendMessageW(WM_SETREDRAW, FALSE, 0);
+    EXPECT_FALSE(Repaints(view));
+    view.MoveItemToBottom(0);
+    view.SelectAllItems();
+    view.BeginUpdate();
+    view.EndUpdate();
+    EXPECT_FALSE(Repaints(view));
+    EXPECT_EQ(Column(view, 0), (std::vector<std::wstring>{L"a", L"b"}));
+    EXPECT_EQ(view.GetSelectedCount(), 2);
+    view.SendMessageW(WM_SETREDRAW, TRUE, 0);
+    EXPECT_TRUE(Repaints(view));
+    m_form.Hide();
+}
+
+// A parent that answers the rows' callbacks from their item data, shifted by m_nShift.
+class CallbackParent : public ViewParent {
+public:
+    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override
+    {
+        if (msg == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == static_cast<UINT>(LVN_GETDISPINFOW)) {
+            LVITEMW& item = reinterpret_cast<NMLVDISPINFOW*>(lParam)->item;
+            LPARAM data = item.lParam;
+            if (item.mask & LVIF_TEXT) {
+                std::wstring text = L"cb" + std::to_wstring(data + m_nShift) + L"." + std::to_wstring(item.iSubItem);
+                ::lstrcpynW(item.pszText, text.c_str(), item.cchTextMax);
+            }
+            if (item.mask & LVIF_IMAGE)
+                item.iImage = static_cast<int>(data + m_nShift);
+            return 0;
+        }
+        return ViewParent::WndProc(msg, wParam, lParam);
+    }
+
+    LPARAM m_nShift = 0;
+};
+
+// What the control holds for a cell, without asking the parent.
+std::wstring StoredText(CVyListView& view, int row, int column)
+{
+    wchar_t buf[64] = L"";
+    LVITEMW lvi = {};
+    lvi.mask = LVIF_TEXT | LVIF_NORECOMPUTE;
+    lvi.iItem = row;
+    lvi.iSubItem = column;
+    lvi.pszText = buf;
+    lvi.cchTextMax = 64;
+    view.SendMessageW(LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&lvi));
+    return lvi.pszText == LPSTR_TEXTCALLBACKW ? L"callback" : std::wstring(lvi.pszText);
+}
+
+int ShownImage(CVyListView& view, int row)
+{
+    LVITEMW lvi = {};
+    lvi.mask = LVIF_IMAGE;
+    lvi.iItem = row;
+    view.SendMessageW(LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&lvi));
+    return lvi.iImage;
+}
+
+// Rows whose texts and images the parent supplies stay that way however they move.
+TEST(ListViewCallbackTest, MovedRowsKeepTheirCallbacks)
+{
+    vytest::HiddenParent owner;
+    CallbackParent form;
+    FORM_CREATE fc = HiddenDesc<FORM_CREATE>(owner, WS_OVERLAPPEDWINDOW, 600, 400);
+    ASSERT_NE(form.Create(&fc), nullptr);
+    struct Case {
+        const char* what;
+        void (CVyListView::*move)(int);
+        int item;
+    } cases[] = {
+        {"to top", &CVyListView::MoveItemToTop, 3},
+        {"to bottom", &CVyListView::MoveItemToBottom, 1},
+        {"up", &CVyListView::MoveItemUp, 2},
+        {"down", &CVyListView::MoveItemDown, 2},
+    };
+    for (int shared : {1, 2})   // rows of their own data, and pairs of rows sharing it
+    for (const Case& c : cases) {
+        CVyListView view;
+        ASSERT_NE(view.Create(form, 0, 0, 300, 200), nullptr);
+        view.InsertColumn(CVyString(L"A"), 80, LVCFMT_LEFT);
+        view.InsertColumn(CVyString(L"B"), 80, LVCFMT_LEFT);
+        for (int i = 0; i < 5; ++i) {
+            int row = view.AppendBlank();
+            view.SetItemParam(row, 10 * (i / shared + 1));
+            view.SetItemText(row, 0, LPSTR_TEXTCALLBACKW);
+            view.SetItemText(row, 1, LPSTR_TEXTCALLBACKW);
+            view.SetItemImage(row, I_IMAGECALLBACK);
+        }
+        view.SetItemFocused(c.item);
+        (view.*c.move)(c.item);
+        form.m_nShift = 1;
+        for (int row = 0; row < 5; ++row) {
+            LPARAM data = view.GetItemParam(row);
+            EXPECT_EQ(StoredText(view, row, 0), L"callback") << c.what << " row " << row;
+            EXPECT_EQ(StoredText(view, row, 1), L"callback") << c.what << " row " << row;
+            EXPECT_EQ(std::wstring(view.GetItemText(row, 1)), L"cb" + std::to_wstring(data + 1) + L".1") << c.what;
+            EXPECT_EQ(ShownImage(view, row), static_cast<int>(data + 1)) << c.what << " row " << row;
+        }
+        form.m_nShift = 0;
+        view.Destroy();
+    }
+    ::DestroyWindow(form);
 }
 
 TEST_F(ListViewTest, MovingRowsKeepsTextsLongerThanTheCustomaryBuffer)
@@ -581,10 +778,36 @@ TEST_F(ListViewPopupTest, CommandsTheViewDoesNotHandleReachTheParent)
     EXPECT_EQ(Column(m_view, 0), (std::vector<std::wstring>{L"a", L"b", L"c", L"d"}));
 }
 
-TEST_F(ListViewPopupTest, DismissedMenuAnswersZero)
+// The control takes a right click answered with 0 as one nobody handled and follows it with
+// WM_CONTEXTMENU: a view that showed its popup answers it as handled even when it was dismissed.
+TEST_F(ListViewPopupTest, DismissedMenuAnswersHandledAndPassesNoCommand)
 {
-    EXPECT_EQ(RightClickChoosing(-1), 0);
+    m_form.m_commands.clear();
+    EXPECT_NE(RightClickChoosing(-1), 0);
     EXPECT_EQ(m_view.GetSelectedCount(), 0);
+    EXPECT_TRUE(m_form.m_commands.empty());
+}
+
+// Shown without activation, so that the control takes the mouse as from a user.
+TEST_F(ListViewPopupTest, ARightClickShowsTheViewsPopupAloneAndNoEmptyCommand)
+{
+    m_form.Show(SW_SHOWNA);
+    RECT rc = m_view.GetItemRect(1, LVIR_LABEL);
+    for (int pos : {-1, 0}) {
+        m_form.m_commands.clear();
+        m_form.m_nContextMenus = 0;
+        vytest::RightClickAt(m_view, (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2, pos);
+        EXPECT_EQ(m_form.CountNotes(NM_RCLICK), pos < 0 ? 1 : 2);
+        EXPECT_EQ(m_form.m_nContextMenus, 0) << pos;
+        for (UINT id : m_form.m_commands)
+            EXPECT_NE(id, 0u) << pos;
+    }
+    EXPECT_EQ(m_view.GetSelectedCount(), 4);    // the second click chose Select All
+    // A view without a popup of its own leaves the right click to the host.
+    m_view.m_Menu.Destroy();
+    vytest::RightClickAt(m_view, (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2, -1);
+    EXPECT_EQ(m_form.m_nContextMenus, 1);
+    m_form.Hide();
 }
 
 TEST_F(ListViewPopupTest, MoveDownWithoutAFocusedRowChangesNothing)
@@ -664,6 +887,25 @@ TEST_F(ListViewTest, CopiesSortThroughThemselves)
     assigned = view;
     EXPECT_EQ(assigned.m_sortParam.pListView, &assigned);
     EXPECT_EQ(view.m_sortParam.pListView, &view);
+}
+
+// Build again on the same window: the former image lists go, and the control shows the new ones.
+TEST_F(ListViewTest, BuildAgainFreesTheFormerImageLists)
+{
+    CVyListView view;
+    ASSERT_NE(MakeView(view, 1), nullptr);
+    view.SetImageList();
+    DWORD nAfterFirst = 0;
+    for (int round = 0; round < 8; ++round) {
+        view.Build();
+        EXPECT_NE(view.m_ilSmall.m_hIL, nullptr);
+        EXPECT_EQ(view.SendMessageW(LVM_GETIMAGELIST, LVSIL_SMALL, 0), reinterpret_cast<LRESULT>(view.m_ilSmall.m_hIL));
+        EXPECT_EQ(view.SendMessageW(LVM_GETIMAGELIST, LVSIL_NORMAL, 0), reinterpret_cast<LRESULT>(view.m_ilBig.m_hIL));
+        if (round == 1)
+            nAfterFirst = vytest::GdiObjectCount();
+    }
+    EXPECT_EQ(vytest::GdiObjectCount(), nAfterFirst);
+    view.Destroy();
 }
 
 }

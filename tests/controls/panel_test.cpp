@@ -161,4 +161,22 @@ TEST_F(PanelTest, SelectingThePageShownHidesTheFormerAndFillsTheSwitcher)
     EXPECT_EQ(multi.m_pCurPanel, nullptr);
 }
 
+// A coloured panel made again and again: one brush and one class for the colour, however often.
+TEST_F(PanelTest, ColouredPanelMadeAgainAndAgainKeepsOneBrushAndOneClass)
+{
+    CVyPanel panel;
+    std::wstring firstClass;
+    DWORD nAfterFirst = 0;
+    for (int round = 0; round < 12; ++round) {
+        ASSERT_NE(panel.Create(m_form, 0, 0, 50, 50, static_cast<DWORD>(RGB(10, 200, 30)), 0), nullptr);
+        if (round == 0)
+            firstClass = ClassOf(panel);
+        EXPECT_EQ(ClassOf(panel), firstClass) << round;
+        panel.Destroy();
+        if (round == 1)
+            nAfterFirst = vytest::GdiObjectCount();
+    }
+    EXPECT_EQ(vytest::GdiObjectCount(), nAfterFirst);
+}
+
 }

@@ -213,4 +213,23 @@ TEST_F(StaticTest, LinkShowsTheHandAndTakesTheClick)
               HTCLIENT);
 }
 
+// The control is drawn over its parent without a background of its own: a shorter text must not
+// leave the longer one's rest showing. Shown without activation: a hidden window does not paint.
+TEST_F(StaticTest, ShorterTextLeavesNothingOfTheFormerOne)
+{
+    m_form.Show(SW_SHOWNA);
+    const COLORREF crBk = ::GetSysColor(COLOR_BTNFACE);
+    CVyStatic fixed, sized;
+    ASSERT_NE(fixed.Create(m_form, 10, 10, 200, L"WWWWWWWWWWWW", 0), nullptr);
+    ASSERT_NE(sized.Create(m_form, 10, 40, L"WWWWWWWWWWWW", 0), nullptr);
+    for (CVyStatic* s : {&fixed, &sized}) {
+        ASSERT_GT(vytest::InkFrom(m_form, *s, 0, crBk), 0);
+        ::SetWindowTextW(*s, L"ii");
+        int xAfter = MeasureIn(*s, L"ii").text.cx + 2;
+        EXPECT_EQ(vytest::InkFrom(m_form, *s, xAfter, crBk), 0) << (s == &fixed ? "fixed" : "sized");
+        EXPECT_GT(vytest::InkFrom(m_form, *s, 0, crBk), 0);
+    }
+    m_form.Hide();
+}
+
 }

@@ -291,4 +291,20 @@ TEST_F(ToolbarTest, OnSizeFitsTheToolbarToItsParentsWidth)
     EXPECT_EQ(m_tb.OW(), form->IW());
 }
 
+// A host that makes its toolbar again and again with one object: each round leaves nothing behind.
+TEST_F(ToolbarTest, MadeAgainAndAgainItLeavesNoGdiObjectsOrTipRecords)
+{
+    DWORD nAfterFirst = 0;
+    for (int round = 0; round < 12; ++round) {
+        ASSERT_NE(Make(), nullptr);
+        m_tb.AddButton(kIcon16, kCopyId, TBSTATE_ENABLED, TBSTYLE_BUTTON);
+        m_tb.AddButton(kIcon16, kCutId, TBSTATE_ENABLED, TBSTYLE_BUTTON);
+        EXPECT_EQ(m_tb.m_Tooltip.m_IdMap.Count(), 2) << round;
+        m_tb.Destroy();
+        if (round == 1)
+            nAfterFirst = vytest::GdiObjectCount();
+    }
+    EXPECT_EQ(vytest::GdiObjectCount(), nAfterFirst);
+}
+
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -264,11 +265,14 @@ TEST_F(TreeViewTest, RightClickMenuCommandsTravelOnToTheParent)
         EXPECT_EQ(vytest::Notify(m_form, m_tree, NM_RCLICK), static_cast<LRESULT>(vytest::kCmdDelete));
     }
     EXPECT_TRUE(m_form.HeardCommand(vytest::kCmdDelete));
+    m_form.m_commands.clear();
     {
+        // Answered as handled, or the control would follow with WM_CONTEXTMENU; no command 0.
         vytest::MenuAnswer answer;
         answer.Choose(m_tree, -1);
-        EXPECT_EQ(vytest::Notify(m_form, m_tree, NM_RCLICK), 0);
+        EXPECT_NE(vytest::Notify(m_form, m_tree, NM_RCLICK), 0);
     }
+    EXPECT_TRUE(m_form.m_commands.empty());
     EXPECT_EQ(m_tree.OnRClick(0, reinterpret_cast<LPARAM>(&m_form)), 0);    // another sender: no menu
     m_tree.m_Menu.Destroy();
 }
@@ -289,6 +293,107 @@ TEST_F(TreeViewTest, CopiesSortThroughThemselves)
     sp.hParentItem = TVI_ROOT;
     sp.Clear();
     EXPECT_EQ(sp.hParentItem, nullptr);
+}
+
+// Build again on the same window: the former image list goes, and the control shows the new one.
+TEST_F(TreeViewTest, BuildAgainFreesTheFormerImageList)
+{
+    DWORD nAfterFirst = 0;
+    for (int round = 0; round < 8; ++round) {
+        m_tree.Build();
+        EXPECT_EQ(m_tree.SendMessageW(TVM_GETIMAGELIST, TVSIL_NORMAL, 0), reinterpret_cast<LRESULT>(m_tree.m_il.m_hIL));
+        if (round == 1)
+            nAfterFirst = vytest::GdiObjectCount();
+    }
+    EXPECT_EQ(vytest::GdiObjectCount(), nAfterFirst);
+}
+
+// Shown without activation: a hidden window keeps no update region. (Wine's tree control repaints
+// changed items while its redrawing is off: only the brackets' own repaint is seen here.)
+TEST_F(TreeViewTest, UpdateBracketsNestAndRepaintTheWholeViewAtTheEnd)
+{
+    m_form.Show(SW_SHOWNA);
+    ::ShowWindow(m_tree, SW_SHOWNA);
+    FillFamily();
+    ::UpdateWindow(m_form);
+    m_tree.BeginUpdate();
+    m_tree.BeginUpdate();
+    ::ValidateRect(m_tree, nullptr);
+    m_tree.EndUpdate();
+    EXPECT_FALSE(::GetUpdateRect(m_tree, nullptr, FALSE));
+    m_tree.EndUpdate();
+    RECT rcDirty = {};
+    EXPECT_TRUE(::GetUpdateRect(m_tree, &rcDirty, FALSE));
+    EXPECT_EQ(rcDirty.bottom - rcDirty.top, m_tree.IH());
+    ::ValidateRect(m_tree, nullptr);
+    m_tree.EndUpdate();
+    EXPECT_FALSE(::GetUpdateRect(m_tree, nullptr, FALSE));
+    m_tree.SendMessageW(WM_SETREDRAW, FALSE, 0);   // the host's own pause: left alone
+    m_tree.BeginUpdate();
+    m_tree.EndUpdate();
+    EXPECT_FALSE(::GetUpdateRect(m_tree, nullptr, FALSE));
+    m_tree.SendMessageW(WM_SETREDRAW, TRUE, 0);
+    m_form.Hide();
+}
+
+// Shown without activation, so that the control takes the mouse as from a user.
+TEST_F(TreeViewTest, ARightClickShowsTheViewsPopupAloneAndNoEmptyCommand)
+{
+    m_form.Show(SW_SHOWNA);
+    ::ShowWindow(m_tree, SW_SHOWNA);
+    FillFamily();
+    vytest::FillPopup(m_tree.m_Menu, {vytest::kCmdSelectAll, vytest::kCmdDelete});
+    RECT rc = {};
+    memcpy(&rc, &m_root, sizeof(m_root));     // the item goes in where the rectangle comes out
+    m_tree.SendMessageW(TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&rc));
+    const int x = (rc.left + rc.right) / 2, y = (rc.top + rc.bottom) / 2;
+    for (int pos : {-1, 1}) {
+        m_form.m_commands.clear();
+        m_form.m_nContextMenus = 0;
+        vytest::RightClickAt(m_tree, x, y, pos);
+        EXPECT_EQ(m_form.m_nContextMenus, 0) << pos;
+        EXPECT_EQ(m_form.m_commands, pos < 0 ? std::vector<UINT>{} : std::vector<UINT>{vytest::kCmdDelete}) << pos;
+    }
+    m_tree.m_Menu.Destroy();
+    vytest::RightClickAt(m_tree, x, y, -1);    // no popup of its own: the host's turn
+    EXPECT_EQ(m_form.m_nContextMenus, 1);
+    m_form.Hide();
+}
+
+// A parent that refuses every new label.
+class RefusingParent : public vytest::ViewParent {
+public:
+    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override
+    {
+        if (msg == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == static_cast<UINT>(TVN_ENDLABELEDITW))
+            return FALSE;
+        return ViewParent::WndProc(msg, wParam, lParam);
+    }
+};
+
+// The user renames an item in place: the new label stays unless the host refuses it.
+TEST_F(TreeViewTest, InPlaceRenameKeepsTheNewLabelUnlessTheHostRefuses)
+{
+    vytest::HiddenParent owner;
+    RefusingParent refusing;
+    FORM_CREATE fc = HiddenDesc<FORM_CREATE>(owner, WS_OVERLAPPEDWINDOW, 300, 300);
+    ASSERT_NE(refusing.Create(&fc), nullptr);
+    CVyTreeView other;
+    TREEVIEW_CREATE tc = HiddenDesc<TREEVIEW_CREATE>(refusing, 0, 200, 200);
+    ASSERT_NE(other.Create(&tc), nullptr);
+    FillFamily();
+    struct Case { CVyTreeView* tree; HTREEITEM item; const wchar_t* stays; } cases[] = {
+        {&m_tree, m_root, L"renamed"},
+        {&other, other.InsertRoot(0, L"kept"), L"kept"},
+    };
+    for (const Case& c : cases) {
+        HWND hEdit = reinterpret_cast<HWND>(c.tree->SendMessageW(TVM_EDITLABELW, 0, reinterpret_cast<LPARAM>(c.item)));
+        ASSERT_NE(hEdit, nullptr);
+        ::SetWindowTextW(hEdit, L"renamed");
+        c.tree->SendMessageW(TVM_ENDEDITLABELNOW, FALSE, 0);
+        EXPECT_EQ(std::wstring(c.tree->GetItemText(c.item)), c.stays);
+    }
+    ::DestroyWindow(refusing);
 }
 
 }

@@ -27,6 +27,8 @@ public:
             m_commands.push_back(LOWORD(wParam));
         else if (msg == WM_NOTIFY)
             m_notes.push_back(reinterpret_cast<const NMHDR*>(lParam)->code);
+        else if (msg == WM_CONTEXTMENU)
+            ++m_nContextMenus;
         return CVyForm::WndProc(msg, wParam, lParam);
     }
 
@@ -48,6 +50,7 @@ public:
 
     std::vector<UINT> m_commands;
     std::vector<UINT> m_notes;
+    int m_nContextMenus = 0;
 };
 
 // Fills a popup menu with items of the given command ids, captioned with their texts.
@@ -89,6 +92,17 @@ public:
 private:
     UINT_PTR m_timer;
 };
+
+// A right click as the user makes it, on the view's client point; the popup it opens is answered
+// with the item at pos (-1: dismissed).
+inline void RightClickAt(HWND hView, int x, int y, int pos)
+{
+    MenuAnswer answer;
+    ::PostMessageW(hView, WM_RBUTTONUP, 0, MAKELPARAM(x, y));
+    answer.Choose(hView, pos);
+    ::SendMessageW(hView, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(x, y));
+    Pump(50);
+}
 
 // A notification as a control sends it to its parent, delivered to the given window.
 inline LRESULT Notify(HWND hTo, HWND hFrom, UINT code)

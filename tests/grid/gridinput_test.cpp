@@ -100,22 +100,35 @@ TEST_F(GridInputTest, EscapeCancelsAnEditAndIsLeftToTheDialogOtherwise)
     EXPECT_TRUE(m_host.m_notes.empty());
     EXPECT_EQ(Send(WM_GETDLGCODE, VK_ESCAPE), 0);
     Type("z");
-    EXPECT_EQ(Send(WM_GETDLGCODE, VK_ESCAPE), DLGC_WANTARROWS | DLGC_DEFPUSHBUTTON | DLGC_WANTCHARS);
-    EXPECT_EQ(CellText(m_grid, 1, 1), L"old");
-    EXPECT_EQ(Send(WM_GETDLGCODE, 'A'), 0x91);
+    EXPECT_EQ(Send(WM_GETDLGCODE, VK_ESCAPE), DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_WANTMESSAGE);
+    EXPECT_EQ(Send(WM_GETDLGCODE, 'A'), DLGC_WANTARROWS | DLGC_WANTCHARS);
+    PressKey(VK_RETURN);
+    EXPECT_EQ(CellText(m_grid, 1, 1), L"z");
 }
 
-// The dialog manager asks about the character of a key too: only the key press moves.
-TEST_F(GridInputTest, EnterAskedAboutByTheDialogManagerMovesOnceAKeyPress)
+// The dialog manager and the library's navigation only ask: the grid acts on the key itself.
+TEST_F(GridInputTest, AskingForTheDialogCodeChangesNothing)
 {
     MSG msgChar = { m_grid, WM_CHAR, VK_RETURN, 0, 0, {} };
     MSG msgKey = { m_grid, WM_KEYDOWN, VK_RETURN, 0, 0, {} };
-    EXPECT_EQ(Send(WM_GETDLGCODE, VK_RETURN, reinterpret_cast<LPARAM>(&msgChar)), 0x91);
+    MSG msgEsc = { m_grid, WM_KEYDOWN, VK_ESCAPE, 0, 0, {} };
+    const MSG* asked[] = { &msgChar, &msgKey, nullptr };
+    SetCell(m_grid, 1, 1, L"old");
+    Type("e");
+    m_host.Forget();
+    for (const MSG* pMsg : asked) {
+        LRESULT code = Send(WM_GETDLGCODE, VK_RETURN, reinterpret_cast<LPARAM>(pMsg));
+        EXPECT_EQ(code, DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_WANTMESSAGE);
+        EXPECT_EQ(code & DLGC_DEFPUSHBUTTON, 0);
+    }
+    EXPECT_EQ(Send(WM_GETDLGCODE, VK_ESCAPE, reinterpret_cast<LPARAM>(&msgEsc)) & DLGC_WANTMESSAGE,
+              DLGC_WANTMESSAGE);
     EXPECT_EQ(CurRow(), 1);
-    EXPECT_EQ(Send(WM_GETDLGCODE, VK_RETURN, reinterpret_cast<LPARAM>(&msgKey)), 0x91);
+    EXPECT_TRUE(m_host.m_notes.empty());
+    PressKey(VK_RETURN);
+    EXPECT_EQ(CellText(m_grid, 1, 1), L"e");
     EXPECT_EQ(CurRow(), 2);
-    EXPECT_EQ(Send(WM_GETDLGCODE, VK_RETURN, 0), 0x91);
-    EXPECT_EQ(CurRow(), 3);
+    EXPECT_EQ(Send(WM_GETDLGCODE, VK_RETURN, 0) & DLGC_WANTMESSAGE, DLGC_WANTMESSAGE);
 }
 
 TEST_F(GridInputTest, BackspaceStartsAnEmptyEditThatStoresAnEmptyText)
@@ -131,9 +144,8 @@ TEST_F(GridInputTest, BackspaceStartsAnEmptyEditThatStoresAnEmptyText)
 
 TEST_F(GridInputTest, TheEditHoldsAtMost301Characters)
 {
-    UINT nScan = ::MapVirtualKeyW('A', MAPVK_VK_TO_VSC);
     for (int i = 0; i < 305; ++i)
-        Send(WM_KEYDOWN, 'A', static_cast<LPARAM>(nScan) << 16 | 1);
+        Send(WM_CHAR, 'a', 1);
     Send(WM_KEYDOWN, VK_DOWN, 0);
     EXPECT_EQ(CellText(m_grid, 1, 1), std::wstring(301, L'a'));
 }
@@ -264,18 +276,19 @@ TEST_F(GridInputTest, MovingTheCurrentCellByMessageCommitsTheEditFirst)
     EXPECT_EQ(Send(DGM_GETROWCOUNT), 0);
 }
 
-TEST_F(GridInputTest, TabHandsTheFocusToTheParentAndKeepsTheEditOpen)
+// Leaving the grid stores the edit, so a host reading the cell then finds what was typed.
+TEST_F(GridInputTest, TabHandsTheFocusToTheParentAndStoresTheEdit)
 {
     Type("t");
     m_host.Forget();
     PressKey(VK_TAB);
     EXPECT_EQ(::GetFocus(), m_host.m_hWnd);
-    EXPECT_EQ(m_host.Codes(), Codes{ DGN_KILLFOCUS });
+    EXPECT_EQ(CellText(m_grid, 1, 1), L"t");
+    EXPECT_EQ(m_host.Codes(), (Codes{ DGN_EDITEND, DGN_KILLFOCUS }));
     ::SetFocus(m_grid);
     vytest::Pump(20);
     PressKey(VK_RETURN);
-    EXPECT_EQ(CellText(m_grid, 1, 1), L"t");
-    EXPECT_EQ(m_host.Codes(), (Codes{ DGN_KILLFOCUS, DGN_SETFOCUS, DGN_EDITEND, DGN_ROWCHANGED, DGN_CELLCHANGED }));
+    EXPECT_EQ(m_host.Codes(), (Codes{ DGN_EDITEND, DGN_KILLFOCUS, DGN_SETFOCUS, DGN_ROWCHANGED, DGN_CELLCHANGED }));
 }
 
 class GridDragTest : public GridInputTest {

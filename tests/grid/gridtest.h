@@ -19,8 +19,8 @@ struct Note {
     LPARAM lParam;
 };
 
-// A top-level window (shown or hidden) that records every WM_COMMAND as a note; owner-drawn
-// cells are handed to m_onDrawCell.
+// A top-level window (shown or hidden) that records every WM_COMMAND as a note and hands it to
+// m_onNote; owner-drawn cells are handed to m_onDrawCell.
 class GridHost {
 public:
     explicit GridHost(bool bShow = false, int cx = 640, int cy = 480)
@@ -65,13 +65,17 @@ public:
     HWND m_hWnd;
     std::vector<Note> m_notes;
     std::function<void(const RECT& rc)> m_onDrawCell;
+    std::function<void(const Note& note)> m_onNote;
 
 private:
     static LRESULT CALLBACK ProcBus(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
     {
         GridHost* self = reinterpret_cast<GridHost*>(::GetWindowLongPtrW(hWnd, GWLP_USERDATA));
         if (self && msg == WM_COMMAND) {
-            self->m_notes.push_back({ LOWORD(wParam), HIWORD(wParam), lParam });
+            Note note = { LOWORD(wParam), HIWORD(wParam), lParam };
+            self->m_notes.push_back(note);
+            if (self->m_onNote)
+                self->m_onNote(note);
             if (HIWORD(wParam) == DGN_DRAWCELL && self->m_onDrawCell)
                 self->m_onDrawCell(*reinterpret_cast<const RECT*>(lParam));
             return 0;

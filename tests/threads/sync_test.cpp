@@ -302,17 +302,138 @@ TEST(CVyLocalMutex, TimedLockGivesUpOrGetsTheLockOnceTheOwnerLetsGo)
     ::CloseHandle(hWaiting);
 }
 
-TEST(CVyLocalMutex, OwnerThatEndedWithoutUnlockingPassesItToTheNextWaiter)
+TEST(CVyLocalMutex, OwnerThatEndedWithoutUnlockingPassesItToTheNextTryOrWaitOnce)
+{
+    struct Row {
+        const char* pszName;
+        DWORD dwTimeout;
+    } rows[] = {{"try", 0}, {"wait", kHangGuard}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.pszName);
+        CVyLocalMutex mutex;
+        ASSERT_TRUE(mutex.Create());
+        ASSERT_EQ(1u, OnOtherThread([&]() -> DWORD { return mutex.Lock(0); }));
+        EXPECT_EQ(static_cast<DWORD>(WAIT_ABANDONED), mutex.Wait(row.dwTimeout));
+        EXPECT_EQ(WAIT_OBJECT_0, mutex.Wait(0)) << "the new owner locks it again";
+        EXPECT_EQ(1, mutex.Unlock());
+        EXPECT_EQ(0u, OnOtherThread([&]() -> DWORD { return mutex.Lock(0); })) << "handed on twice";
+        EXPECT_EQ(1, mutex.Unlock());
+        EXPECT_EQ(1u, OnOtherThread([&]() -> DWORD { return mutex.Lock(0); }));
+        EXPECT_EQ(1, mutex.Lock(0)) << "a lock try takes an abandoned lock";
+        EXPECT_EQ(1, mutex.Unlock());
+    }
+}
+
+namespace {
+
+struct ReuseProbe {
+    DWORD dwWanted;        // the id of the ended owner
+    HANDLE hFound;         // set by the probe that carries that id, once it has tried the locks
+    HANDLE hRelease;       // ends that probe
+    CVyLocalMutex* pTried;
+    DWORD dwTry;
+    int nUnlock;
+};
+
+DWORD WINAPI ReuseProbeBus(LPVOID pParam)
+{
+    ReuseProbe* pProbe = static_cast<ReuseProbe*>(pParam);
+    if (::GetCurrentThreadId() != pProbe->dwWanted)
+        return 0;
+    pProbe->dwTry = pProbe->pTried->Wait(0);
+    pProbe->nUnlock = pProbe->pTried->Unlock();
+    ::SetEvent(pProbe->hFound);
+    ::WaitForSingleObject(pProbe->hRelease, kHangGuard);
+    return 1;
+}
+
+}
+
+TEST(CVyLocalMutex, AThreadWithTheIdOfAnEndedOwnerIsNotTheOwner)
+{
+    CVyLocalMutex tried;
+    CVyLocalMutex waited;
+    ASSERT_TRUE(tried.Create());
+    ASSERT_TRUE(waited.Create());
+    DWORD dwOwner = 0;
+    ASSERT_EQ(1u, OnOtherThread([&]() -> DWORD {
+        dwOwner = ::GetCurrentThreadId();
+        return tried.Lock(0) && waited.Lock(0);
+    }));
+    ReuseProbe probe = {dwOwner, ::CreateEventW(NULL, TRUE, FALSE, NULL), ::CreateEventW(NULL, TRUE, FALSE, NULL),
+                        &tried, 0, -1};
+    // Wine gives a freed id out again only after a few hundred others have been freed.
+    const int kMaxThreads = 3000;
+    HANDLE hCarrier = NULL;
+    for (int i = 0; i < kMaxThreads && hCarrier == NULL; ++i) {
+        HANDLE hThread = ::CreateThread(NULL, 0, ReuseProbeBus, &probe, 0, NULL);
+        ASSERT_NE(nullptr, hThread);
+        HANDLE hWaits[] = {hThread, probe.hFound};
+        if (::WaitForMultipleObjects(2, hWaits, FALSE, kHangGuard) == WAIT_OBJECT_0 + 1)
+            hCarrier = hThread;
+        else
+            ::CloseHandle(hThread);
+    }
+    ASSERT_NE(nullptr, hCarrier) << "no thread got the ended owner's id again";
+    EXPECT_EQ(static_cast<DWORD>(WAIT_ABANDONED), probe.dwTry) << "taken for the owner locking again";
+    EXPECT_EQ(1, probe.nUnlock);
+    EXPECT_EQ(1, tried.Lock(0)) << "one unlock did not release it";
+    EXPECT_EQ(1, tried.Unlock());
+    // The carrier of the id is alive while the other lock is waited for.
+    EXPECT_EQ(static_cast<DWORD>(WAIT_ABANDONED), waited.Wait(2000));
+    EXPECT_EQ(1, waited.Unlock());
+    ::SetEvent(probe.hRelease);
+    ::WaitForSingleObject(hCarrier, kHangGuard);
+    ::CloseHandle(hCarrier);
+    ::CloseHandle(probe.hFound);
+    ::CloseHandle(probe.hRelease);
+}
+
+TEST(CVyLocalMutex, CloseWhileHeldFailsEveryWaiterAndLetsNoneIn)
 {
     CVyLocalMutex mutex;
-    ASSERT_TRUE(mutex.Create());
-    ASSERT_EQ(1u, OnOtherThread([&]() -> DWORD { return mutex.Lock(0); }));
-    EXPECT_EQ(0, mutex.Lock(0)) << "a try does not wait, so it does not look at the owner";
-    EXPECT_EQ(static_cast<DWORD>(WAIT_ABANDONED), mutex.Wait(kHangGuard));
-    EXPECT_EQ(1, mutex.Unlock());
-    EXPECT_EQ(1u, OnOtherThread([&]() -> DWORD { return mutex.Lock(0); }));
-    EXPECT_EQ(1, mutex.Lock(kHangGuard));
-    EXPECT_EQ(1, mutex.Unlock());
+    ASSERT_TRUE(mutex.Create(TRUE));
+    volatile LONG lInside = 0;
+    HANDLE hWaiting = ::CreateEventW(NULL, TRUE, FALSE, NULL);
+    auto waiter = [&]() -> DWORD {
+        ::SetEvent(hWaiting);
+        DWORD dwResult = mutex.Wait(INFINITE);
+        if (dwResult == WAIT_OBJECT_0 || dwResult == WAIT_ABANDONED)
+            ::InterlockedIncrement(&lInside);
+        return dwResult;
+    };
+    OtherThread first(waiter);
+    OtherThread second(waiter);
+    ::WaitForSingleObject(hWaiting, kHangGuard);
+    ::Sleep(20);  // lets the waiters spin out and sleep; a spinning one must fail as well
+    EXPECT_NE(0, mutex.Close());
+    EXPECT_EQ(WAIT_FAILED, first.Result());
+    EXPECT_EQ(WAIT_FAILED, second.Result());
+    EXPECT_EQ(0, lInside) << "a waiter got in while the owner was inside";
+    EXPECT_EQ(WAIT_FAILED, mutex.Wait(0));
+    EXPECT_EQ(0u, OnOtherThread([&]() -> DWORD { return mutex.Lock(100); }));
+    EXPECT_EQ(1, mutex.Unlock()) << "closed: as a mutex without a handle";
+    EXPECT_EQ(0, mutex.Lock(0));
+    ::CloseHandle(hWaiting);
+}
+
+TEST(CVyLocalMutex, CloseEndsWhenASleepingWaiterWasEndedByForce)
+{
+    CVyLocalMutex mutex;
+    ASSERT_TRUE(mutex.Create(TRUE));
+    HANDLE hWaiting = ::CreateEventW(NULL, TRUE, FALSE, NULL);
+    OtherThread waiter([&]() -> DWORD {
+        ::SetEvent(hWaiting);
+        return mutex.Wait(INFINITE);
+    });
+    ::WaitForSingleObject(hWaiting, kHangGuard);
+    ::Sleep(50);  // lets the waiter spin out and sleep, counted among those Close wakes
+    ::TerminateThread(waiter.Handle(), 0);
+    ::WaitForSingleObject(waiter.Handle(), kHangGuard);
+    EXPECT_EQ(1u, OnOtherThread([&]() -> DWORD { return mutex.Close(); }));
+    EXPECT_FALSE(mutex.IsOpen());
+    EXPECT_EQ(0, mutex.Lock(0));
+    ::CloseHandle(hWaiting);
 }
 
 TEST(CVyLocalMutex, ExcludesConcurrentThreadsWhetherTheyWaitBySpinningOrSleeping)
