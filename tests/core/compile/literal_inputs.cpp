@@ -31,6 +31,39 @@ void ControlInputs(CVyTooltip& tip, const TOOLINFOW& ti, const MSG& msg)
     tip.RelayEvent();
 }
 
+void TextControlInputs(CVyDateEdit& date, CVyLinkStatic& link, CVyComboBox& combo, CVyListBox& list,
+                       CVyRichEdit& rich, const COMBOBOXEXITEMW& item, const CHARRANGE& range)
+{
+    date.SetFormat(L"mm/dd/yyyy");
+    date.SetFormat(NULL);
+    date.IsValid(L"12/31/2020");
+    date.IsValid(NULL);
+    link.SetUrl(L"https://example.com/");
+    link.SetUrl(NULL);
+    combo.AddString(L"item");
+    combo.AddString(NULL);
+    combo.InsertItem(&item);
+    list.AddString(L"item");
+    list.AddString(NULL);
+    rich.ReplaceSel("text", TRUE);
+    rich.ReplaceSel(NULL, TRUE);
+    rich.SetSel(&range);
+}
+
+void ViewInputs(CVyListView& list, CVyTreeView& tree, const LVCOLUMNW& column, const TVITEMW& item)
+{
+    list.SetColumn(0, &column);
+    tree.SetItem(&item);
+}
+
+void ContainerInputs(CVyLinkList& list, const void* pReserved)
+{
+    list.Get(pReserved);
+    list.GetNext(pReserved);
+    list.GetHead(pReserved);
+    list.GetTail(pReserved);
+}
+
 void ModuleInputs(const MODULE_BAG& bag)
 {
     g_ModuleMan.Add(&bag);
