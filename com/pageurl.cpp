@@ -85,6 +85,18 @@ bool NamesDrive(const std::wstring& path, size_t i)
     return i + 2 == path.size() || IsSeparator(path[i + 2]);
 }
 
+// A drive after the leading separators that every resolver sees: after the plain host-less
+// prefix escapes are decoded as path, but after a host's place ("//", "////") a resolver may take
+// an escaped drive or separator for a server's name.
+bool NamesLocalDrive(const wchar_t* pszRest, const std::wstring& path, size_t nSeparators, const wchar_t* pszPlain)
+{
+    if (!NamesDrive(path, nSeparators)) return false;
+    size_t nPlain = wcslen(pszPlain);
+    if (nSeparators <= 1 || (nSeparators == nPlain && wcsncmp(pszRest, pszPlain, nPlain) == 0)) return true;
+    std::wstring raw(pszRest);
+    return LeadingSeparators(raw) == nSeparators && NamesDrive(raw, nSeparators);
+}
+
 // After "file:": a drive, or no host part at all (a relative or rooted path, or the empty host of
 // "///" spelt plainly). Two separators begin a host, four or more a share.
 bool IsLocalFile(const wchar_t* pszRest)
@@ -92,7 +104,7 @@ bool IsLocalFile(const wchar_t* pszRest)
     std::wstring path = Decoded(pszRest, pszRest + wcslen(pszRest));
     if (HasControl(path)) return false;
     size_t nSeparators = LeadingSeparators(path);
-    if (NamesDrive(path, nSeparators)) return true;
+    if (NamesLocalDrive(pszRest, path, nSeparators, L"///")) return true;
     return nSeparators <= 1 || (nSeparators == 3 && wcsncmp(pszRest, L"///", 3) == 0);
 }
 
@@ -102,7 +114,7 @@ bool IsLocalModule(const wchar_t* pszRest)
     std::wstring path = Decoded(pszRest, pszRest + wcslen(pszRest));
     if (HasControl(path)) return false;
     size_t nSeparators = LeadingSeparators(path);
-    if (NamesDrive(path, nSeparators)) return true;
+    if (NamesLocalDrive(pszRest, path, nSeparators, L"//")) return true;
     return nSeparators <= 1 || (nSeparators == 2 && wcsncmp(pszRest, L"//", 2) == 0);
 }
 

@@ -46,7 +46,7 @@ std::vector<std::wstring> DropNames(HGLOBAL hDrop)
     const SIZE_T unit = header.fWide ? sizeof(wchar_t) : 1;
     bool closed = false;
     // Each name is taken whole once its terminator is found inside the block.
-    for (SIZE_T at = header.pFiles; at >= sizeof(DROPFILES) && at + unit <= size && !closed;) {
+    for (SIZE_T at = header.pFiles; at >= sizeof(DROPFILES) && at < size && unit <= size - at && !closed;) {
         SIZE_T end = at;
         while (end + unit <= size && memcmp(block + end, "\0\0", unit))
             end += unit;

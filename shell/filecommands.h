@@ -4,6 +4,10 @@
 
 #include "core/vystring.h"
 #include "shell/filesys.h"
+#include "shell/pidl.h"
+#include "window/menu.h"
+
+#include <string>
 #include "threads/thread.h"
 
 namespace vyshell {
@@ -12,6 +16,7 @@ const UINT kCmdDelete = 32003;
 const UINT kCmdCopy = 32015;
 const UINT kCmdCut = 32016;
 const UINT kCmdPaste = 32017;
+const UINT kCmdRefresh = 32037;
 
 // 1 when an item's record holds every bit of mask; 0 without a record.
 template <typename TData>
@@ -31,9 +36,28 @@ DWORD NeedFor(UINT command);
 int PutFiles(const CVyString& files, UINT command, HWND hOwner);
 
 // Pastes the clipboard's files into an existing folder: a pure move moves, anything else with the
-// copy bit copies. The clipboard is emptied when it held files. 1 when the operation succeeded;
-// pasted receives the names pasted.
+// copy bit copies. The clipboard is emptied only when the operation succeeded, so that a failed one
+// can be tried again. 1 when it succeeded; pasted receives the names pasted. A paste that does
+// nothing tells the user why.
 int PasteInto(CVyFileSys& fs, const wchar_t* folder, HWND hOwner, CVyString& pasted);
+
+// Moves (effect DROPEFFECT_MOVE alone) or copies a list of names into an existing folder, the
+// step paste and a drop share; 1 when done, else the user is told why and 0 comes back.
+int TransferInto(CVyFileSys& fs, const CVyString& files, DWORD effect, const wchar_t* folder);
+
+// The names of a drop as a list (separated by one terminator, closed by two); names holding
+// wildcards are kept, for TransferInto to refuse.
+CVyString DroppedFiles(HDROP hDrop);
+
+// A path without its one trailing backslash.
+std::wstring WithoutBackslash(const CVyString& path);
+
+// The file-system path of the folder holding an item (its absolute list without the last item);
+// empty when it has none.
+CVyString FolderPathOf(CVyPidl& idl, ITEMIDLIST* abs);
+
+// Adds the Refresh command to a view's popup, making the popup when the host has not.
+void AddRefreshCommand(CVyMenu& menu);
 
 // Asks a view's worker to stop and waits until it has, serving the messages it sends to this
 // thread meanwhile: a worker inside SendMessage reaches its next stop check instead of both

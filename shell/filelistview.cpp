@@ -8,6 +8,9 @@
 
 #include <map>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -31,26 +34,52 @@ int Sign(int value)
     return (value > 0) - (value < 0);
 }
 
-std::wstring WithoutBackslash(const CVyString& path)
+// A row's name as the index knows it: the case of a file name does not tell files apart.
+std::wstring NameKey(const wchar_t* name)
 {
-    std::wstring text(static_cast<const wchar_t*>(path));
-    if (!text.empty() && text.back() == L'\\')
-        text.pop_back();
-    return text;
+    std::wstring key(name ? name : L"");
+    if (!key.empty())
+        ::CharLowerBuffW(&key[0], static_cast<DWORD>(key.size()));
+    return key;
 }
+
+// Redrawing off while many rows change: Wine repaints for every row otherwise.
+class RedrawOff {
+public:
+    explicit RedrawOff(HWND hWnd) : m_hWnd(hWnd) { ::SendMessageW(m_hWnd, WM_SETREDRAW, FALSE, 0); }
+    ~RedrawOff()
+    {
+        ::SendMessageW(m_hWnd, WM_SETREDRAW, TRUE, 0);
+        ::InvalidateRect(m_hWnd, NULL, TRUE);
+    }
+    RedrawOff(const RedrawOff&) = delete;
+    RedrawOff& operator=(const RedrawOff&) = delete;
+
+private:
+    HWND m_hWnd;
+};
 
 }
 
-// Wine answers a type name or an icon asked by absolute list in time that grows with the size of
-// the folder; a type name is the same for every file of one extension, so each is asked once.
-struct CVyFileListView::TypeCache {
-    TypeCache() { ::InitializeCriticalSection(&lock); }
-    ~TypeCache() { ::DeleteCriticalSection(&lock); }
-    TypeCache(const TypeCache&) = delete;
-    TypeCache& operator=(const TypeCache&) = delete;
+// What the view knows of its rows beside the control. Wine answers a type name or an icon asked by
+// absolute list in time that grows with the size of the folder; a type name is the same for every
+// file of one extension, so each is asked once (the worker asks too, hence the lock). The rest
+// belongs to the window's thread: every live record with its name, so that a change notice finds its
+// row without asking the shell for every row's name, and the records still without details in the
+// order the worker is to fill them, each with the row it was last seen at.
+struct CVyFileListView::RowBook {
+    RowBook() : next(0) { ::InitializeCriticalSection(&lock); }
+    ~RowBook() { ::DeleteCriticalSection(&lock); }
+    RowBook(const RowBook&) = delete;
+    RowBook& operator=(const RowBook&) = delete;
 
     CRITICAL_SECTION lock;
-    std::map<std::wstring, std::wstring> names;
+    std::map<std::wstring, std::wstring> typeNames;
+    std::unordered_map<FLITEMDATA*, std::wstring> keys;
+    std::unordered_map<std::wstring, FLITEMDATA*> byKey;
+    std::unordered_set<FLITEMDATA*> waiting;
+    std::vector<std::pair<FLITEMDATA*, int>> queue;
+    size_t next;
 };
 
 // Everything RefreshItem writes into one row, gathered off the window's thread.
@@ -67,10 +96,11 @@ struct CVyFileListView::RowDetails {
 // Rows the worker fills with one message each way: the window's thread reads their records, the
 // worker asks the shell, the window's thread writes the details.
 struct CVyFileListView::DetailBatch {
-    DetailBatch() : first(0), asked(0) {}
+    DetailBatch() : current(0), asked(0) {}
 
-    int first;                      // the row of records[0]
     std::vector<FLITEMDATA*> records;
+    std::vector<int> at;            // the row of each record when it was read
+    size_t current;                 // the record the worker is asking the shell about
     std::vector<RowDetails> rows;
     volatile LONG asked;            // the step the worker waits for, 0 while it works on the batch
 };
@@ -100,7 +130,7 @@ void FLITEMDATA::Clear()
 
 CVyFileListView::CVyFileListView()
     : m_hFolderItem(NULL), m_pFileTreeView(NULL), m_nNameCol(-1), m_nTypeCol(-1), m_nSizeCol(-1),
-      m_nDateCol(-1), m_pMalloc(NULL), m_pTypeCache(new TypeCache),
+      m_nDateCol(-1), m_pMalloc(NULL), m_pBook(new RowBook),
       m_uDetailsMsg(::RegisterWindowMessageW(L"vy_filelist_details")), m_pBatch(NULL)
 {
     // Declared before m_idl, so taken from it only once it exists.
@@ -111,8 +141,9 @@ CVyFileListView::~CVyFileListView()
 {
     m_fileSys.SHChangeNotifyDeregister();
     EndWorker();
+    FreeAllParams();
     ShowFolder(NULL, NULL, NULL);
-    delete m_pTypeCache;
+    delete m_pBook;
 }
 
 HWND CVyFileListView::Create(void* desc)
@@ -128,6 +159,7 @@ void CVyFileListView::Build()
     CVyListView::Build();
     GetSysIL();
     SetImageList();
+    vyshell::AddRefreshCommand(m_Menu);
     m_fileSys.SHChangeNotifyRegister(m_hWnd, SHCNE_ALLEVENTS);
 }
 
@@ -141,6 +173,12 @@ LRESULT CVyFileListView::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
             return OnSelChanged(wParam, reinterpret_cast<NMTREEVIEWW*>(lParam));
         if (note->hwndFrom == m_hWnd && note->code == static_cast<UINT>(NM_DBLCLK))
             return OnDblClick(wParam, lParam);
+        // The records are freed apart: no notice for each row removed.
+        if (note->hwndFrom == m_hWnd && note->code == LVN_DELETEALLITEMS)
+            return TRUE;
+        // Nothing here needs to hear of each row inserted.
+        if (note->hwndFrom == m_hWnd && note->code == LVN_INSERTITEM)
+            return 0;
     } else if (msg == WM_COMMAND) {
         switch (LOWORD(wParam)) {
         case vyshell::kCmdCopy:
@@ -150,13 +188,22 @@ LRESULT CVyFileListView::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
             return OnPasteClick();
         case vyshell::kCmdDelete:
             return OnDeleteClick();
+        case vyshell::kCmdRefresh:
+            return OnRefreshClick();
         }
     } else if (msg == WM_VY_SHNOTIFY) {
         return OnSHNotify(wParam, lParam);
+    } else if (msg == WM_DROPFILES) {
+        return OnDropFiles(reinterpret_cast<HDROP>(wParam));
+    } else if (msg == LVM_SORTITEMS) {
+        // The rows still without details are filled in their new order from here on.
+        LRESULT sorted = CVyListView::WndProc(msg, wParam, lParam);
+        QueueInRowOrder(0);
+        return sorted;
     } else if (msg == WM_DESTROY) {
         m_fileSys.SHChangeNotifyDeregister();
         EndWorker();
-        FreeAllParams();
+        RemoveAllRows();
     }
     return CVyListView::WndProc(msg, wParam, lParam);
 }
@@ -169,6 +216,7 @@ void CVyFileListView::RefreshItem(int item, void* data)
     if (item < 0 || !record)
         return;
     if (!onWorker) {
+        m_pBook->waiting.erase(record);
         SetSysImage(item, record);
         SetNameText(item, record);
         SetTypeText(item, record);
@@ -193,13 +241,13 @@ void CVyFileListView::RefreshItem(int item, void* data)
 
 int CVyFileListView::DeleteItem(int item)
 {
-    // The worker may be reading the record: it stops first, and fills the rows again afterwards.
+    // The worker may be reading the record: it stops first, and goes on with the others afterwards.
     int restart = IsWorkerRunning();
     EndWorker();
     FreeItemData(item);
     int deleted = CVyListView::DeleteItem(item);
     if (restart)
-        AsyncWriteAllItems();
+        ResumeWorker();
     return deleted;
 }
 
@@ -258,8 +306,7 @@ LRESULT CVyFileListView::OnSelChanged(WPARAM, NMTREEVIEWW* pNote)
     FTITEMDATA* record = pNote ? reinterpret_cast<FTITEMDATA*>(pNote->itemNew.lParam) : NULL;
     if (!record)
         return 0;
-    FreeAllParams();
-    DeleteAllItems();
+    RemoveAllRows();
     ShowFolder(pNote->itemNew.hItem, record->pFolder, record->pidlAbs);
     m_sortParam.nColumn = 0;
     m_sortParam.bDescending = 0;
@@ -270,6 +317,9 @@ LRESULT CVyFileListView::OnSelChanged(WPARAM, NMTREEVIEWW* pNote)
 
 void CVyFileListView::ShowFolder(HTREEITEM hItem, IShellFolder* folder, ITEMIDLIST* abs)
 {
+    // The same folder under a new path (a rename above it): the worker goes on with the new one.
+    int restart = hItem && hItem == m_hFolderItem && IsWorkerRunning();
+    EndWorker();
     ITEMIDLIST* copy = m_idl.Copy(abs);
     if (folder)
         folder->AddRef();
@@ -279,23 +329,27 @@ void CVyFileListView::ShowFolder(HTREEITEM hItem, IShellFolder* folder, ITEMIDLI
     m_folderData.pFolder = folder;
     m_folderData.pidlAbs = copy;
     m_hFolderItem = hItem;
+    if (restart)
+        ResumeWorker();
 }
 
 int CVyFileListView::FillFiles()
 {
     EndWorker();
-    FreeAllParams();
-    DeleteAllItems();
+    RemoveAllRows();
     IEnumIDList* items = NULL;
     if (!m_folderData.pFolder || FAILED(m_folderData.pFolder->EnumObjects(m_hMain, kEnumFlags, &items)) ||
         !items)
         return 0;
-    ITEMIDLIST* rel = NULL;
-    ULONG fetched = 0;
-    while (items->Next(1, &rel, &fetched) == S_OK && fetched)
-        AddFile(rel, 0);
-    items->Release();
-    SortItems(-1, 0);
+    {
+        RedrawOff quiet(m_hWnd);
+        ITEMIDLIST* rel = NULL;
+        ULONG fetched = 0;
+        while (items->Next(1, &rel, &fetched) == S_OK && fetched)
+            AddFile(rel, 0);
+        items->Release();
+        SortItems(-1, 0);
+    }
     AsyncWriteAllItems();
     return 1;
 }
@@ -323,9 +377,90 @@ int CVyFileListView::AddFile(ITEMIDLIST* rel, int refresh)
         m_pMalloc->Free(record);
         return -1;
     }
+    BookRecord(record, row, !refresh);
     if (refresh)
         RefreshItem(row, record);
     return row;
+}
+
+void CVyFileListView::BookRecord(FLITEMDATA* record, int row, int waiting)
+{
+    IndexName(record);
+    if (!waiting)
+        return;
+    m_pBook->waiting.insert(record);
+    m_pBook->queue.push_back(std::make_pair(record, row));
+}
+
+// The record under its name within the folder shown, replacing what it was known by before.
+void CVyFileListView::IndexName(FLITEMDATA* record)
+{
+    UnindexName(record);
+    std::wstring key = NameKey(m_idl.GetFriendlyName(m_folderData.pFolder, record->pidlRel,
+                                                     SHGDN_INFOLDER | SHGDN_FORPARSING));
+    m_pBook->keys[record] = key;
+    if (!key.empty())
+        m_pBook->byKey[key] = record;
+}
+
+void CVyFileListView::UnindexName(FLITEMDATA* record)
+{
+    auto found = m_pBook->keys.find(record);
+    if (found == m_pBook->keys.end())
+        return;
+    auto named = m_pBook->byKey.find(found->second);
+    if (named != m_pBook->byKey.end() && named->second == record)
+        m_pBook->byKey.erase(named);
+    m_pBook->keys.erase(found);
+}
+
+void CVyFileListView::FreeRecord(FLITEMDATA* record)
+{
+    if (!m_pBook->keys.count(record))
+        return;
+    UnindexName(record);
+    m_pBook->waiting.erase(record);
+    m_idl.Delete(record->pidlRel);
+    m_pMalloc->Free(record);
+}
+
+// Every row and record at once: one message for the rows, none for each record.
+void CVyFileListView::RemoveAllRows()
+{
+    FreeAllParams();
+    if (!m_hWnd)
+        return;
+    RedrawOff quiet(m_hWnd);
+    DeleteAllItems();
+}
+
+// After a worker was ended: what it had read but not written is filled again, from the start.
+void CVyFileListView::RequeueWaiting()
+{
+    std::vector<std::pair<FLITEMDATA*, int>> kept;
+    std::unordered_set<FLITEMDATA*> seen;
+    for (const auto& entry : m_pBook->queue)
+        if (m_pBook->waiting.count(entry.first) && seen.insert(entry.first).second)
+            kept.push_back(entry);
+    m_pBook->queue.swap(kept);
+    m_pBook->next = 0;
+}
+
+// all set: every row waits for its details again.
+void CVyFileListView::QueueInRowOrder(int all)
+{
+    m_pBook->queue.clear();
+    m_pBook->next = 0;
+    if (!all && m_pBook->waiting.empty())
+        return;
+    int count = GetItemCount();
+    for (int row = 0; row < count; ++row) {
+        FLITEMDATA* record = GetItemData(row);
+        if (record && all)
+            m_pBook->waiting.insert(record);
+        if (record && m_pBook->waiting.count(record))
+            m_pBook->queue.push_back(std::make_pair(record, row));
+    }
 }
 
 int CVyFileListView::AddFile(const wchar_t* path, int refresh)
@@ -353,7 +488,6 @@ void CVyFileListView::WriteAllItems()
         if (batch.records.empty() || !RefreshBatch(batch))
             break;
         AskWindowThread(batch, kWriteDetails);
-        batch.first += static_cast<int>(batch.records.size());
     }
     m_pBatch = NULL;
 }
@@ -370,7 +504,17 @@ DWORD WINAPI CVyFileListView::WriteAllItemsBus(void* view)
 void CVyFileListView::AsyncWriteAllItems()
 {
     EndWorker();
+    QueueInRowOrder(1);
     m_thread.Create(WriteAllItemsBus, this);
+}
+
+// Goes on with the rows still waiting after the worker was ended for a change of rows.
+void CVyFileListView::ResumeWorker()
+{
+    EndWorker();
+    RequeueWaiting();
+    if (!m_pBook->waiting.empty())
+        m_thread.Create(WriteAllItemsBus, this);
 }
 
 void CVyFileListView::EndWorker()
@@ -478,24 +622,28 @@ int CVyFileListView::GetTypeName(FLITEMDATA* data, wchar_t* out)
     CVyString ext = m_fileSys.GetFileExt(GetFullFileOf(data));
     ext.MakeLower();
     std::wstring key = IsFolder(data) ? std::wstring(L"\\") : L"." + std::wstring(ext);
-    ::EnterCriticalSection(&m_pTypeCache->lock);
-    auto found = m_pTypeCache->names.find(key);
-    bool known = found != m_pTypeCache->names.end();
+    ::EnterCriticalSection(&m_pBook->lock);
+    auto found = m_pBook->typeNames.find(key);
+    bool known = found != m_pBook->typeNames.end();
     if (known)
         ::lstrcpynW(out, found->second.c_str(), kTypeChars);
-    ::LeaveCriticalSection(&m_pTypeCache->lock);
+    ::LeaveCriticalSection(&m_pBook->lock);
     if (known)
         return 1;
     m_idl.GetTypeName(m_folderData.pidlAbs, data->pidlRel, out);
-    ::EnterCriticalSection(&m_pTypeCache->lock);
-    m_pTypeCache->names[key] = out;
-    ::LeaveCriticalSection(&m_pTypeCache->lock);
+    ::EnterCriticalSection(&m_pBook->lock);
+    m_pBook->typeNames[key] = out;
+    ::LeaveCriticalSection(&m_pBook->lock);
     return 1;
 }
 
 FLITEMDATA* CVyFileListView::GetItemData(int row)
 {
-    return row >= 0 ? reinterpret_cast<FLITEMDATA*>(GetItemParam(row)) : NULL;
+    FLITEMDATA* data = row >= 0 ? reinterpret_cast<FLITEMDATA*>(GetItemParam(row)) : NULL;
+    // The book is the window thread's: the worker reads only rows it was given.
+    if (data && !m_thread.IsMe() && !m_pBook->keys.count(data))
+        return NULL;
+    return data;
 }
 
 int CVyFileListView::SetItemData(int row, FLITEMDATA* data)
@@ -575,17 +723,18 @@ CVyString CVyFileListView::GetPreFolder()
 
 void CVyFileListView::GetAllSelectedFiles(CVyString& out)
 {
-    out.Empty();
-    int added = 0;
+    // Gathered first and copied once: adding each name to the list copied the whole list each time.
+    std::wstring block;
     for (int row = GetNextItem(-1, LVNI_SELECTED); row >= 0; row = GetNextItem(row, LVNI_SELECTED)) {
         CVyString path = GetFullFile(row);
-        if (added++)
-            out.Add(path);
-        else
-            out = path;
+        block.append(static_cast<const wchar_t*>(path));
+        block.push_back(L'\0');
     }
-    if (added)
-        out.AddNull();
+    out.Empty();
+    if (block.empty())
+        return;
+    out.New(static_cast<int>(block.size()));
+    wmemcpy(out.GetBuffer(), block.data(), block.size());
 }
 
 int CVyFileListView::FindIDLRela(ITEMIDLIST* rel)
@@ -601,10 +750,11 @@ int CVyFileListView::FindIDLRela(ITEMIDLIST* rel)
 
 int CVyFileListView::FindFullFile(const wchar_t* path)
 {
-    for (int row = 0; path && row < GetItemCount(); ++row)
-        if (GetFullFile(row).CompareNoCase(path))
-            return row;
-    return -1;
+    if (!path || !IsInFolderShown(path))
+        return -1;
+    wchar_t name[MAX_PATH] = {};
+    ::lstrcpynW(name, path, MAX_PATH);
+    return RowOfKey(NameKey(m_fileSys.GetFile(name)));
 }
 
 int CVyFileListView::SetItemIDL(int row, const wchar_t* name)
@@ -617,22 +767,32 @@ int CVyFileListView::SetItemIDL(int row, const wchar_t* name)
         return 0;
     m_idl.Delete(data->pidlRel);
     data->pidlRel = first;
+    IndexName(data);
     return 1;
 }
 
 int CVyFileListView::DeleteItem(ITEMIDLIST* abs)
 {
-    CVyString path = m_idl.GetText(abs);
-    if (path.IsEmpty() || !IsInFolderShown(path))
+    std::wstring name = NameInFolderShown(abs);
+    if (name.empty())
         return 0;
-    int row = FindFullFile(path);
+    int row = RowOfKey(NameKey(name.c_str()));
     return row >= 0 ? DeleteItem(row) : 1;
 }
 
+// The rows keep their stale item data, which GetItemData no longer answers: clearing each row's
+// would cost a message and a repaint per row.
 void CVyFileListView::FreeAllParams()
 {
-    for (int row = 0; row < GetItemCount(); ++row)
-        FreeItemData(row);
+    for (auto& entry : m_pBook->keys) {
+        m_idl.Delete(entry.first->pidlRel);
+        m_pMalloc->Free(entry.first);
+    }
+    m_pBook->keys.clear();
+    m_pBook->byKey.clear();
+    m_pBook->waiting.clear();
+    m_pBook->queue.clear();
+    m_pBook->next = 0;
 }
 
 LRESULT CVyFileListView::OnCutCopyClick(UINT command)
@@ -656,13 +816,92 @@ LRESULT CVyFileListView::OnPasteClick()
     CVyString pasted;
     if (dest.IsEmpty() || !vyshell::PasteInto(m_fileSys, dest, m_hWnd, pasted))
         return 0;
-    if (::lstrcmpiW(WithoutBackslash(dest).c_str(), WithoutBackslash(shown).c_str()))
-        return 1;
-    // Rows are looked up by their new paths: Wine may have announced them during the operation.
-    std::wstring base = WithoutBackslash(shown) + L"\\";
-    for (const wchar_t* name = pasted.GetNext(NULL); name && *name; name = pasted.GetNext(name))
-        AddFile((base + static_cast<const wchar_t*>(m_fileSys.GetFile(name))).c_str(), 1);
+    AddPastedRows(dest, pasted);
     return 1;
+}
+
+void CVyFileListView::AddPastedRows(const wchar_t* dest, const CVyString& pasted)
+{
+    CVyString shown = m_idl.GetText(m_folderData.pidlAbs);
+    if (::lstrcmpiW(vyshell::WithoutBackslash(dest).c_str(), vyshell::WithoutBackslash(shown).c_str()))
+        return;
+    // Rows are looked up by their new paths: Wine may have announced them during the operation.
+    std::wstring base = vyshell::WithoutBackslash(shown) + L"\\";
+    for (const wchar_t* name = pasted.GetNext(NULL); name && *name; name = pasted.GetNext(name)) {
+        wchar_t path[MAX_PATH] = {};
+        ::lstrcpynW(path, name, MAX_PATH);
+        AddFile((base + static_cast<const wchar_t*>(m_fileSys.GetFile(path))).c_str(), 1);
+    }
+}
+
+LRESULT CVyFileListView::OnDropFiles(HDROP hDrop)
+{
+    if (!hDrop)
+        return 0;
+    CVyString files = vyshell::DroppedFiles(hDrop);
+    int row = RowUnder(hDrop);
+    ::DragFinish(hDrop);
+    CVyString dest = (row >= 0 && IsFolder(row)) ? GetFullFile(row) : m_idl.GetText(m_folderData.pidlAbs);
+    DWORD effect = (::GetKeyState(VK_SHIFT) & 0x8000) ? DROPEFFECT_MOVE : DROPEFFECT_COPY;
+    if (files.IsEmpty() || dest.IsEmpty() || !vyshell::TransferInto(m_fileSys, files, effect, dest))
+        return 0;
+    AddPastedRows(dest, files);
+    return 1;
+}
+
+// The row the files were dropped on, or -1.
+int CVyFileListView::RowUnder(HDROP hDrop)
+{
+    LVHITTESTINFO hit = {};
+    if (!::DragQueryPoint(hDrop, &hit.pt))
+        return -1;
+    int row = HitTest(&hit);
+    return (row >= 0 && (hit.flags & LVHT_ONITEM)) ? row : -1;
+}
+
+LRESULT CVyFileListView::OnRefreshClick()
+{
+    if (!m_folderData.pFolder || !m_folderData.pidlAbs)
+        return 0;
+    // Rows are known again by their names: the records all go.
+    std::vector<std::wstring> selected;
+    for (int row = GetNextItem(-1, LVNI_SELECTED); row >= 0; row = GetNextItem(row, LVNI_SELECTED))
+        selected.push_back(KeyOfRow(row));
+    std::wstring focused = KeyOfRow(GetFocusedItem());
+    int oldTop = static_cast<int>(SendMessageW(LVM_GETTOPINDEX, 0, 0));
+    std::wstring top = KeyOfRow(oldTop);
+    FillFiles();
+    for (const std::wstring& key : selected) {
+        int kept = RowOfKey(key);
+        if (kept >= 0)
+            SetItemState(kept, LVIS_SELECTED, LVIS_SELECTED);
+    }
+    int row = RowOfKey(focused);
+    if (row >= 0)
+        SetItemState(row, LVIS_FOCUSED, LVIS_FOCUSED);
+    // The row that was at the top goes back there; gone, the old top place is kept.
+    int want = RowOfKey(top);
+    if (want < 0)
+        want = oldTop;
+    RECT rc = {};
+    rc.left = LVIR_BOUNDS;
+    int count = GetItemCount();
+    if (want > 0 && want < count && SendMessageW(LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&rc)))
+        SendMessageW(LVM_SCROLL, 0, (want - static_cast<int>(SendMessageW(LVM_GETTOPINDEX, 0, 0))) * (rc.bottom - rc.top));
+    return 1;
+}
+
+std::wstring CVyFileListView::KeyOfRow(int row)
+{
+    FLITEMDATA* data = GetItemData(row);
+    auto found = data ? m_pBook->keys.find(data) : m_pBook->keys.end();
+    return found == m_pBook->keys.end() ? std::wstring() : found->second;
+}
+
+int CVyFileListView::RowOfKey(const std::wstring& key)
+{
+    auto found = key.empty() ? m_pBook->byKey.end() : m_pBook->byKey.find(key);
+    return found == m_pBook->byKey.end() ? -1 : GetItemIndex(reinterpret_cast<LPARAM>(found->second));
 }
 
 LRESULT CVyFileListView::OnDeleteClick()
@@ -722,7 +961,7 @@ LRESULT CVyFileListView::OnSHNotify(WPARAM wParam, LPARAM lParam)
         EndWorker();
         OnSHRename(items.pidlItem, items.pidlNewItem);
         if (restart)
-            AsyncWriteAllItems();
+            ResumeWorker();
         break;
     }
     }
@@ -734,35 +973,58 @@ int CVyFileListView::IsInFolderShown(const wchar_t* path)
 {
     if (!m_folderData.pidlAbs)
         return 0;
-    std::wstring folder = WithoutBackslash(m_fileSys.GetFolder(path));
-    std::wstring shown = WithoutBackslash(GetPreFolder());
+    std::wstring folder = vyshell::WithoutBackslash(m_fileSys.GetFolder(path));
+    std::wstring shown = vyshell::WithoutBackslash(GetPreFolder());
     return (!shown.empty() && ::lstrcmpiW(folder.c_str(), shown.c_str()) == 0) ? 1 : 0;
 }
 
 void CVyFileListView::OnSHCreate(ITEMIDLIST* abs)
 {
-    CVyString path = m_idl.GetText(abs);
-    if (!path.IsEmpty() && IsInFolderShown(path) && FindFullFile(path) < 0)
-        AddFile(path, 1);
+    std::wstring name = NameInFolderShown(abs);
+    if (name.empty() || RowOfKey(NameKey(name.c_str())) >= 0)
+        return;
+    // Wine scrolls and repaints a shown list at once for each row inserted (about 20 ms with
+    // 2 x 10^4 rows): the paint waits, so that a burst of notices is painted once.
+    RedrawOff quiet(m_hWnd);
+    AddNamed(name, 1);
 }
 
 void CVyFileListView::OnSHRename(ITEMIDLIST* oldAbs, ITEMIDLIST* newAbs)
 {
-    CVyString oldPath = m_idl.GetText(oldAbs);
-    CVyString newPath = m_idl.GetText(newAbs);
-    int oldShown = !oldPath.IsEmpty() && IsInFolderShown(oldPath);
-    int newShown = !newPath.IsEmpty() && IsInFolderShown(newPath);
-    int row = oldShown ? FindFullFile(oldPath) : -1;
-    if (row >= 0 && newShown) {
-        if (SetItemIDL(row, m_fileSys.GetFile(newPath)))
+    std::wstring oldName = NameInFolderShown(oldAbs);
+    std::wstring newName = NameInFolderShown(newAbs);
+    int row = oldName.empty() ? -1 : RowOfKey(NameKey(oldName.c_str()));
+    if (row >= 0 && !newName.empty()) {
+        if (SetItemIDL(row, newName.c_str()))
             RefreshItem(row, NULL);
         return;
     }
     if (row >= 0)
         DeleteItem(row);
     // Wine reports a move between folders as a rename: the new item may have come in.
-    if (newShown && FindFullFile(newPath) < 0)
-        AddFile(newPath, 1);
+    if (!newName.empty() && RowOfKey(NameKey(newName.c_str())) < 0)
+        AddNamed(newName, 1);
+}
+
+// The name of a noticed item within the folder shown, empty when it is elsewhere. The item's own
+// path is never asked: Wine takes about 10 ms for the path of an item in a folder of 2 x 10^4 files,
+// and far less for the path of that folder.
+std::wstring CVyFileListView::NameInFolderShown(ITEMIDLIST* abs)
+{
+    if (!abs || !m_folderData.pidlAbs || !m_folderData.pFolder)
+        return std::wstring();
+    std::wstring folder = vyshell::WithoutBackslash(vyshell::FolderPathOf(m_idl, abs));
+    std::wstring shown = vyshell::WithoutBackslash(GetPreFolder());
+    if (folder.empty() || ::lstrcmpiW(folder.c_str(), shown.c_str()))
+        return std::wstring();
+    return std::wstring(m_idl.GetFriendlyName(m_folderData.pFolder, ::ILFindLastID(abs),
+                                              SHGDN_INFOLDER | SHGDN_FORPARSING));
+}
+
+int CVyFileListView::AddNamed(const std::wstring& name, int refresh)
+{
+    ITEMIDLIST* rel = m_idl.GetIDL(name.c_str(), m_folderData.pFolder);
+    return rel ? AddFile(rel, refresh) : -3;
 }
 
 LRESULT CVyFileListView::OnWorkerStep(WPARAM step)
@@ -786,7 +1048,8 @@ int CVyFileListView::RefreshBatch(DetailBatch& batch)
         // Under Wine each stop check is a trip to its server: a few rows go between them.
         if (i && i % kRowsPerStopCheck == 0 && m_thread.IsStopRequested())
             return 0;
-        RefreshItem(batch.first + static_cast<int>(i), NULL);
+        batch.current = i;
+        RefreshItem(batch.at[i], NULL);
     }
     return 1;
 }
@@ -803,9 +1066,14 @@ void CVyFileListView::AskWindowThread(DetailBatch& batch, LONG step)
 FLITEMDATA* CVyFileListView::WorkerRecord(int row)
 {
     const DetailBatch* batch = m_pBatch;
-    if (!batch || row < batch->first || static_cast<size_t>(row - batch->first) >= batch->records.size())
+    if (!batch)
         return GetItemData(row);
-    return batch->records[static_cast<size_t>(row - batch->first)];
+    if (batch->current < batch->at.size() && batch->at[batch->current] == row)
+        return batch->records[batch->current];
+    for (size_t i = 0; i < batch->at.size(); ++i)
+        if (batch->at[i] == row)
+            return batch->records[i];
+    return GetItemData(row);
 }
 
 CVyFileListView::RowDetails CVyFileListView::GatherDetails(int row, FLITEMDATA* record)
@@ -823,12 +1091,38 @@ CVyFileListView::RowDetails CVyFileListView::GatherDetails(int row, FLITEMDATA* 
     return details;
 }
 
+// The rows in sight first, then the waiting ones in order: a sort, a scroll, rows added or removed
+// meanwhile change which rows come next, never whether a row comes.
 void CVyFileListView::ReadBatchRecords(DetailBatch& batch)
 {
     batch.records.clear();
+    batch.at.clear();
+    batch.current = 0;
+    int top = static_cast<int>(SendMessageW(LVM_GETTOPINDEX, 0, 0));
+    int end = top + static_cast<int>(SendMessageW(LVM_GETCOUNTPERPAGE, 0, 0)) + 1;
     int count = GetItemCount();
-    for (int row = batch.first; row >= 0 && row < count && batch.records.size() < kBatchRows; ++row)
-        batch.records.push_back(GetItemData(row));
+    for (int row = top < 0 ? 0 : top; row < end && row < count; ++row)
+        TakeForBatch(batch, GetItemData(row), row);
+    std::vector<std::pair<FLITEMDATA*, int>>& queue = m_pBook->queue;
+    while (m_pBook->next < queue.size() && batch.records.size() < kBatchRows) {
+        const std::pair<FLITEMDATA*, int>& entry = queue[m_pBook->next++];
+        TakeForBatch(batch, entry.first, entry.second);
+    }
+}
+
+// 0 when the batch is full; a record not waiting, or already in the batch, is passed over.
+int CVyFileListView::TakeForBatch(DetailBatch& batch, FLITEMDATA* record, int row)
+{
+    if (batch.records.size() >= kBatchRows)
+        return 0;
+    if (!record || !m_pBook->waiting.count(record))
+        return 1;
+    for (FLITEMDATA* taken : batch.records)
+        if (taken == record)
+            return 1;
+    batch.records.push_back(record);
+    batch.at.push_back(row);
+    return 1;
 }
 
 void CVyFileListView::ApplyBatch(const DetailBatch& batch)
@@ -837,11 +1131,13 @@ void CVyFileListView::ApplyBatch(const DetailBatch& batch)
         return;
     // Wine invalidates every cell written, each a trip to its server: the batch is written with
     // redrawing off, then the list is invalidated once.
-    SendMessageW(WM_SETREDRAW, FALSE, 0);
-    for (const RowDetails& details : batch.rows)
+    RedrawOff quiet(m_hWnd);
+    for (const RowDetails& details : batch.rows) {
+        // A record removed meanwhile is no longer booked, and its memory may be another's.
+        if (!m_pBook->waiting.erase(details.record))
+            continue;
         ApplyDetails(details.row, details);
-    SendMessageW(WM_SETREDRAW, TRUE, 0);
-    ::InvalidateRect(m_hWnd, NULL, TRUE);
+    }
 }
 
 LVITEMW CVyFileListView::ImageItem(FLITEMDATA* data)
@@ -919,6 +1215,5 @@ void CVyFileListView::FreeItemData(int row)
     if (!data)
         return;
     SetItemData(row, NULL);
-    m_idl.Delete(data->pidlRel);
-    m_pMalloc->Free(data);
+    FreeRecord(data);
 }

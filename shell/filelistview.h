@@ -9,6 +9,8 @@
 #include "shell/pidl.h"
 #include "threads/thread.h"
 
+#include <string>
+
 class CVyFileTreeView;
 
 // The folder shown. The view holds its own reference and its own copy of the list, so a tree item
@@ -105,6 +107,8 @@ public:
     LRESULT OnCutCopyClick(UINT command);
     LRESULT OnPasteClick();                         // into the focused folder row, else the folder shown
     LRESULT OnDeleteClick();
+    LRESULT OnRefreshClick();                       // reads the folder again, keeping selection and scroll
+    LRESULT OnDropFiles(HDROP hDrop);               // copies, with Shift moves; frees hDrop
 
     // Notification handlers
     LRESULT OnDblClick(WPARAM wParam, LPARAM nmhdr);
@@ -123,10 +127,10 @@ public:
     CVyFileSys m_fileSys;
 
 private:
-    struct TypeCache;
+    struct RowBook;
     struct RowDetails;
     struct DetailBatch;
-    TypeCache* m_pTypeCache;        // type names by extension, shared by the worker and this thread
+    RowBook* m_pBook;               // the live records by name, those awaiting details, type names
     UINT m_uDetailsMsg;             // the worker's steps on this thread: a batch's records, its details
     DetailBatch* volatile m_pBatch; // the worker's batch of rows while it runs
 
@@ -143,7 +147,22 @@ private:
     void ApplyDetails(int row, const RowDetails& details);
     void SetTextUnlessEmpty(int row, int column, const CVyString& text);
 
+    void BookRecord(FLITEMDATA* record, int row, int waiting);
+    void IndexName(FLITEMDATA* record);
+    void UnindexName(FLITEMDATA* record);
+    void FreeRecord(FLITEMDATA* record);
+    void RemoveAllRows();
+    void RequeueWaiting();
+    void QueueInRowOrder(int all);
+    void ResumeWorker();
+    std::wstring KeyOfRow(int row);
+    int RowOfKey(const std::wstring& key);
+    int TakeForBatch(DetailBatch& batch, FLITEMDATA* record, int row);
+    void AddPastedRows(const wchar_t* dest, const CVyString& pasted);
+    int RowUnder(HDROP hDrop);
     int IsInFolderShown(const wchar_t* path);
+    std::wstring NameInFolderShown(ITEMIDLIST* abs);
+    int AddNamed(const std::wstring& name, int refresh);
     CVyString GetFullFileOf(FLITEMDATA* data);
     void OnSHCreate(ITEMIDLIST* abs);
     void OnSHRename(ITEMIDLIST* oldAbs, ITEMIDLIST* newAbs);

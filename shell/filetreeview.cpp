@@ -4,14 +4,18 @@
 #include "shell/filelistview.h"
 
 #include <string>
+#include <vector>
 
 #include <string.h>
 
 namespace {
 
-const DWORD kEnumFlags = SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN;
+// Folders alone: the tree shows no files, and reading a folder of many files to drop each one froze
+// the window.
+const DWORD kEnumFlags = SHCONTF_FOLDERS | SHCONTF_INCLUDEHIDDEN;
 const wchar_t kSelectMessage[] = L"vy_filetree_select";
 const int kShareOverlay = 1;
+const size_t kItemsPerStopCheck = 16;
 
 const NMTREEVIEWW* TreeNote(LPARAM nmhdr)
 {
@@ -65,6 +69,7 @@ void CVyFileTreeView::Build()
     m_il.DestroyIL();
     m_il.GetSaveSysSmall();
     SetImageList();
+    vyshell::AddRefreshCommand(m_Menu);
     InsertDesktop();
     m_fileSys.SHChangeNotifyRegister(m_hWnd, SHCNE_ALLEVENTS);
 }
@@ -81,6 +86,8 @@ LRESULT CVyFileTreeView::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         const NMHDR* note = reinterpret_cast<const NMHDR*>(lParam);
         if (note->hwndFrom == m_hWnd && note->code == TVN_ITEMEXPANDINGW)
             return OnItemExpanding(wParam, lParam);
+        if (note->hwndFrom == m_hWnd && note->code == TVN_GETDISPINFOW)
+            return OnGetDispInfo(lParam);
         if (note->hwndFrom == m_hWnd && note->code == TVN_SELCHANGEDW)
             return OnSelChanged(wParam, lParam);
         if (note->code == static_cast<UINT>(NM_DBLCLK))
@@ -97,6 +104,8 @@ LRESULT CVyFileTreeView::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
             return OnPasteClick();
         case vyshell::kCmdDelete:
             return OnDeleteClick();
+        case vyshell::kCmdRefresh:
+            return OnRefreshClick();
         }
     } else if (msg == WM_VY_SHNOTIFY) {
         OnSHNotify(wParam, lParam);
@@ -229,6 +238,12 @@ HTREEITEM CVyFileTreeView::InsertFolder(HTREEITEM hParent, ITEMIDLIST* parentAbs
     // The desktop item is the empty list: it has no attributes of its own to ask for.
     DWORD attributes = m_idl.GetCount(rel) ? CVyPidl::GetAttributes(folder, rel, VY_FT_ATTRIBUTES)
                                            : (SFGAO_FOLDER | SFGAO_HASSUBFOLDER);
+    // Files are never inserted: asked for a name and bound, each cost more than the asking.
+    if (!(attributes & SFGAO_FOLDER)) {
+        if (desktop)
+            desktop->Release();
+        return NULL;
+    }
     CVyString name = m_idl.GetFriendlyName(folder, rel, SHGDN_NORMAL);
     IShellFolder* own = desktop;
     if (!own && FAILED(folder->BindToObject(rel, NULL, IID_IShellFolder, reinterpret_cast<void**>(&own))))
@@ -263,7 +278,10 @@ HTREEITEM CVyFileTreeView::InsertFolder(HTREEITEM hParent, ITEMIDLIST* parentAbs
     }
     item.pszText = name.GetBuffer();
     item.lParam = reinterpret_cast<LPARAM>(data);
-    GetNormalAndSelectedIcons(data->pidlAbs, &item);
+    // Asked when the item is first drawn: Wine takes about 100 ms for the icons of a folder inside
+    // a folder of many files, which would hold up reading the folder.
+    item.iImage = I_IMAGECALLBACK;
+    item.iSelectedImage = I_IMAGECALLBACK;
     HTREEITEM hItem = InsertItem(&insert);
     if (!hItem) {
         data->pFolder->Release();
@@ -300,17 +318,16 @@ int CVyFileTreeView::PloughAndInsertChildren(HTREEITEM hItem, ITEMIDLIST* abs, I
     if (!folder)
         return 1;
     WaitCursor wait(m_hMain);
-    IEnumIDList* items = NULL;
+    std::vector<ITEMIDLIST*> folders;
+    if (!EnumFolders(abs, folder, folders))
+        return 0;
+    // Inserted only once the whole folder is read: a background selection stopped halfway leaves
+    // the item unread, not with some of its children.
     int inserted = 0;
-    if (SUCCEEDED(folder->EnumObjects(m_hMain, kEnumFlags, &items)) && items) {
-        ITEMIDLIST* rel = NULL;
-        ULONG fetched = 0;
-        while (items->Next(1, &rel, &fetched) == S_OK && fetched) {
-            if (InsertFolder(hItem, abs, folder, rel))
-                ++inserted;
-            m_idl.Delete(rel);
-        }
-        items->Release();
+    for (ITEMIDLIST* rel : folders) {
+        if (InsertFolder(hItem, abs, folder, rel))
+            ++inserted;
+        m_idl.Delete(rel);
     }
     if (!inserted) {
         TVITEMW item = {};
@@ -321,6 +338,68 @@ int CVyFileTreeView::PloughAndInsertChildren(HTREEITEM hItem, ITEMIDLIST* abs, I
     }
     SortChildrenCB(hItem);
     return 1;
+}
+
+// The folders among a folder's items; 0 when a background selection was asked to stop meanwhile.
+int CVyFileTreeView::EnumFolders(ITEMIDLIST* abs, IShellFolder* folder, std::vector<ITEMIDLIST*>& folders)
+{
+    // On the background selection's thread a file-system folder is read entry by entry, so that a
+    // stop request is seen within a few entries: the shell reads the whole folder before it answers.
+    // Not the desktop: its folder on disk holds only some of what it shows.
+    CVyString path = (m_thread.IsMe() && m_idl.GetCount(abs)) ? m_idl.GetText(abs) : CVyString();
+    if (path.IsEmpty() ? EnumShellFolders(folder, folders) : ScanFolders(path, folder, folders))
+        return 1;
+    for (ITEMIDLIST* kept : folders)
+        m_idl.Delete(kept);
+    folders.clear();
+    return 0;
+}
+
+int CVyFileTreeView::EnumShellFolders(IShellFolder* folder, std::vector<ITEMIDLIST*>& folders)
+{
+    IEnumIDList* items = NULL;
+    if (FAILED(folder->EnumObjects(m_hMain, kEnumFlags, &items)) || !items)
+        return 1;
+    ITEMIDLIST* rel = NULL;
+    ULONG fetched = 0;
+    int stopped = 0;
+    for (size_t n = 0; !stopped && items->Next(1, &rel, &fetched) == S_OK && fetched; ++n) {
+        // Under Wine each stop check is a trip to its server: a few items go between them.
+        stopped = (n % kItemsPerStopCheck == 0) && IsStopping();
+        if (!stopped && (CVyPidl::GetAttributes(folder, rel, SFGAO_FOLDER) & SFGAO_FOLDER))
+            folders.push_back(rel);
+        else
+            m_idl.Delete(rel);
+    }
+    items->Release();
+    return !stopped;
+}
+
+int CVyFileTreeView::ScanFolders(const wchar_t* path, IShellFolder* folder, std::vector<ITEMIDLIST*>& folders)
+{
+    std::wstring pattern(path);
+    if (!pattern.empty() && pattern.back() != L'\\')
+        pattern += L'\\';
+    pattern += L'*';
+    WIN32_FIND_DATAW entry;
+    HANDLE hFind = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry, FindExSearchLimitToDirectories,
+                                      NULL, 0);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return 1;
+    int stopped = 0;
+    for (size_t n = 0; !stopped; ++n) {
+        stopped = (n % kItemsPerStopCheck == 0) && IsStopping();
+        bool dots = !wcscmp(entry.cFileName, L".") || !wcscmp(entry.cFileName, L"..");
+        ITEMIDLIST* rel = (!stopped && !dots && (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                              ? m_idl.GetIDL(entry.cFileName, folder)
+                              : NULL;
+        if (rel)
+            folders.push_back(rel);
+        if (!::FindNextFileW(hFind, &entry))
+            break;
+    }
+    ::FindClose(hFind);
+    return !stopped;
 }
 
 int CVyFileTreeView::PloughAndInsertChildren(HTREEITEM hItem)
@@ -783,6 +862,8 @@ HTREEITEM CVyFileTreeView::FindParentByPath(const wchar_t* path)
 
 void CVyFileTreeView::OnSHCreate(ITEMIDLIST* abs)
 {
+    if (IsFileInCurrentFolder(abs))
+        return;
     CVyString path = m_idl.GetText(abs);
     if (path.IsEmpty())
         return;
@@ -808,12 +889,102 @@ void CVyFileTreeView::OnSHRename(ITEMIDLIST* oldAbs, ITEMIDLIST* newAbs)
     HTREEITEM hOld = hOldParent ? FindChildByPath(hOldParent, oldPath) : NULL;
     CVyString newName = m_fileSys.GetFile(newPath);
     if (hOld && hOldParent == hNewParent) {
-        if (SetItemIDL(hOld, static_cast<const wchar_t*>(newName)))
+        if (SetItemIDL(hOld, static_cast<const wchar_t*>(newName))) {
             RefreshItem(hOld);
+            RenewDescendants(hOld);
+        }
         return;
     }
     if (hOld)
         DeleteItem(hOld);
     if (HasLoadedChildren(hNewParent) && !FindChildByPath(hNewParent, newPath))
         InsertFolder(hNewParent, static_cast<const wchar_t*>(newName));
+}
+
+// After a rename every loaded item below keeps its name but has a new path: each is bound again in
+// its renewed parent, which also renews what the list holds of the folder it shows.
+void CVyFileTreeView::RenewDescendants(HTREEITEM hItem)
+{
+    for (HTREEITEM hChild = GetChild(hItem); hChild; hChild = GetNextSib(hChild)) {
+        FTITEMDATA* data = GetItemData(hChild);
+        ITEMIDLIST* rel = data ? m_idl.Copy(data->pidlRel) : NULL;
+        if (rel && SetItemIDL(hChild, rel)) {
+            RefreshItem(hChild);
+            RenewDescendants(hChild);
+        }
+        m_idl.Delete(rel);
+    }
+}
+
+LRESULT CVyFileTreeView::OnRefreshClick()
+{
+    HTREEITEM hTarget = GetDropHilight();
+    if (!GetItemData(hTarget))
+        return 0;
+    if (GetChild(hTarget))
+        RefreshChildren(hTarget);
+    if (hTarget == m_hCurFolder && m_pFileListView)
+        m_pFileListView->OnRefreshClick();
+    return 1;
+}
+
+// Folders made or removed behind the shell's back, which sends no notice of them here.
+void CVyFileTreeView::RefreshChildren(HTREEITEM hItem)
+{
+    FTITEMDATA* data = GetItemData(hItem);
+    std::vector<ITEMIDLIST*> folders;
+    if (!data || !EnumFolders(data->pidlAbs, data->pFolder, folders))
+        return;
+    std::vector<std::wstring> paths;
+    for (ITEMIDLIST* rel : folders)
+        paths.push_back(std::wstring(m_idl.GetFullFile(data->pFolder, rel)));
+    HTREEITEM hNext = NULL;
+    for (HTREEITEM hChild = GetChild(hItem); hChild; hChild = hNext) {
+        hNext = GetNextSib(hChild);
+        CVyString path = GetFullFile(hChild);
+        bool kept = false;
+        for (const std::wstring& found : paths)
+            kept = kept || path.CompareNoCase(found.c_str());
+        if (!kept)
+            DeleteItem(hChild);
+    }
+    for (size_t i = 0; i < folders.size(); ++i) {
+        if (!FindChildByPath(hItem, paths[i].c_str()))
+            InsertFolder(hItem, data->pidlAbs, data->pFolder, folders[i]);
+        m_idl.Delete(folders[i]);
+    }
+    SortChildrenCB(hItem);
+}
+
+// A file made in the folder shown means nothing to the tree, and is known without asking its own
+// path, which Wine answers slowly in a large folder.
+int CVyFileTreeView::IsFileInCurrentFolder(ITEMIDLIST* abs)
+{
+    FTITEMDATA* current = GetItemData(m_hCurFolder);
+    if (!current || !abs)
+        return 0;
+    std::wstring folder = vyshell::WithoutBackslash(vyshell::FolderPathOf(m_idl, abs));
+    std::wstring shown = vyshell::WithoutBackslash(m_idl.GetText(current->pidlAbs));
+    if (folder.empty() || ::lstrcmpiW(folder.c_str(), shown.c_str()))
+        return 0;
+    return (CVyPidl::GetAttributes(current->pFolder, ::ILFindLastID(abs), SFGAO_FOLDER) & SFGAO_FOLDER) ? 0 : 1;
+}
+
+// The icons of an item, asked of its parent folder and kept by the control from then on.
+LRESULT CVyFileTreeView::OnGetDispInfo(LPARAM nmhdr)
+{
+    TVITEMW& item = reinterpret_cast<NMTVDISPINFOW*>(nmhdr)->item;
+    FTITEMDATA* data = GetItemData(item.hItem);
+    if (!data || !(item.mask & (TVIF_IMAGE | TVIF_SELECTEDIMAGE)))
+        return 0;
+    FTITEMDATA* parent = GetItemData(GetParent(item.hItem));
+    TVITEMW icons = {};
+    icons.iImage = parent ? ::SHMapPIDLToSystemImageListIndex(parent->pFolder, data->pidlRel, &icons.iSelectedImage)
+                          : -1;
+    if (icons.iImage < 0)
+        GetNormalAndSelectedIcons(data->pidlAbs, &icons);
+    item.iImage = icons.iImage;
+    item.iSelectedImage = icons.iSelectedImage;
+    item.mask |= TVIF_DI_SETITEM;
+    return 0;
 }

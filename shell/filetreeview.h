@@ -9,6 +9,8 @@
 #include "shell/pidl.h"
 #include "threads/thread.h"
 
+#include <vector>
+
 class CVyFileListView;
 class CVyFileTreeView;
 
@@ -103,6 +105,7 @@ public:
     LRESULT OnCutCopyClick(UINT command);
     LRESULT OnPasteClick();
     LRESULT OnDeleteClick();
+    LRESULT OnRefreshClick();                           // reads the item's folders again, and the list
 
     // Items by file-system path, never reading children to look
     HTREEITEM FindFolderByPath(const wchar_t* path);
@@ -125,7 +128,14 @@ private:
     int RefreshDriveShown(WPARAM pidls);
     HTREEITEM FindForSelect(const wchar_t* path);
     int HasLoadedChildren(HTREEITEM hItem);
+    int EnumFolders(ITEMIDLIST* abs, IShellFolder* folder, std::vector<ITEMIDLIST*>& folders);
+    int EnumShellFolders(IShellFolder* folder, std::vector<ITEMIDLIST*>& folders);
+    int ScanFolders(const wchar_t* path, IShellFolder* folder, std::vector<ITEMIDLIST*>& folders);
+    LRESULT OnGetDispInfo(LPARAM nmhdr);
+    void RenewDescendants(HTREEITEM hItem);
+    void RefreshChildren(HTREEITEM hItem);
     void OnSHCreate(ITEMIDLIST* abs);
+    int IsFileInCurrentFolder(ITEMIDLIST* abs);
     void OnSHDelete(ITEMIDLIST* abs);
     void OnSHRename(ITEMIDLIST* oldAbs, ITEMIDLIST* newAbs);
 };

@@ -10,12 +10,13 @@ const int kTerminatorBytes = 2;
 const int kCreateSlackBytes = 3;
 const int kTypeNameChars = 80;
 
-// Items may start at odd addresses: their byte counts are read without assuming alignment.
+// Items may start at odd addresses: their byte counts are read without assuming alignment. A count
+// below 2 cannot cover itself: the list ends there, or a join would read it as part of a longer item.
 int ItemBytes(const ITEMIDLIST* item)
 {
     USHORT cb = 0;
     memcpy(&cb, item, sizeof(cb));
-    return cb;
+    return cb < sizeof(cb) ? 0 : cb;
 }
 
 ITEMIDLIST* Skip(ITEMIDLIST* item, int bytes)

@@ -1,5 +1,6 @@
 #include "system/filever.h"
 
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -23,13 +24,23 @@ void CopyBlock(CVyString& to, const CVyString& from)
     memcpy(to.GetBuffer(), from.GetBuffer(), nCopied * sizeof(wchar_t));
 }
 
-// A block is there when it is not empty and its own length fits the buffer holding it.
-bool HoldsBlock(const CVyString& info)
+// The bytes of the block as its own length gives them; 0 when there is none or the length does
+// not fit the buffer holding it.
+size_t BlockBytes(const CVyString& info)
 {
     if (info.IsEmpty())
-        return false;
-    const WORD* pwLength = reinterpret_cast<const WORD*>(info.GetBuffer());
-    return static_cast<size_t>(*pwLength) <= info.GetSize() * sizeof(wchar_t);
+        return 0;
+    size_t nBytes = *reinterpret_cast<const WORD*>(info.GetBuffer());
+    return nBytes <= info.GetSize() * sizeof(wchar_t) ? nBytes : 0;
+}
+
+// Bytes of the block from p to its end; 0 when p lies outside it.
+size_t BytesAfter(const CVyString& info, const void* p)
+{
+    uintptr_t begin = reinterpret_cast<uintptr_t>(info.GetBuffer());
+    uintptr_t at = reinterpret_cast<uintptr_t>(p);
+    size_t nBytes = BlockBytes(info);
+    return at >= begin && at - begin <= nBytes ? nBytes - (at - begin) : 0;
 }
 
 }
@@ -93,11 +104,17 @@ BOOL CVyFileVer::VerQueryValueW(const wchar_t* pszSubBlock, void** ppValue, int*
         return FALSE;
     *ppValue = NULL;
     // The platform answers for an empty block with a length past it.
-    if (pszSubBlock == NULL || !HoldsBlock(m_strInfo))
+    if (pszSubBlock == NULL || !BlockBytes(m_strInfo))
         return FALSE;
     UINT uLength = 0;
     if (!::VerQueryValueW(m_strInfo.GetBuffer(), pszSubBlock, ppValue, &uLength) || *ppValue == NULL)
         return FALSE;
+    // The platform trusts the length fields inside the block: a value running past its end is
+    // not in it.
+    if (uLength > BytesAfter(m_strInfo, *ppValue) || (uLength && !BytesAfter(m_strInfo, *ppValue))) {
+        *ppValue = NULL;
+        return FALSE;
+    }
     if (pnLength != NULL)
         *pnLength = static_cast<int>(uLength);
     return TRUE;
@@ -125,9 +142,10 @@ CVyString CVyFileVer::GetVer()
         m_strVer.Empty();
         return m_strVer;
     }
-    // The length counts characters; the text is taken no further, NUL or not.
+    // The length counts characters; the text is taken no further, NUL or not, nor past the block.
     const wchar_t* pszValue = static_cast<const wchar_t*>(pValue);
-    std::wstring text(pszValue, wcsnlen(pszValue, nLength));
+    size_t nRoom = BytesAfter(m_strInfo, pValue) / sizeof(wchar_t);
+    std::wstring text(pszValue, wcsnlen(pszValue, static_cast<size_t>(nLength) < nRoom ? nLength : nRoom));
     m_strVer = text.c_str();
     return m_strVer;
 }

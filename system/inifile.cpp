@@ -42,7 +42,7 @@ template <class T> bool IsRefusedEntry(const T* section, const T* key, const T* 
            IsForgingSection(section);
 }
 
-enum class FileEncoding { Missing, Ansi, Unicode };
+enum class FileEncoding { Missing, Ansi, Utf16, Utf8 };
 
 // What the profile services will write the file in: a byte-order mark makes it Unicode.
 FileEncoding EncodingOf(const wchar_t* path)
@@ -60,7 +60,9 @@ FileEncoding EncodingOf(const wchar_t* path)
     ::CloseHandle(h);
     bool utf16 = got >= 2 && ((head[0] == 0xFF && head[1] == 0xFE) || (head[0] == 0xFE && head[1] == 0xFF));
     bool utf8 = got == 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF;
-    return utf16 || utf8 ? FileEncoding::Unicode : FileEncoding::Ansi;
+    if (utf16)
+        return FileEncoding::Utf16;
+    return utf8 ? FileEncoding::Utf8 : FileEncoding::Ansi;
 }
 
 // A new file starts as UTF-16LE with its byte-order mark, so that the services keep every character.
@@ -84,6 +86,12 @@ bool FitsAnsi(const wchar_t* text)
     return bytes > 0 && !lossy;
 }
 
+// Half of a surrogate pair has no UTF-8 form: the services would write a replacement character.
+bool FitsUtf8(const wchar_t* text)
+{
+    return !text || ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text, -1, NULL, 0, NULL, NULL) > 0;
+}
+
 // Readies the file for a wide write: true when the file can hold the texts as they are.
 bool PrepareWideWrite(const wchar_t* path, const wchar_t* section, const wchar_t* key, const wchar_t* value)
 {
@@ -93,6 +101,8 @@ bool PrepareWideWrite(const wchar_t* path, const wchar_t* section, const wchar_t
         return true;
     case FileEncoding::Ansi:
         return FitsAnsi(section) && FitsAnsi(key) && FitsAnsi(value);
+    case FileEncoding::Utf8:
+        return FitsUtf8(section) && FitsUtf8(key) && FitsUtf8(value);
     default:
         return true;
     }

@@ -13,8 +13,9 @@
 // would add lines to the file, a key holding '=' or starting with '[' or ';', and a section name
 // holding ']', which would read back as another entry. The wide class starts a new file as UTF-16
 // with a byte-order mark; into an existing ANSI file it refuses texts the ANSI code page cannot
-// spell, rather than write them as '?'. The section writer is opened and closed by the host; copies share its stream, and nothing
-// here closes it.
+// spell, rather than write them as '?', and into a UTF-8 file halves of surrogate pairs. The
+// section writer is opened and closed by the host; copies share its stream, and nothing here
+// closes it.
 class VYCLASS_API CVyIniFile {
 public:
     CVyIniFile();

@@ -4,6 +4,7 @@
 
 #include <string.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -298,9 +299,12 @@ void CVyRegistry::RenameValue(const wchar_t* pszOldName, const wchar_t* pszNewNa
     DWORD dwSize = 0;
     if (::RegQueryValueExW(m_hKey, pszOldName, NULL, &dwType, NULL, &dwSize) != ERROR_SUCCESS)
         return;
-    std::vector<BYTE> data(dwSize + 1);
+    // Padded with non-zero bytes: the platform counts a terminator into a text that is stored
+    // without one when a NUL unit happens to follow its data, and Wine's read may write one there.
+    std::vector<BYTE> data(dwSize + sizeof(wchar_t), 0xFF);
     if (::RegQueryValueExW(m_hKey, pszOldName, NULL, &dwType, data.data(), &dwSize) != ERROR_SUCCESS)
         return;
+    std::fill(data.begin() + dwSize, data.end(), 0xFF);
     if (SetValue(pszNewName, dwType, data.data(), dwSize) == ERROR_SUCCESS)
         DeleteValue(pszOldName);
 }

@@ -40,7 +40,7 @@ int CVyTimer::Start(UINT uDelay, LPTIMECALLBACK pfnProc, DWORD_PTR dwUser, UINT 
     m_pfnProc = pfnProc;
     if (pfnProc == NULL)
         return 0;
-    m_uTimerId = ::timeSetEvent(uDelay, m_uResolution, pfnProc, dwUser, uEventType);
+    m_uTimerId = ::timeSetEvent(uDelay, m_uResolution, pfnProc, dwUser, KillsSynchronously(uEventType));
     return m_uTimerId != 0 ? 1 : 0;
 }
 

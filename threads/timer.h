@@ -21,7 +21,8 @@ public:
 
     // 1 when the timer exists; eventType is TIME_ONESHOT or TIME_PERIODIC with other TIME_ flags
     int Start(UINT uDelay, LPTIMECALLBACK pfnProc, DWORD_PTR dwUser, UINT uEventType);
-    // 1 when a running timer was cancelled; a raised resolution is restored in every case
+    // 1 when a running timer was cancelled, once no call of its procedure is running; a raised
+    // resolution is restored in every case
     int Stop();
 
     UINT m_uTimerId;              // 0 when none

@@ -246,6 +246,9 @@ WNDPROC CVyWnd::GetWndProc()
     return reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(m_hWnd, GWLP_WNDPROC));
 }
 
+// A window whose object let go while a procedure installed over ours stayed (a tooltip's subclass)
+// still gets here: its class procedure takes over, so a system control sees WM_NCDESTROY and frees
+// what it holds, as it does where our procedure could be taken out.
 LRESULT CALLBACK CVyWnd::SuperWndProcBus(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (!hWnd)
@@ -253,7 +256,10 @@ LRESULT CALLBACK CVyWnd::SuperWndProcBus(HWND hWnd, UINT msg, WPARAM wParam, LPA
     CVyWnd* pWnd = FromHandle(hWnd);
     if (pWnd && pWnd->m_hWnd)
         return pWnd->WndProc(msg, wParam, lParam);
-    return ::DefWindowProcW(hWnd, msg, wParam, lParam);
+    WNDPROC pfnClass = reinterpret_cast<WNDPROC>(::GetClassLongPtrW(hWnd, GCLP_WNDPROC));
+    if (!pfnClass || pfnClass == SuperWndProcBus)
+        return ::DefWindowProcW(hWnd, msg, wParam, lParam);
+    return ::CallWindowProcW(pfnClass, hWnd, msg, wParam, lParam);
 }
 
 // A class whose own procedure is the shared one would otherwise call itself for ever.

@@ -332,4 +332,19 @@ TEST_F(CommonCtlTest, MonthCalendarIsMadeFromTheHostsDescriptor)
     cal.Destroy();
 }
 
+// The run without the manifest (VY_EXPECT_COMCTL=5) and the others (6) have the common controls they
+// name: version 6 comes from its side-by-side assembly, version 5 from the system folder.
+TEST(CommonCtlVersion, TheRunHasTheCommonControlsItExpects)
+{
+    char expected[8] = {};
+    if (!::GetEnvironmentVariableA("VY_EXPECT_COMCTL", expected, sizeof expected))
+        GTEST_SKIP() << "VY_EXPECT_COMCTL is not set";
+    wchar_t path[MAX_PATH] = {};
+    ASSERT_TRUE(::GetModuleFileNameW(::GetModuleHandleW(L"comctl32.dll"), path, MAX_PATH));
+    std::wstring lower(path);
+    ::CharLowerW(&lower[0]);
+    const bool bAssembly = lower.find(L"common-controls") != std::wstring::npos;
+    EXPECT_EQ(std::string(expected) == "6", bAssembly) << std::string(lower.begin(), lower.end());
+}
+
 }

@@ -17,15 +17,16 @@ TEST(ModuleRegistry, LibraryIsFirstRecordWithItsAccelerators)
     EXPECT_EQ(reinterpret_cast<HINSTANCE>(hLib), g_ModuleMan.GetCurrentInst());
 }
 
-TEST(ModuleRegistry, AcceleratorTableHasTheSixEntries)
+TEST(ModuleRegistry, AcceleratorTableHasTheSevenEntries)
 {
     ACCEL entries[8] = {};
-    ASSERT_EQ(6, ::CopyAcceleratorTableW(g_vyClass.hAccel, entries, 8));
+    ASSERT_EQ(7, ::CopyAcceleratorTableW(g_vyClass.hAccel, entries, 8));
     struct Expected { WORD key; BYTE mods; WORD cmd; };
     const Expected rows[] = {
         {'A', FVIRTKEY | FCONTROL, 32004}, {'C', FVIRTKEY | FCONTROL, 32015},
         {'X', FVIRTKEY | FCONTROL, 32016}, {'V', FVIRTKEY | FCONTROL, 32017},
         {VK_DELETE, FVIRTKEY, 32003},      {VK_DELETE, FVIRTKEY | FSHIFT, 32003},
+        {VK_F5, FVIRTKEY, 32037},
     };
     for (const Expected& row : rows) {
         bool found = false;

@@ -35,9 +35,13 @@ if [ "$mode" = package ]; then
   # pkg-config beside a static runtime: the flags alone build the host.
   export PKG_CONFIG_LIBDIR=$work/prefix/lib/pkgconfig PKG_CONFIG_PATH=
   mkdir -p "$work/pc/lang"
+  # The manifest as a host without CMake takes it: the script compiled with its folder on the include path.
+  "${objdump%objdump}windres" -O coff -I "$work/prefix/share/vyclass" "$work/prefix/share/vyclass/vyclass_manifest.rc" \
+    -o "$work/pc/manifest.res" || fail "the installed manifest script does not compile"
   # shellcheck disable=SC2046
-  "$cxx" -o "$work/pc/vyhost.exe" "$source/tests/package/host/host.cpp" $(pkg-config --cflags vyclass) \
-    -static-libgcc -static-libstdc++ -static $(pkg-config --libs vyclass) || fail "pkg-config flags do not link"
+  "$cxx" -o "$work/pc/vyhost.exe" "$source/tests/package/host/host.cpp" "$work/pc/manifest.res" \
+    $(pkg-config --cflags vyclass) -static-libgcc -static-libstdc++ -static $(pkg-config --libs vyclass) ||
+    fail "pkg-config flags do not link"
   cp "$work/prefix/bin/vyclass.dll" "$work/pc/"
   cp "$work/prefix/share/vyclass/lang/de.ini" "$work/pc/lang/"
   runtime_free "$work/pc/vyhost.exe"

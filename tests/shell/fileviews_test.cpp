@@ -4,6 +4,7 @@
 #include "shell/clipboard.h"
 #include "shell/shelltest.h"
 #include "support/formtest.h"
+#include "support/keyinput.h"
 
 #include <gtest/gtest.h>
 
@@ -31,19 +32,29 @@ bool Exists(const std::wstring& path)
 }
 
 // A file list that a test can make sort itself once on the worker's thread, as the worker starts on
-// a row: the records of the rows it works on are read by then, their details not yet written.
+// a row: the records of the rows it works on are read by then, their details not yet written. Or
+// whose worker halts at its nth row until the test has acted on this thread (or the worker is asked
+// to stop).
 class SelfSortingFileList : public CVyFileListView {
 public:
-    SelfSortingFileList() : m_nSortOnWorker(0) {}
+    SelfSortingFileList() : m_nSortOnWorker(0), m_nRowsBeforeHalt(0), m_nHalted(0), m_nActed(0) {}
 
     void RefreshItem(int item, void* data) override
     {
         if (m_thread.IsMe() && ::InterlockedExchange(&m_nSortOnWorker, 0))
             SortItems(m_nNameCol, 1);
+        if (m_thread.IsMe() && m_nRowsBeforeHalt > 0 && ::InterlockedDecrement(&m_nRowsBeforeHalt) == 0) {
+            m_nHalted = 1;
+            while (!m_nActed && !m_thread.IsStopRequested())
+                ::Sleep(1);
+        }
         CVyFileListView::RefreshItem(item, data);
     }
 
     volatile LONG m_nSortOnWorker;  // 1: sort by name descending on the worker's next row
+    volatile LONG m_nRowsBeforeHalt;
+    volatile LONG m_nHalted;
+    volatile LONG m_nActed;
 };
 
 // A form holding a file tree and a file list that follow each other, over a sandbox of folders
@@ -450,7 +461,10 @@ TEST_F(FileViews, ListCopyPastesIntoTheFocusedFolderOrTheFolderShown)
     EXPECT_EQ(vytest::ReadAll(m_dir + L"only.txt"), "x");
     EXPECT_EQ(m_list.GetItemCount(), 7);
     EXPECT_EQ(Row(L"only.txt", m_list.m_nSizeCol), L"1 KB");
+    vytest::MsgBoxCatcher boxes;
     EXPECT_EQ(m_list.OnPasteClick(), 0);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, L"paste: the clipboard holds no files to paste");
 }
 
 TEST_F(FileViews, ListCutThenPasteMovesTheFiles)
@@ -487,6 +501,7 @@ TEST_F(FileViews, PasteWithoutAnEffectOrIntoAFolderGoneDoesNothing)
     MakeDir(L"empty");
     Show(m_dir + L"empty");
     CVyClipboard clipboard;
+    vytest::MsgBoxCatcher boxes;
     ASSERT_EQ(clipboard.SetFileTransfer(ListOf({m_dir + L"b.bin"}), 0, m_owner), 1);
     EXPECT_EQ(m_list.OnPasteClick(), 0);
     EXPECT_TRUE(ClipboardHoldsFiles(m_owner));
@@ -496,6 +511,13 @@ TEST_F(FileViews, PasteWithoutAnEffectOrIntoAFolderGoneDoesNothing)
     EXPECT_EQ(m_list.OnPasteClick(), 0);
     EXPECT_EQ(m_tree.OnPasteClick(), 0);
     EXPECT_FALSE(Exists(m_dir + L"empty"));
+    EXPECT_TRUE(ClipboardHoldsFiles(m_owner));
+    std::vector<std::wstring> texts;
+    for (const vytest::MsgBox& box : boxes.All())
+        texts.push_back(box.text);
+    EXPECT_EQ(texts, (std::vector<std::wstring>{L"paste: the clipboard holds no files to paste",
+                                                L"paste: the destination is not a folder",
+                                                L"paste: the destination is not a folder"}));
     clipboard.EmptyTransfer(m_owner);
 }
 
@@ -591,4 +613,238 @@ TEST_F(FileViews, ASortWhileTheWorkerAsksTheShellLeavesEachRowItsOwnDetails)
         ASSERT_EQ(Str(m_list.GetItemText(row, m_list.m_nSizeCol)), size);
     }
     EXPECT_EQ(m_list.m_sortParam.bDescending, 1);
+}
+
+namespace {
+
+// What the test does on this thread while the worker halts at a row.
+enum class MidWay { SortDescending, ScrollToEnd, RemoveAndAdd };
+
+// A drop block of wide names, as a program dropping files on the window hands it.
+HDROP DropOf(const std::vector<std::wstring>& names, POINT pt)
+{
+    std::wstring list;
+    for (const std::wstring& name : names)
+        list += name + L'\0';
+    list += L'\0';
+    HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + list.size() * sizeof(wchar_t));
+    DROPFILES* drop = static_cast<DROPFILES*>(::GlobalLock(h));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->pt = pt;
+    drop->fWide = TRUE;
+    memcpy(drop + 1, list.data(), list.size() * sizeof(wchar_t));
+    ::GlobalUnlock(h);
+    return static_cast<HDROP>(h);
+}
+
+}
+
+TEST_F(FileViews, EveryRowGetsItsDetailsWhateverTheUserDoesMeanwhile)
+{
+    struct Case {
+        int files;
+        int haltAt;
+        MidWay action;
+    } cases[] = {
+        {300, 100, MidWay::SortDescending}, {300, 1, MidWay::SortDescending}, {300, 70, MidWay::ScrollToEnd},
+        {300, 70, MidWay::RemoveAndAdd},
+    };
+    // All made before the tree first reads their parent: it hears of none made later.
+    for (size_t n = 0; n < sizeof(cases) / sizeof(cases[0]); ++n) {
+        std::wstring folder = m_dir + L"many" + std::to_wstring(n) + L"\\";
+        ::CreateDirectoryW(folder.c_str(), NULL);
+        for (int i = 0; i < cases[n].files; ++i)
+            vytest::WriteAll(folder + L"f" + std::to_wstring(i) + L".txt", std::string(i * 3, 'x'));
+    }
+    int n = 0;
+    for (const Case& c : cases) {
+        std::wstring shown = m_dir + L"many" + std::to_wstring(n++);
+        std::wstring folder = shown + L"\\";
+        m_list.m_nHalted = 0;
+        m_list.m_nActed = 0;
+        m_list.m_nRowsBeforeHalt = c.haltAt;
+        ASSERT_EQ(m_tree.SelectFolder(shown.c_str()), 1);
+        ASSERT_TRUE(vytest::PumpUntil([&] { return m_list.m_nHalted != 0; }, 10000)) << c.haltAt;
+        if (c.action == MidWay::SortDescending)
+            m_list.SortItems(m_list.m_nNameCol, 1);
+        else if (c.action == MidWay::ScrollToEnd)
+            m_list.SendMessageW(LVM_ENSUREVISIBLE, static_cast<WPARAM>(c.files - 1), FALSE);
+        if (c.action == MidWay::RemoveAndAdd) {
+            ASSERT_TRUE(::DeleteFileW(Str(m_list.GetFullFile(c.files - 1)).c_str()));
+            m_list.DeleteItem(c.files - 1);
+            vytest::WriteAll(folder + L"late.txt", "late");
+            ASSERT_GE(m_list.AddFile((folder + L"late.txt").c_str(), 0), 0);
+        }
+        m_list.m_nActed = 1;
+        ASSERT_TRUE(vytest::PumpUntil([&] { return DetailsDone(); }, 30000)) << c.files << " " << c.haltAt;
+        ASSERT_EQ(m_list.GetItemCount(), c.files);
+        int wrong = 0;
+        for (int row = 0; row < m_list.GetItemCount(); ++row) {
+            std::wstring file = Str(m_list.GetFile(row));
+            wchar_t size[32] = L"";
+            ULONGLONG bytes = m_fs.GetFileSize((folder + file).c_str());
+            if (bytes)
+                CVyFileListView::SizeToString(bytes, size);
+            if (Str(m_list.GetItemText(row, m_list.m_nNameCol)) != file ||
+                Str(m_list.GetItemText(row, m_list.m_nSizeCol)) != size)
+                ++wrong;
+        }
+        EXPECT_EQ(wrong, 0) << c.files << " files, halted at " << c.haltAt;
+    }
+}
+
+TEST_F(FileViews, RenamingAFolderRenewsEveryLoadedFolderBelowIt)
+{
+    MakeDir(L"A");
+    MakeDir(L"A\\B");
+    MakeDir(L"A\\B\\C");
+    vytest::WriteAll(m_dir + L"A\\B\\inB.txt", "b");
+    Show(m_dir + L"A\\B\\C");
+    HTREEITEM hC = m_tree.GetSelection();
+    HTREEITEM hB = m_tree.GetParent(hC);
+    ASSERT_EQ(m_fs.Rename((m_dir + L"A").c_str(), (m_dir + L"A2").c_str(), FOF_NOCONFIRMATION), 1);
+    vytest::Pump();
+    EXPECT_EQ(Str(m_tree.GetFullFile(hB)), m_dir + L"A2\\B");
+    EXPECT_EQ(Str(m_tree.GetFullFile(hC)), m_dir + L"A2\\B\\C");
+    EXPECT_EQ(Str(m_list.GetPreFolder()), m_dir + L"A2\\B\\C");
+    // A paste into the folder shown arrives under its new path.
+    CVyClipboard clipboard;
+    ASSERT_EQ(clipboard.SetFileTransfer(ListOf({m_dir + L"a.txt"}), DROPEFFECT_COPY, m_owner), 1);
+    EXPECT_EQ(m_list.OnPasteClick(), 1);
+    EXPECT_EQ(vytest::ReadAll(m_dir + L"A2\\B\\C\\a.txt"), "1");
+    EXPECT_EQ(Column(m_list.m_nNameCol), (std::vector<std::wstring>{L"a.txt"}));
+    m_tree.Select(hB);
+    ASSERT_TRUE(vytest::PumpUntil([&] { return DetailsDone(); }));
+    EXPECT_EQ(Column(m_list.m_nNameCol), (std::vector<std::wstring>{L"C", L"inB.txt"}));
+}
+
+TEST_F(FileViews, AFailedPasteKeepsTheClipboardAndSaysWhy)
+{
+    Show(m_dir + L"sub1");
+    struct Case {
+        DWORD effect;
+        const wchar_t* text;
+    } cases[] = {
+        {DROPEFFECT_COPY, L"paste: the files could not be copied to "},
+        {DROPEFFECT_MOVE, L"paste: the files could not be moved to "},
+    };
+    for (const Case& c : cases) {
+        CVyClipboard clipboard;
+        ASSERT_EQ(clipboard.SetFileTransfer(ListOf({m_dir + L"gone.txt"}), c.effect, m_owner), 1);
+        vytest::ShellDialogAnswerer answer(IDOK);
+        vytest::MsgBoxCatcher boxes;
+        EXPECT_EQ(m_list.OnPasteClick(), 0);
+        EXPECT_TRUE(ClipboardHoldsFiles(m_owner));
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Last().text, c.text + m_dir + L"sub1");
+        EXPECT_EQ(Column(m_list.m_nNameCol), (std::vector<std::wstring>{L"only.txt"}));
+        clipboard.EmptyTransfer(m_owner);
+    }
+}
+
+TEST_F(FileViews, DroppedFilesAreCopiedOrWithShiftMoved)
+{
+    Show(m_dir + L"sub1");
+    POINT nowhere = {300, 300};
+    EXPECT_EQ(m_list.SendMessageW(WM_DROPFILES, reinterpret_cast<WPARAM>(DropOf({m_dir + L"a.txt"}, nowhere)), 0), 1);
+    EXPECT_EQ(vytest::ReadAll(m_dir + L"sub1\\a.txt"), "1");
+    EXPECT_TRUE(Exists(m_dir + L"a.txt"));
+    {
+        ShiftState shift(0x80);
+        EXPECT_EQ(m_list.SendMessageW(WM_DROPFILES, reinterpret_cast<WPARAM>(DropOf({m_dir + L"b.bin"}, nowhere)), 0), 1);
+    }
+    vytest::Pump();
+    EXPECT_EQ(vytest::ReadAll(m_dir + L"sub1\\b.bin").size(), 1025u);
+    EXPECT_FALSE(Exists(m_dir + L"b.bin"));
+    EXPECT_EQ(Column(m_list.m_nNameCol), (std::vector<std::wstring>{L"only.txt", L"a.txt", L"b.bin"}));
+    // A wildcard would let the shell take every matching file.
+    vytest::MsgBoxCatcher boxes;
+    EXPECT_EQ(m_list.SendMessageW(WM_DROPFILES, reinterpret_cast<WPARAM>(DropOf({m_dir + L"*.txt"}, nowhere)), 0), 0);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, L"paste: a name holds a wildcard: " + m_dir + L"*.txt");
+    EXPECT_FALSE(Exists(m_dir + L"sub1\\c.txt"));
+}
+
+TEST_F(FileViews, BothViewsOfferRefreshInTheirMenus)
+{
+    for (CVyWnd* view : std::vector<CVyWnd*>{&m_tree, &m_list}) {
+        wchar_t text[32] = L"";
+        ASSERT_NE(view->m_Menu.m_hMenu, (HMENU)NULL);
+        EXPECT_GT(::GetMenuStringW(view->m_Menu.m_hMenu, 32037, text, 32, MF_BYCOMMAND), 0);
+        EXPECT_STREQ(text, L"Refresh");
+    }
+}
+
+TEST_F(FileViews, F5ReadsTheFolderAgainKeepingSelectionAndScroll)
+{
+    MakeDir(L"many");
+    for (int i = 0; i < 100; ++i)
+        vytest::WriteAll(m_dir + L"many\\f" + std::to_wstring(100 + i) + L".txt", "m");
+    Show(m_dir + L"many");
+    ::ShowWindow(m_form.m_hWnd, SW_SHOW);
+    ::SetForegroundWindow(m_form.m_hWnd);
+    ::SetFocus(m_list.m_hWnd);
+    ASSERT_TRUE(vytest::PumpUntil([&] { return ::GetFocus() == m_list.m_hWnd; }));
+    m_list.SendMessageW(LVM_ENSUREVISIBLE, 99, FALSE);
+    m_list.SendMessageW(LVM_ENSUREVISIBLE, 50, FALSE);
+    int top = static_cast<int>(m_list.SendMessageW(LVM_GETTOPINDEX, 0, 0));
+    ASSERT_GT(top, 0);
+    std::wstring topName = Str(m_list.GetFile(top));
+    SelectRows(m_list, {m_dir + L"many\\f160.txt", m_dir + L"many\\f170.txt", m_dir + L"many\\f171.txt"});
+    // Behind the shell's back: no notice comes for these.
+    ASSERT_TRUE(::DeleteFileW((m_dir + L"many\\f170.txt").c_str()));
+    vytest::WriteAll(m_dir + L"many\\f000.txt", "new");
+    CVyWinApp app;
+    EXPECT_EQ(vytest::TypeAndRun(app, 0, VK_F5), 7);
+    ASSERT_TRUE(vytest::PumpUntil([&] { return DetailsDone(); }));
+    EXPECT_EQ(m_list.GetItemCount(), 100);
+    EXPECT_EQ(Row(L"many\\f000.txt", m_list.m_nNameCol), L"f000.txt");
+    EXPECT_EQ(Row(L"many\\f170.txt", m_list.m_nNameCol), L"(none)");
+    std::vector<std::wstring> selected;
+    for (int row = m_list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_list.GetNextItem(row, LVNI_SELECTED))
+        selected.push_back(Str(m_list.GetFile(row)));
+    EXPECT_EQ(selected, (std::vector<std::wstring>{L"f160.txt", L"f171.txt"}));
+    EXPECT_EQ(Str(m_list.GetFile(static_cast<int>(m_list.SendMessageW(LVM_GETTOPINDEX, 0, 0)))), topName);
+}
+
+TEST_F(FileViews, TreeRefreshFindsFoldersMadeOrRemovedBehindTheShellsBack)
+{
+    Show(m_dir);
+    HTREEITEM hDir = m_tree.GetSelection();
+    ASSERT_TRUE(::RemoveDirectoryW((m_dir + L"sub2\\deep").c_str()));
+    ASSERT_TRUE(::RemoveDirectoryW((m_dir + L"sub2").c_str()));
+    MakeDir(L"made");
+    EXPECT_EQ(m_tree.WndProc(WM_COMMAND, 32037, 0), 1);
+    ASSERT_TRUE(vytest::PumpUntil([&] { return DetailsDone(); }));
+    EXPECT_EQ(Children(hDir), (std::vector<std::wstring>{L".hid", L"made", L"sub1"}));
+    EXPECT_EQ(Column(m_list.m_nNameCol),
+              (std::vector<std::wstring>{L".hid", L"made", L"sub1", L"a.txt", L"b.bin", L"c.txt"}));
+}
+
+TEST_F(FileViews, SelectedFilesComeAsOneListInRowOrder)
+{
+    MakeDir(L"many");
+    std::vector<std::wstring> names;
+    for (int i = 0; i < 500; ++i) {
+        names.push_back(m_dir + L"many\\f" + std::to_wstring(1000 + i) + L".txt");
+        vytest::WriteAll(names.back(), "");
+    }
+    Show(m_dir + L"many");
+    m_list.SetItemState(-1, LVIS_SELECTED, LVIS_SELECTED);
+    CVyString files;
+    m_list.GetAllSelectedFiles(files);
+    std::vector<std::wstring> listed;
+    const wchar_t* name = files.GetNext(NULL);
+    for (; name && *name; name = files.GetNext(name))
+        listed.push_back(name);
+    EXPECT_EQ(listed, names);
+    int slots = 1;
+    for (const std::wstring& path : names)
+        slots += static_cast<int>(path.size()) + 1;
+    ASSERT_EQ(files.GetSize(), slots);
+    EXPECT_EQ(files.GetBuffer()[slots - 2], L'\0');
+    EXPECT_EQ(files.GetBuffer()[slots - 1], L'\0');
+    m_list.SetItemState(-1, 0, LVIS_SELECTED);
+    m_list.GetAllSelectedFiles(files);
+    EXPECT_TRUE(files.IsEmpty());
 }

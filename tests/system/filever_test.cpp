@@ -130,6 +130,67 @@ TEST(CVyFileVer, NoBlockAnswersNoQuery)
     EXPECT_EQ(0, ver.GetMajorVer(NULL));
 }
 
+namespace {
+
+void PutWord(std::string& block, size_t at, unsigned value)
+{
+    block[at] = static_cast<char>(value & 0xFF);
+    block[at + 1] = static_cast<char>(value >> 8);
+}
+
+void PutKey(std::string& block, size_t at, const char* pszKey)
+{
+    for (size_t i = 0; pszKey[i]; ++i) block[at + 2 * i] = pszKey[i];
+}
+
+// A root holding VarFileInfo\Translation; its value (language 0x0409, code page 0x04b0) ends the
+// block, which is cut cutBytes before the value's end, the lengths of the nodes around it with it.
+std::string TranslationBlock(size_t cutBytes)
+{
+    std::string block(108, '\0');
+    PutKey(block, 6, "VS_VERSION_INFO");
+    PutKey(block, 40 + 6, "VarFileInfo");
+    PutWord(block, 40 + 4, 1);
+    PutKey(block, 72 + 6, "Translation");
+    PutWord(block, 72, 36);
+    PutWord(block, 72 + 2, 4);
+    PutWord(block, 104, 0x0409);
+    PutWord(block, 106, 0x04b0);
+    block.resize(108 - cutBytes);
+    PutWord(block, 0, static_cast<unsigned>(block.size()));
+    PutWord(block, 40, static_cast<unsigned>(block.size() - 40));
+    return block;
+}
+
+void LoadBlock(CVyFileVer& ver, const std::string& block)
+{
+    ver.m_strInfo.New(static_cast<int>((block.size() + 1) / 2));
+    memcpy(ver.m_strInfo.GetBuffer(), block.data(), block.size());
+}
+
+}
+
+// A value whose length field runs past the block's own length is not in the block.
+TEST(CVyFileVer, ValuesRunningPastTheBlockAreNotThere)
+{
+    CVyFileVer whole;
+    LoadBlock(whole, TranslationBlock(0));
+    void* pValue = NULL;
+    int nLength = 0;
+    ASSERT_TRUE(whole.VerQueryValueW(L"\\VarFileInfo\\Translation", &pValue, &nLength));
+    EXPECT_EQ(4, nLength);
+    EXPECT_EQ(L"040904b0", Text(whole.GetTrans()));
+
+    CVyFileVer cut;
+    LoadBlock(cut, TranslationBlock(2));
+    pValue = &cut;
+    nLength = 99;
+    EXPECT_FALSE(cut.VerQueryValueW(L"\\VarFileInfo\\Translation", &pValue, &nLength));
+    EXPECT_EQ(nullptr, pValue);
+    EXPECT_EQ(0, nLength);
+    EXPECT_EQ(L"", Text(cut.GetTrans()));
+}
+
 TEST(CVyFileVer, CopiesCarryTheWholeBlock)
 {
     CVyFileVer original;

@@ -256,3 +256,17 @@ TEST_F(IniFileTest, ExistingAnsiFileRefusesWhatItCannotSpell)
     EXPECT_STREQ(m_wide.GetKeyString(L"S", L"k"), L"plain");
     EXPECT_NE(vytest::ReadAll(m_path).substr(0, 2), "\xff\xfe");
 }
+
+// A UTF-8 file cannot spell half of a surrogate pair: such a key or value would come back as
+// another text, so it is refused, and the file keeps what it had.
+TEST_F(IniFileTest, ExistingUtf8FileRefusesWhatItCannotSpell)
+{
+    vytest::WriteAll(m_path, "\xEF\xBB\xBF[S]\r\nk=v\r\n");
+    EXPECT_EQ(m_wide.WriteKeyString(L"S", L"a\xD800", L"v"), 0);
+    EXPECT_EQ(m_wide.WriteKeyString(L"S", L"k", L"\xDC00x"), 0);
+    EXPECT_EQ(m_wide.WriteKeyString(L"\xD83D", L"k", L"v"), 0);
+    EXPECT_EQ(vytest::ReadAll(m_path), "\xEF\xBB\xBF[S]\r\nk=v\r\n");
+    const wchar_t* text = L"gr\u00fc\u00dfe \U0001F600";
+    EXPECT_TRUE(m_wide.WriteKeyString(L"S", L"k", text));
+    EXPECT_STREQ(m_wide.GetKeyString(L"S", L"k"), text);
+}

@@ -390,6 +390,27 @@ TEST_F(CVyRegistryTest, RenameValueKeepsTypeAndDataAndNeverOverwrites)
     EXPECT_EQ(5u, m_reg.ReadInt(L"taken"));
 }
 
+// A text stored without its terminator is renamed as it stands: the platform would count a
+// terminator that merely follows the data in memory.
+TEST_F(CVyRegistryTest, RenameValueKeepsAnUnterminatedTextsSize)
+{
+    Open();
+    const BYTE text[] = {'a', 0, 'b', 0, 'c', 0, 0, 'Y', 'Y'};
+    m_reg.SetValue(L"old", REG_SZ, text, 7);
+    ASSERT_TRUE(m_reg.SetKey(m_path.c_str(), FALSE));
+    ASSERT_EQ(7, m_reg.GetDataSize(L"old"));
+    m_reg.RenameValue(L"old", L"new");
+    EXPECT_EQ(7, m_reg.GetDataSize(L"new"));
+    EXPECT_EQ(L"abc", std::wstring(m_reg.ReadString(L"new").GetBuffer()));
+
+    // Wine writes a terminator behind a one-byte text, past the size it was given.
+    const BYTE zero[] = {0, 'Y', 'Y'};
+    m_reg.SetValue(L"one", REG_MULTI_SZ, zero, 1);
+    ASSERT_EQ(1, m_reg.GetDataSize(L"one"));
+    m_reg.RenameValue(L"one", L"renamed");
+    EXPECT_EQ(1, m_reg.GetDataSize(L"renamed"));
+}
+
 TEST_F(CVyRegistryTest, ClearKeyForgetsTheKeyWithoutClosingIt)
 {
     Open();

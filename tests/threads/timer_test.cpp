@@ -117,6 +117,37 @@ TEST(CVyTimer, PeriodicTimerCallsTheHostsProcedureUntilStopped)
     EXPECT_TRUE(IsGone(uTimerId));
 }
 
+namespace {
+
+// A call that is still running when the test stops the timer: it stays inside for a while.
+struct SlowCall {
+    volatile LONG lEntered = 0;
+    volatile LONG lLeft = 0;
+};
+
+void CALLBACK SlowTickBus(UINT, UINT, DWORD_PTR dwUser, DWORD_PTR, DWORD_PTR)
+{
+    SlowCall* pCall = reinterpret_cast<SlowCall*>(dwUser);
+    ::InterlockedIncrement(&pCall->lEntered);
+    ::Sleep(100);
+    ::InterlockedIncrement(&pCall->lLeft);
+}
+
+}
+
+// The host's data may go as soon as Stop returns: no call of its procedure is still running then.
+TEST(CVyTimer, StopReturnsOnlyOnceNoCallIsRunning)
+{
+    SlowCall call;
+    CVyTimer timer;
+    ASSERT_EQ(1, timer.Start(5, SlowTickBus, reinterpret_cast<DWORD_PTR>(&call), TIME_PERIODIC));
+    for (DWORD dwWaited = 0; call.lEntered == 0 && dwWaited < kHangGuard; dwWaited += 5)
+        ::Sleep(5);
+    ASSERT_NE(0, call.lEntered);
+    EXPECT_EQ(1, timer.Stop());
+    EXPECT_EQ(call.lEntered, call.lLeft);
+}
+
 TEST(CVyTimer, FailedStartKeepsTheResolutionOnlyUntilStop)
 {
     struct Case {

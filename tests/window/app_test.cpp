@@ -90,6 +90,7 @@ TEST_F(MessageLoopKeys, LibraryTableTurnsEditKeysIntoItsCommandIds)
         {VK_CONTROL, 'V', 32017},
         {0, VK_DELETE, 32003},
         {VK_SHIFT, VK_DELETE, 32003},
+        {0, VK_F5, 32037},
         {0, 'C', 0},
     };
     for (const Row& row : rows) {

@@ -399,6 +399,47 @@ TEST(CVyWndLifetime, DestroyPutsTheClassProcedureBackAndFreesTheFont)
     EXPECT_EQ(nullptr, wnd.m_hFont);
 }
 
+WNDPROC g_pfnBelowForeign;
+
+LRESULT CALLBACK ForeignProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return ::CallWindowProcW(g_pfnBelowForeign, hWnd, msg, wParam, lParam);
+}
+
+LRESULT CALLBACK ForeignSubclassProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+{
+    return ::DefSubclassProc(hWnd, msg, wParam, lParam);
+}
+
+void SubclassByReplacing(HWND hWnd)
+{
+    g_pfnBelowForeign = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ForeignProc)));
+}
+
+void SubclassThroughTheCommonControls(HWND hWnd)
+{
+    ::SetWindowSubclass(hWnd, ForeignSubclassProc, 1, 0);
+}
+
+// A procedure installed over ours (as a tooltip's tool subclass is) keeps ours below it after the
+// object lets go: the class procedure must still get what follows, WM_NCDESTROY above all.
+TEST(CVyWndLifetime, DestroyUnderAProcedureInstalledOverOursReachesTheClassProcedure)
+{
+    void (*const subclassers[])(HWND) = {SubclassByReplacing, SubclassThroughTheCommonControls};
+    for (auto subclass : subclassers) {
+        vytest::HiddenParent host;
+        RecordingWnd wnd("panel");
+        WND_CREATE wc = Desc(L"vy_wc_test_panel_under", host, PanelClassProc);
+        ASSERT_TRUE(wnd.Create(&wc));
+        subclass(wnd);
+        g_log.clear();
+        ::DestroyWindow(wnd);
+        EXPECT_EQ(std::vector<std::string>{"panel.class WM_NCDESTROY"}, g_log);
+        EXPECT_EQ(nullptr, wnd.m_hWnd);
+    }
+}
+
 TEST(CVyWndLifetime, DestroyingABoundObjectUnbindsItsWindow)
 {
     vytest::HiddenParent host;

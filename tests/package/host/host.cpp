@@ -1,5 +1,5 @@
-// Uses a string, a digest, a window, a status bar and the language files of vyclass.dll, and checks the
-// header's version against the DLL's.
+// Uses a string, a digest, a window, a status bar and the language files of vyclass.dll, checks the
+// header's version against the DLL's and that the library's manifest came in with vyclass_embed_manifest.
 #include "vyclass.h"
 #include "vyclass_version.h"
 
@@ -31,6 +31,18 @@ bool DllVersionMatches()
     return HIWORD(info->dwFileVersionMS) == VYCLASS_VERSION_MAJOR &&
            LOWORD(info->dwFileVersionMS) == VYCLASS_VERSION_MINOR &&
            HIWORD(info->dwFileVersionLS) == VYCLASS_VERSION_PATCH;
+}
+
+bool CarriesTheManifest()
+{
+    HRSRC hRes = ::FindResourceW(nullptr, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
+    HGLOBAL hData = hRes ? ::LoadResource(nullptr, hRes) : nullptr;
+    const char* text = hData ? static_cast<const char*>(::LockResource(hData)) : nullptr;
+    if (!text)
+        return false;
+    const std::string manifest(text, ::SizeofResource(nullptr, hRes));
+    return manifest.find("Microsoft.Windows.Common-Controls") != std::string::npos &&
+           manifest.find("PerMonitorV2") != std::string::npos;
 }
 
 bool FormComesAndGoes()
@@ -106,7 +118,7 @@ int main()
     CVyMD5 digest;
     digest.GenerateMD5("abc", 3);
     bool ok = text.GetLength() == 6 && std::strcmp(digest.ToString(), "900150983CD24FB0D6963F7D28E17F72") == 0;
-    ok = ok && DllVersionMatches() && FormComesAndGoes();
+    ok = ok && DllVersionMatches() && CarriesTheManifest() && FormComesAndGoes();
     ok = ok && StatusBarFollowsItsForm() && GermanFromTheLangDir();
     std::printf("vyhost: vyclass %s %s\n", VYCLASS_VERSION_STRING, ok ? "works" : "FAILED");
     return ok ? 0 : 1;
