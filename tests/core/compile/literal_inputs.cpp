@@ -56,6 +56,63 @@ void ViewInputs(CVyListView& list, CVyTreeView& tree, const LVCOLUMNW& column, c
     tree.SetItem(&item);
 }
 
+void ShellInputs(CVyPidl& idl, CVyFileTreeView& tree, CVyFileListView& files, IShellFolder* folder,
+                 const ITEMIDLIST* a, const ITEMIDLIST* b, const FLITEMDATA* data, const FILETIME& time,
+                 const NMTREEVIEWW& note)
+{
+    wchar_t out[MAX_PATH];
+    idl.Delete(idl.Copy(a));
+    idl.Delete(idl.CopyItemID(a));
+    idl.Delete(idl.Concat(a, b));
+    idl.Delete(idl.Append(a));
+    idl.Delete(idl.GetPreItems(a));
+    ITEMIDLIST* next = idl.GetNext(a);
+    ITEMIDLIST* last = idl.GetLastItem(a);
+    UINT count = idl.GetCount(a) + idl.GetLength(a) + idl.GetSize(a) + idl.Compare(a, b);
+    idl.GetText(a);
+    idl.GetFullFile(a, b);
+    idl.GetFullFile(folder, a);
+    idl.GetFriendlyName(folder, a, SHGDN_NORMAL);
+    idl.GetTypeName(a, b, out);
+    idl.GetIcon(a, b, SHGFI_SYSICONINDEX);
+    idl.Executeidl(NULL, a, b, NULL);
+    CVyPidl::CompareIDs(folder, a, b);
+    CVyPidl::GetAttributes(folder, a, SFGAO_FOLDER);
+    (void)next;
+    (void)last;
+    (void)count;
+
+    TVITEMW item = TVITEMW();
+    tree.InsertFolder(TVI_ROOT, a, folder, b);
+    tree.InsertFolder(TVI_ROOT, a);
+    tree.InsertFolder(TVI_ROOT, L"name");
+    tree.PloughAndInsertChildren(TVI_ROOT, a, folder);
+    tree.GetNormalAndSelectedIcons(a, &item);
+    tree.FindChild(TVI_ROOT, a, 1);
+    tree.FindChild(TVI_ROOT, L"name", 1);
+    tree.FindFolder(TVI_ROOT, a, 1);
+    tree.SetItemIDL(TVI_ROOT, a);
+    tree.SetItemIDL(TVI_ROOT, L"name");
+    tree.DeleteItem(TVI_ROOT, a);
+
+    WIN32_FIND_DATAW found;
+    files.OnSelChanged(0, &note);
+    files.ShowFolder(TVI_ROOT, folder, a);
+    files.SetSysImage(0, data);
+    files.SetNameText(0, data);
+    files.SetTypeText(0, data);
+    files.SetSizeText(0, data);
+    files.SetModifiedText(0, data);
+    files.GetFileSize(0, data);
+    CVyFileListView::TimeToString(&time, out);
+    CVyFileListView::GetWFDFromIDList(folder, a, 0, &found);
+    files.GetTypeName(data, out);
+    files.IsFolder(data);
+    files.IsFileSystem(data);
+    files.FindIDLRela(a);
+    files.DeleteItem(a);
+}
+
 void ContainerInputs(CVyLinkList& list, const void* pReserved)
 {
     list.Get(pReserved);
