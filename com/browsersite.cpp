@@ -1,6 +1,6 @@
-#include "com/browsersite.h"
+#include "browsersite.h"
 
-#include "com/pageurl.h"
+#include "pageurl.h"
 
 #include <cwchar>
 #include <cstring>

@@ -3,7 +3,7 @@
 #ifndef VYCLASS_COM_BROWSERSITE_H
 #define VYCLASS_COM_BROWSERSITE_H
 
-#include "core/vydefs.h"
+#include "../core/vydefs.h"
 
 #include <exdisp.h>
 #include <mshtmhst.h>

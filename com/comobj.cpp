@@ -1,4 +1,4 @@
-#include "com/comobj.h"
+#include "comobj.h"
 
 #include <new>
 

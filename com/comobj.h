@@ -2,7 +2,7 @@
 #ifndef VYCLASS_COM_COMOBJ_H
 #define VYCLASS_COM_COMOBJ_H
 
-#include "core/vydefs.h"
+#include "../core/vydefs.h"
 
 #include <objbase.h>
 #include <unknwn.h>

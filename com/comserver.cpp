@@ -1,6 +1,6 @@
 // The COM server members of CVyWinDll: class objects and registration of the classes it serves.
-#include "core/module.h"
-#include "com/comobj.h"
+#include "../core/module.h"
+#include "comobj.h"
 
 #include <olectl.h>
 

@@ -1,5 +1,5 @@
-#include "com/contextmenu.h"
-#include "system/report.h"
+#include "contextmenu.h"
+#include "../system/report.h"
 
 #include <climits>
 #include <cstring>

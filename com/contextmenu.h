@@ -2,8 +2,8 @@
 #ifndef VYCLASS_COM_CONTEXTMENU_H
 #define VYCLASS_COM_CONTEXTMENU_H
 
-#include "core/vydefs.h"
-#include "com/comobj.h"
+#include "../core/vydefs.h"
+#include "comobj.h"
 
 #include <shlobj.h>
 

@@ -1,4 +1,4 @@
-#include "com/pageurl.h"
+#include "pageurl.h"
 
 #include <cwchar>
 #include <string>

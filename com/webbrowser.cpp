@@ -1,4 +1,4 @@
-#include "com/webbrowser.h"
+#include "webbrowser.h"
 
 CVyWebBrowser::CVyWebBrowser()
 {

@@ -2,9 +2,9 @@
 #ifndef VYCLASS_COM_WEBBROWSER_H
 #define VYCLASS_COM_WEBBROWSER_H
 
-#include "core/vydefs.h"
-#include "controls/panel.h"
-#include "com/browsersite.h"
+#include "../core/vydefs.h"
+#include "../controls/panel.h"
+#include "browsersite.h"
 
 // The browser belongs to the window it is embedded in (its site record is that window's user data),
 // not to the object: unembed before the window is destroyed. The window receives WM_CONTEXTMENU for

@@ -1,6 +1,6 @@
-#include "containers/iobuffer.h"
+#include "iobuffer.h"
 
-#include "containers/lockedfield.h"
+#include "lockedfield.h"
 
 CVyIOBuffer::CVyIOBuffer()
     : m_pProducer(NULL),

@@ -3,11 +3,11 @@
 #ifndef VYCLASS_CONTAINERS_IOBUFFER_H
 #define VYCLASS_CONTAINERS_IOBUFFER_H
 
-#include "containers/linebuffer.h"
-#include "containers/producer.h"
-#include "core/object.h"
-#include "core/vydefs.h"
-#include "threads/localmutex.h"
+#include "linebuffer.h"
+#include "producer.h"
+#include "../core/object.h"
+#include "../core/vydefs.h"
+#include "../threads/localmutex.h"
 
 // The producer is a host object derived from CVyObject: Do(VY_PRODUCER_FILL, transfer record)
 // asks it to fill the queue with Inflow, Do(VY_PRODUCER_STOP, null) to stop.

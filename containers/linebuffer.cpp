@@ -1,4 +1,4 @@
-#include "containers/linebuffer.h"
+#include "linebuffer.h"
 
 #include <string.h>
 

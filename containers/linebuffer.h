@@ -2,8 +2,8 @@
 #ifndef VYCLASS_CONTAINERS_LINEBUFFER_H
 #define VYCLASS_CONTAINERS_LINEBUFFER_H
 
-#include "core/vydefs.h"
-#include "threads/localmutex.h"
+#include "../core/vydefs.h"
+#include "../threads/localmutex.h"
 
 // A zero-filled block of bytes the object owns; copies into and out of it stop at its size.
 class VYCLASS_API CVyLineBuffer {

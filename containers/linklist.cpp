@@ -1,4 +1,4 @@
-#include "containers/linklist.h"
+#include "linklist.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 #ifndef VYCLASS_CONTAINERS_LINKLIST_H
 #define VYCLASS_CONTAINERS_LINKLIST_H
 
-#include "core/vydefs.h"
+#include "../core/vydefs.h"
 
 // One record: an owned heap copy of the caller's bytes.
 struct VYCLASS_API LINKLIST_NODE {

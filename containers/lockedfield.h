@@ -3,7 +3,7 @@
 #ifndef VYCLASS_CONTAINERS_LOCKEDFIELD_H
 #define VYCLASS_CONTAINERS_LOCKEDFIELD_H
 
-#include "threads/localmutex.h"
+#include "../threads/localmutex.h"
 
 #include <type_traits>
 

@@ -2,7 +2,7 @@
 #ifndef VYCLASS_CONTAINERS_PRODUCER_H
 #define VYCLASS_CONTAINERS_PRODUCER_H
 
-#include "core/vydefs.h"
+#include "../core/vydefs.h"
 
 // A producer is a host object derived from CVyObject; its Do receives these commands.
 enum {

@@ -1,7 +1,7 @@
-#include "containers/ringbuffer.h"
+#include "ringbuffer.h"
 
-#include "containers/lockedfield.h"
-#include "threads/threadmark.h"
+#include "lockedfield.h"
+#include "../threads/threadmark.h"
 
 #include <string.h>
 

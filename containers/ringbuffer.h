@@ -3,13 +3,13 @@
 #ifndef VYCLASS_CONTAINERS_RINGBUFFER_H
 #define VYCLASS_CONTAINERS_RINGBUFFER_H
 
-#include "containers/linebuffer.h"
-#include "containers/producer.h"
-#include "core/object.h"
-#include "core/vydefs.h"
-#include "threads/localmutex.h"
-#include "threads/sync.h"
-#include "threads/thread.h"
+#include "linebuffer.h"
+#include "producer.h"
+#include "../core/object.h"
+#include "../core/vydefs.h"
+#include "../threads/localmutex.h"
+#include "../threads/sync.h"
+#include "../threads/thread.h"
 
 // The producer is a host object derived from CVyObject: its Do(VY_PRODUCER_FILL, transfer record)
 // writes with Inflow, no more than GetHollowSize allows, on the fill thread or on the thread that

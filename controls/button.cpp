@@ -1,5 +1,5 @@
-#include "controls/button.h"
-#include "controls/ctlhelp.h"
+#include "button.h"
+#include "ctlhelp.h"
 
 using vyctl::LangText;
 using vyctl::MeasureInParent;

@@ -2,9 +2,9 @@
 #ifndef VYCLASS_CONTROLS_BUTTON_H
 #define VYCLASS_CONTROLS_BUTTON_H
 
-#include "core/vydefs.h"
-#include "controls/wincontrol.h"
-#include "controls/tooltip.h"
+#include "../core/vydefs.h"
+#include "wincontrol.h"
+#include "tooltip.h"
 
 // Descriptors of the text buttons: the plain window descriptor with its defaults.
 struct VYCLASS_API BUTTON_CREATE : public WND_CREATE {

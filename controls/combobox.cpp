@@ -1,5 +1,5 @@
-#include "controls/combobox.h"
-#include "controls/ctlhelp.h"
+#include "combobox.h"
+#include "ctlhelp.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #ifndef VYCLASS_CONTROLS_COMBOBOX_H
 #define VYCLASS_CONTROLS_COMBOBOX_H
 
-#include "core/vydefs.h"
-#include "core/vystring.h"
-#include "controls/wincontrol.h"
+#include "../core/vydefs.h"
+#include "../core/vystring.h"
+#include "wincontrol.h"
 
 #include <commctrl.h>
 

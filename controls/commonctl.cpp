@@ -1,6 +1,6 @@
-#include "controls/commonctl.h"
-#include "controls/ctlhelp.h"
-#include "system/report.h"
+#include "commonctl.h"
+#include "ctlhelp.h"
+#include "../system/report.h"
 
 #include <windowsx.h>
 

@@ -3,9 +3,9 @@
 #ifndef VYCLASS_CONTROLS_COMMONCTL_H
 #define VYCLASS_CONTROLS_COMMONCTL_H
 
-#include "core/vydefs.h"
+#include "../core/vydefs.h"
 #include <commctrl.h>
-#include "controls/wincontrol.h"
+#include "wincontrol.h"
 
 // Descriptors of the small common controls: the plain window descriptor with its defaults.
 struct VYCLASS_API STATUSBAR_CREATE : public WND_CREATE {

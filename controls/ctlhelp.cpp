@@ -1,5 +1,5 @@
-#include "controls/ctlhelp.h"
-#include "system/lang.h"
+#include "ctlhelp.h"
+#include "../system/lang.h"
 
 namespace vyctl {
 

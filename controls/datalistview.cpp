@@ -1,4 +1,4 @@
-#include "controls/datalistview.h"
+#include "datalistview.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #ifndef VYCLASS_CONTROLS_DATALISTVIEW_H
 #define VYCLASS_CONTROLS_DATALISTVIEW_H
 
-#include "core/vydefs.h"
-#include "controls/listview.h"
+#include "../core/vydefs.h"
+#include "listview.h"
 
 // Descriptor of a data list view: the list view's, and whether grid lines are drawn.
 struct VYCLASS_API DATALISTVIEW_CREATE : public LISTVIEW_CREATE {

@@ -1,5 +1,5 @@
-#include "controls/edit.h"
-#include "controls/ctlhelp.h"
+#include "edit.h"
+#include "ctlhelp.h"
 
 #include <cwchar>
 #include <cwctype>

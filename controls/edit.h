@@ -3,9 +3,9 @@
 #ifndef VYCLASS_CONTROLS_EDIT_H
 #define VYCLASS_CONTROLS_EDIT_H
 
-#include "core/vydefs.h"
-#include "core/vystring.h"
-#include "controls/wincontrol.h"
+#include "../core/vydefs.h"
+#include "../core/vystring.h"
+#include "wincontrol.h"
 
 // Descriptor of the three edit classes: the plain window descriptor with its defaults.
 struct VYCLASS_API EDIT_CREATE : public WND_CREATE {

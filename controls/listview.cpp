@@ -1,8 +1,8 @@
-#include "controls/listview.h"
+#include "listview.h"
 
-#include "controls/viewmenu.h"
-#include "controls/viewupdate.h"
-#include "system/lang.h"
+#include "viewmenu.h"
+#include "viewupdate.h"
+#include "../system/lang.h"
 
 #include <climits>
 #include <string>

@@ -3,10 +3,10 @@
 #ifndef VYCLASS_CONTROLS_LISTVIEW_H
 #define VYCLASS_CONTROLS_LISTVIEW_H
 
-#include "core/vydefs.h"
-#include "core/vystring.h"
-#include "controls/wincontrol.h"
-#include "window/imagelist.h"
+#include "../core/vydefs.h"
+#include "../core/vystring.h"
+#include "wincontrol.h"
+#include "../window/imagelist.h"
 
 #include <commctrl.h>
 

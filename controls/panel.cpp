@@ -1,6 +1,6 @@
-#include "controls/panel.h"
-#include "window/focus.h"
-#include "window/keynav.h"
+#include "panel.h"
+#include "../window/focus.h"
+#include "../window/keynav.h"
 
 #include <cwchar>
 #include <utility>

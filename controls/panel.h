@@ -2,8 +2,8 @@
 #ifndef VYCLASS_CONTROLS_PANEL_H
 #define VYCLASS_CONTROLS_PANEL_H
 
-#include "core/vydefs.h"
-#include "controls/wincontrol.h"
+#include "../core/vydefs.h"
+#include "wincontrol.h"
 
 // Descriptor of a panel: the plain window descriptor; its hbrBackground chooses the panel's class.
 struct VYCLASS_API PANEL_CREATE : public WND_CREATE {

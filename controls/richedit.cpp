@@ -1,5 +1,5 @@
-#include "controls/richedit.h"
-#include "controls/ctlhelp.h"
+#include "richedit.h"
+#include "ctlhelp.h"
 
 namespace {
 

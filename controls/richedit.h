@@ -2,10 +2,10 @@
 #ifndef VYCLASS_CONTROLS_RICHEDIT_H
 #define VYCLASS_CONTROLS_RICHEDIT_H
 
-#include "core/vydefs.h"
-#include "core/vystring.h"
-#include "core/vystringa.h"
-#include "controls/wincontrol.h"
+#include "../core/vydefs.h"
+#include "../core/vystring.h"
+#include "../core/vystringa.h"
+#include "wincontrol.h"
 
 #include <richedit.h>
 

@@ -1,4 +1,4 @@
-#include "controls/splitter.h"
+#include "splitter.h"
 
 #include <windowsx.h>
 

@@ -2,8 +2,8 @@
 #ifndef VYCLASS_CONTROLS_SPLITTER_H
 #define VYCLASS_CONTROLS_SPLITTER_H
 
-#include "core/vydefs.h"
-#include "controls/wincontrol.h"
+#include "../core/vydefs.h"
+#include "wincontrol.h"
 
 // Descriptor of a splitter: the window descriptor (on a button-face background), then its panes.
 // The panes are the host's objects and must outlive the splitter.

@@ -1,6 +1,6 @@
-#include "controls/static.h"
-#include "controls/ctlhelp.h"
-#include "core/vyfunc.h"
+#include "static.h"
+#include "ctlhelp.h"
+#include "../core/vyfunc.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #ifndef VYCLASS_CONTROLS_STATIC_H
 #define VYCLASS_CONTROLS_STATIC_H
 
-#include "core/vydefs.h"
-#include "core/vystring.h"
-#include "controls/wincontrol.h"
+#include "../core/vydefs.h"
+#include "../core/vystring.h"
+#include "wincontrol.h"
 
 // Descriptor of a static: the window descriptor, then whether it resizes to each new text.
 // Construction and Clear() reset only the window part; bAutoSize starts at 0.

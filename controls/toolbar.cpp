@@ -1,6 +1,6 @@
-#include "controls/toolbar.h"
-#include "controls/ctlhelp.h"
-#include "system/report.h"
+#include "toolbar.h"
+#include "ctlhelp.h"
+#include "../system/report.h"
 
 namespace {
 

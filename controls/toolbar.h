@@ -3,11 +3,11 @@
 #ifndef VYCLASS_CONTROLS_TOOLBAR_H
 #define VYCLASS_CONTROLS_TOOLBAR_H
 
-#include "core/vydefs.h"
+#include "../core/vydefs.h"
 #include <commctrl.h>
-#include "controls/wincontrol.h"
-#include "controls/tooltip.h"
-#include "window/imagelist.h"
+#include "wincontrol.h"
+#include "tooltip.h"
+#include "../window/imagelist.h"
 
 // Descriptor of a toolbar: the window descriptor, then the image sizes and the label switch.
 struct VYCLASS_API TOOLBAR_CREATE : public WND_CREATE {

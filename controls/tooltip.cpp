@@ -1,5 +1,5 @@
-#include "controls/tooltip.h"
-#include "system/lang.h"
+#include "tooltip.h"
+#include "../system/lang.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 #ifndef VYCLASS_CONTROLS_TOOLTIP_H
 #define VYCLASS_CONTROLS_TOOLTIP_H
 
-#include "core/vydefs.h"
+#include "../core/vydefs.h"
 #include <commctrl.h>
-#include "containers/linklist.h"
-#include "window/wnd.h"
+#include "../containers/linklist.h"
+#include "../window/wnd.h"
 
 // Creation descriptor of a tooltip: the plain window descriptor.
 struct VYCLASS_API TOOLTIP_CREATE : public WND_CREATE {

@@ -1,7 +1,7 @@
-#include "controls/treeview.h"
+#include "treeview.h"
 
-#include "controls/viewmenu.h"
-#include "controls/viewupdate.h"
+#include "viewmenu.h"
+#include "viewupdate.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "controls/viewmenu.h"
+#include "viewmenu.h"
 
 namespace vyview {
 

@@ -1,4 +1,4 @@
-#include "controls/viewupdate.h"
+#include "viewupdate.h"
 
 namespace vyview {
 

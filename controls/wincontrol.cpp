@@ -1,4 +1,4 @@
-#include "controls/wincontrol.h"
+#include "wincontrol.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #ifndef VYCLASS_CONTROLS_WINCONTROL_H
 #define VYCLASS_CONTROLS_WINCONTROL_H
 
-#include "core/vydefs.h"
-#include "window/wnd.h"
+#include "../core/vydefs.h"
+#include "../window/wnd.h"
 
 // Every control wrapper follows one pattern: the virtual Create(void*) takes the control's
 // *_CREATE descriptor and resets its WND_CREATE part afterwards, positional overloads fill a

@@ -1,4 +1,4 @@
-#include "core/debug.h"
+#include "debug.h"
 
 void debug_init()
 {

@@ -2,7 +2,7 @@
 #ifndef VYCLASS_CORE_DEBUG_H
 #define VYCLASS_CORE_DEBUG_H
 
-#include "core/vydefs.h"
+#include "vydefs.h"
 
 VYCLASS_CAPI void debug_init();
 VYCLASS_CAPI void debug_printf(const wchar_t* pszFormat, ...);

@@ -1,6 +1,6 @@
-#include "core/module.h"
+#include "module.h"
 
-#include "core/debug.h"
+#include "debug.h"
 
 #include <new>
 

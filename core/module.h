@@ -2,8 +2,8 @@
 #ifndef VYCLASS_CORE_MODULE_H
 #define VYCLASS_CORE_MODULE_H
 
-#include "core/vydefs.h"
-#include "containers/linklist.h"
+#include "vydefs.h"
+#include "../containers/linklist.h"
 
 // One registered module. The record belongs to whoever registered it and must outlive the registration.
 struct VYCLASS_API MODULE_BAG {

@@ -1,4 +1,4 @@
-#include "core/object.h"
+#include "object.h"
 
 CVyObject::CVyObject() : m_dwObjectReserved(0)
 {

@@ -2,7 +2,7 @@
 #ifndef VYCLASS_CORE_OBJECT_H
 #define VYCLASS_CORE_OBJECT_H
 
-#include "core/vydefs.h"
+#include "vydefs.h"
 
 class VYCLASS_API CVyObject {
 public:

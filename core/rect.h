@@ -2,7 +2,7 @@
 #ifndef VYCLASS_CORE_RECT_H
 #define VYCLASS_CORE_RECT_H
 
-#include "core/vydefs.h"
+#include "vydefs.h"
 
 // Laid out as a RECT. Window rectangles elsewhere use right - left; this one counts both edges.
 class VYCLASS_API CVyRect {

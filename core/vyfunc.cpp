@@ -1,4 +1,4 @@
-#include "core/vyfunc.h"
+#include "vyfunc.h"
 
 #include <shellapi.h>
 #include <shlwapi.h>

@@ -2,7 +2,7 @@
 #ifndef VYCLASS_CORE_VYFUNC_H
 #define VYCLASS_CORE_VYFUNC_H
 
-#include "core/vydefs.h"
+#include "vydefs.h"
 
 // Formats with wvsprintf rules into 1024 units and shows an owner-less MB_OK box.
 VYCLASS_CAPI int vy_msgbox(const wchar_t* pszFormat, ...);

@@ -1,6 +1,6 @@
-#include "core/vystring.h"
+#include "vystring.h"
 
-#include "core/vystrops.h"
+#include "vystrops.h"
 
 #include <cmath>
 #include <cstdio>

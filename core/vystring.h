@@ -2,7 +2,7 @@
 #ifndef VYCLASS_CORE_VYSTRING_H
 #define VYCLASS_CORE_VYSTRING_H
 
-#include "core/vydefs.h"
+#include "vydefs.h"
 
 #include <string>
 #include <type_traits>

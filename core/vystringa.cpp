@@ -1,6 +1,6 @@
-#include "core/vystringa.h"
+#include "vystringa.h"
 
-#include "core/vystrops.h"
+#include "vystrops.h"
 
 #include <cstdlib>
 

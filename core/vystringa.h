@@ -2,7 +2,7 @@
 #ifndef VYCLASS_CORE_VYSTRINGA_H
 #define VYCLASS_CORE_VYSTRINGA_H
 
-#include "core/vydefs.h"
+#include "vydefs.h"
 
 #include <string>
 #include <type_traits>

@@ -5,8 +5,8 @@
 #ifndef VYCLASS_CORE_VYSTROPS_H
 #define VYCLASS_CORE_VYSTROPS_H
 
-#include "core/module.h"
-#include "core/vydefs.h"
+#include "module.h"
+#include "vydefs.h"
 
 #include <malloc.h>
 #include <climits>

@@ -1,6 +1,6 @@
-#include "grid/datagrid.h"
+#include "datagrid.h"
 
-#include "grid/gridstate.h"
+#include "gridstate.h"
 
 namespace {
 

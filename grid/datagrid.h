@@ -2,8 +2,8 @@
 #ifndef VYCLASS_GRID_DATAGRID_H
 #define VYCLASS_GRID_DATAGRID_H
 
-#include "core/vydefs.h"
-#include "controls/wincontrol.h"
+#include "../core/vydefs.h"
+#include "../controls/wincontrol.h"
 
 // Address of a cell: row 0 holds the column titles, column 0 the row titles.
 struct DG_CELL {

@@ -1,4 +1,4 @@
-#include "grid/gridstate.h"
+#include "gridstate.h"
 
 #include <cwchar>
 #include <imm.h>

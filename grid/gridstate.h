@@ -2,9 +2,9 @@
 #ifndef VYCLASS_GRID_GRIDSTATE_H
 #define VYCLASS_GRID_GRIDSTATE_H
 
-#include "core/vydefs.h"
-#include "grid/datagrid.h"
-#include "grid/gridstore.h"
+#include "../core/vydefs.h"
+#include "datagrid.h"
+#include "gridstore.h"
 
 const int kGridRecords = 20;
 const int kGridMaxRows = 32000;

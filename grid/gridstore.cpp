@@ -1,4 +1,4 @@
-#include "grid/gridstore.h"
+#include "gridstore.h"
 
 #include <algorithm>
 #include <cwchar>

@@ -1,6 +1,6 @@
-#include "shell/clipboard.h"
+#include "clipboard.h"
 
-#include "shell/namelist.h"
+#include "namelist.h"
 
 #include <shlobj.h>
 #include <string.h>

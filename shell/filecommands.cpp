@@ -1,7 +1,7 @@
-#include "shell/filecommands.h"
+#include "filecommands.h"
 
-#include "shell/clipboard.h"
-#include "core/vyfunc.h"
+#include "clipboard.h"
+#include "../core/vyfunc.h"
 
 #include <shlobj.h>
 #include <shlwapi.h>

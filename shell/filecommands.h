@@ -2,13 +2,13 @@
 #ifndef VYCLASS_SHELL_FILECOMMANDS_H
 #define VYCLASS_SHELL_FILECOMMANDS_H
 
-#include "core/vystring.h"
-#include "shell/filesys.h"
-#include "shell/pidl.h"
-#include "window/menu.h"
+#include "../core/vystring.h"
+#include "filesys.h"
+#include "pidl.h"
+#include "../window/menu.h"
 
 #include <string>
-#include "threads/thread.h"
+#include "../threads/thread.h"
 
 namespace vyshell {
 

@@ -1,7 +1,7 @@
-#include "shell/filelistview.h"
+#include "filelistview.h"
 
-#include "shell/filecommands.h"
-#include "shell/filetreeview.h"
+#include "filecommands.h"
+#include "filetreeview.h"
 
 #include <string.h>
 #include <wchar.h>

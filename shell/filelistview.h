@@ -3,11 +3,11 @@
 #ifndef VYCLASS_SHELL_FILELISTVIEW_H
 #define VYCLASS_SHELL_FILELISTVIEW_H
 
-#include "core/vydefs.h"
-#include "controls/listview.h"
-#include "shell/filesys.h"
-#include "shell/pidl.h"
-#include "threads/thread.h"
+#include "../core/vydefs.h"
+#include "../controls/listview.h"
+#include "filesys.h"
+#include "pidl.h"
+#include "../threads/thread.h"
 
 #include <string>
 

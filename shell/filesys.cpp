@@ -1,9 +1,9 @@
-#include "shell/filesys.h"
+#include "filesys.h"
 
-#include "core/vyfunc.h"
-#include "shell/namelist.h"
-#include "shell/pidl.h"
-#include "system/report.h"
+#include "../core/vyfunc.h"
+#include "namelist.h"
+#include "pidl.h"
+#include "../system/report.h"
 
 #include <shlwapi.h>
 #include <string.h>

@@ -3,9 +3,9 @@
 #ifndef VYCLASS_SHELL_FILESYS_H
 #define VYCLASS_SHELL_FILESYS_H
 
-#include "core/vydefs.h"
-#include "core/object.h"
-#include "core/vystring.h"
+#include "../core/vydefs.h"
+#include "../core/object.h"
+#include "../core/vystring.h"
 
 #include <shlobj.h>
 

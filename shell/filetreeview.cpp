@@ -1,7 +1,7 @@
-#include "shell/filetreeview.h"
+#include "filetreeview.h"
 
-#include "shell/filecommands.h"
-#include "shell/filelistview.h"
+#include "filecommands.h"
+#include "filelistview.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "shell/namelist.h"
+#include "namelist.h"
 
 #include <string.h>
 #include <wchar.h>

@@ -1,4 +1,4 @@
-#include "shell/pidl.h"
+#include "pidl.h"
 
 #include <shlwapi.h>
 #include <string.h>

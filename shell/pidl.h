@@ -3,8 +3,8 @@
 #ifndef VYCLASS_SHELL_PIDL_H
 #define VYCLASS_SHELL_PIDL_H
 
-#include "core/vydefs.h"
-#include "core/vystring.h"
+#include "../core/vydefs.h"
+#include "../core/vystring.h"
 
 #include <shlobj.h>
 

@@ -1,4 +1,4 @@
-#include "system/file.h"
+#include "file.h"
 
 #include <fcntl.h>
 #include <io.h>

@@ -2,10 +2,10 @@
 #ifndef VYCLASS_SYSTEM_FILE_H
 #define VYCLASS_SYSTEM_FILE_H
 
-#include "core/vydefs.h"
-#include "core/vystring.h"
-#include "core/vystringa.h"
-#include "containers/linebuffer.h"
+#include "../core/vydefs.h"
+#include "../core/vystring.h"
+#include "../core/vystringa.h"
+#include "../containers/linebuffer.h"
 
 #include <stdio.h>
 

@@ -1,4 +1,4 @@
-#include "system/filever.h"
+#include "filever.h"
 
 #include <stdint.h>
 #include <stdio.h>

@@ -3,8 +3,8 @@
 #ifndef VYCLASS_SYSTEM_FILEVER_H
 #define VYCLASS_SYSTEM_FILEVER_H
 
-#include "core/vydefs.h"
-#include "core/vystring.h"
+#include "../core/vydefs.h"
+#include "../core/vystring.h"
 
 // Use SetFile, GetVerInfo, GetTrans and GetVer in this order, or GetMajorVer(path) alone. A copy
 // carries its own copy of the whole block.

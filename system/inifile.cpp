@@ -1,4 +1,4 @@
-#include "system/inifile.h"
+#include "inifile.h"
 
 #include <string.h>
 

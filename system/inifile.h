@@ -3,10 +3,10 @@
 #ifndef VYCLASS_SYSTEM_INIFILE_H
 #define VYCLASS_SYSTEM_INIFILE_H
 
-#include "core/vydefs.h"
-#include "core/vystring.h"
-#include "core/vystringa.h"
-#include "system/file.h"
+#include "../core/vydefs.h"
+#include "../core/vystring.h"
+#include "../core/vystringa.h"
+#include "file.h"
 
 // Reads and writes single keys of one INI file. Reads never fail: anything missing gives the empty
 // string or 0. Writes refuse (0, nothing written) a section, key or value holding CR or LF, which

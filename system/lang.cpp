@@ -1,6 +1,6 @@
-#include "system/lang.h"
+#include "lang.h"
 
-#include "system/file.h"
+#include "file.h"
 
 #include <string.h>
 #include <wchar.h>

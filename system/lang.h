@@ -3,10 +3,10 @@
 #ifndef VYCLASS_SYSTEM_LANG_H
 #define VYCLASS_SYSTEM_LANG_H
 
-#include "core/vydefs.h"
-#include "core/vystring.h"
-#include "core/vystringa.h"
-#include "system/inifile.h"
+#include "../core/vydefs.h"
+#include "../core/vystring.h"
+#include "../core/vystringa.h"
+#include "inifile.h"
 
 // One row of the language table. The texts are static and never freed.
 struct VYCLASS_API LANGID_DESC_MAP {

@@ -1,4 +1,4 @@
-#include "system/md5.h"
+#include "md5.h"
 
 #include <cstdio>
 #include <cstring>

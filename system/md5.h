@@ -2,7 +2,7 @@
 #ifndef VYCLASS_SYSTEM_MD5_H
 #define VYCLASS_SYSTEM_MD5_H
 
-#include "core/vydefs.h"
+#include "../core/vydefs.h"
 
 class VYCLASS_API CVyMD5 {
 public:

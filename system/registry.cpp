@@ -1,6 +1,6 @@
-#include "system/registry.h"
+#include "registry.h"
 
-#include "system/report.h"
+#include "report.h"
 
 #include <string.h>
 

@@ -3,8 +3,8 @@
 #ifndef VYCLASS_SYSTEM_REGISTRY_H
 #define VYCLASS_SYSTEM_REGISTRY_H
 
-#include "core/vydefs.h"
-#include "core/vystring.h"
+#include "../core/vydefs.h"
+#include "../core/vystring.h"
 
 // Results are the registry's own codes unless said otherwise. The key held open is closed by
 // CloseKey, never by the destructor; the object owns it, so it is not copied.

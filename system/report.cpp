@@ -1,7 +1,7 @@
-#include "system/report.h"
+#include "report.h"
 
-#include "core/vystring.h"
-#include "system/lang.h"
+#include "../core/vystring.h"
+#include "lang.h"
 
 #include <shlwapi.h>
 

@@ -3,7 +3,7 @@
 #ifndef VYCLASS_SYSTEM_REPORT_H
 #define VYCLASS_SYSTEM_REPORT_H
 
-#include "core/vydefs.h"
+#include "../core/vydefs.h"
 
 // One report, as the library's box would show it. The texts are valid during the call only.
 struct VY_ERROR_REPORT {

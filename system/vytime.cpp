@@ -1,4 +1,4 @@
-#include "system/vytime.h"
+#include "vytime.h"
 
 #include <stdarg.h>
 #include <stdio.h>

@@ -2,8 +2,8 @@
 #ifndef VYCLASS_SYSTEM_VYTIME_H
 #define VYCLASS_SYSTEM_VYTIME_H
 
-#include "core/vydefs.h"
-#include "core/vystring.h"
+#include "../core/vydefs.h"
+#include "../core/vystring.h"
 
 // Every operation reads GetSystemTime, unless it is handed a clock reading to format instead.
 class VYCLASS_API CVyTime {

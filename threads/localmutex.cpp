@@ -1,6 +1,6 @@
-#include "threads/localmutex.h"
+#include "localmutex.h"
 
-#include "threads/threadmark.h"
+#include "threadmark.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #ifndef VYCLASS_THREADS_LOCALMUTEX_H
 #define VYCLASS_THREADS_LOCALMUTEX_H
 
-#include "core/vydefs.h"
+#include "../core/vydefs.h"
 
 // Answers as CVyMutex does, but an uncontended Lock/Unlock pair is two interlocked operations:
 // a waiter spins briefly, then sleeps on an event, so the kernel is reached only when a thread

@@ -1,4 +1,4 @@
-#include "threads/sync.h"
+#include "sync.h"
 
 namespace {
 

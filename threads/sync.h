@@ -3,7 +3,7 @@
 #ifndef VYCLASS_THREADS_SYNC_H
 #define VYCLASS_THREADS_SYNC_H
 
-#include "core/vydefs.h"
+#include "../core/vydefs.h"
 
 // A lock within one process; the owning thread may enter again and leaves as often as it entered.
 class VYCLASS_API CVyCriticalSection {

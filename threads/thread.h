@@ -2,7 +2,7 @@
 #ifndef VYCLASS_THREADS_THREAD_H
 #define VYCLASS_THREADS_THREAD_H
 
-#include "core/vydefs.h"
+#include "../core/vydefs.h"
 
 // Owns the handle of one started thread. A routine that may have to end early reaches its object
 // through its parameter, polls IsStopRequested (or waits on GetStopEvent) and returns; Stop asks

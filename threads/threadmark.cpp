@@ -1,4 +1,4 @@
-#include "threads/threadmark.h"
+#include "threadmark.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "threads/timer.h"
+#include "timer.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #ifndef VYCLASS_THREADS_TIMER_H
 #define VYCLASS_THREADS_TIMER_H
 
-#include "core/vydefs.h"
+#include "../core/vydefs.h"
 
 #include <mmsystem.h>
 

@@ -1,9 +1,9 @@
-#include "window/app.h"
+#include "app.h"
 
-#include "core/module.h"
-#include "system/report.h"
-#include "window/keynav.h"
-#include "window/loopstep.h"
+#include "../core/module.h"
+#include "../system/report.h"
+#include "keynav.h"
+#include "loopstep.h"
 
 #include <commctrl.h>
 #include <cwchar>

@@ -2,7 +2,7 @@
 #ifndef VYCLASS_WINDOW_APP_H
 #define VYCLASS_WINDOW_APP_H
 
-#include "core/vydefs.h"
+#include "../core/vydefs.h"
 
 // Construct, call InitInst with the program's instance, optionally set m_hAccel, create the main
 // window, then return MessageLoop(). Destroying the main window ends the loop.

@@ -1,6 +1,6 @@
-#include "window/dc.h"
+#include "dc.h"
 
-#include "system/report.h"
+#include "../system/report.h"
 
 #include <string.h>
 #include <wchar.h>

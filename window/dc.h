@@ -2,8 +2,8 @@
 #ifndef VYCLASS_WINDOW_DC_H
 #define VYCLASS_WINDOW_DC_H
 
-#include "core/vydefs.h"
-#include "core/vystring.h"
+#include "../core/vydefs.h"
+#include "../core/vystring.h"
 
 // One device context with the window it belongs to, the paint structure of a paint cycle, a pen
 // and the size of the bitmap it draws into. A context made by CreateMemDC, the bitmap made by

@@ -1,7 +1,7 @@
-#include "window/focus.h"
+#include "focus.h"
 
-#include "window/form.h"
-#include "window/keynav.h"
+#include "form.h"
+#include "keynav.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "window/form.h"
-#include "core/vyfunc.h"
-#include "window/focus.h"
-#include "system/lang.h"
-#include "system/report.h"
-#include "window/loopstep.h"
+#include "form.h"
+#include "../core/vyfunc.h"
+#include "focus.h"
+#include "../system/lang.h"
+#include "../system/report.h"
+#include "loopstep.h"
 
 namespace {
 

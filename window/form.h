@@ -2,12 +2,12 @@
 #ifndef VYCLASS_WINDOW_FORM_H
 #define VYCLASS_WINDOW_FORM_H
 
-#include "core/vydefs.h"
+#include "../core/vydefs.h"
 #include <shellapi.h>
-#include "core/object.h"
-#include "window/wnd.h"
-#include "window/menu.h"
-#include "controls/button.h"
+#include "../core/object.h"
+#include "wnd.h"
+#include "menu.h"
+#include "../controls/button.h"
 
 // Message a form's tray icon sends to its window.
 const UINT VY_WM_TRAYICON = WM_USER + 201;

@@ -1,7 +1,7 @@
-#include "window/imagelist.h"
+#include "imagelist.h"
 
-#include "core/module.h"
-#include "system/report.h"
+#include "../core/module.h"
+#include "../system/report.h"
 
 #include <shellapi.h>
 

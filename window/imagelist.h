@@ -2,8 +2,8 @@
 #ifndef VYCLASS_WINDOW_IMAGELIST_H
 #define VYCLASS_WINDOW_IMAGELIST_H
 
-#include "core/vydefs.h"
-#include "core/object.h"
+#include "../core/vydefs.h"
+#include "../core/object.h"
 
 #include <commctrl.h>
 

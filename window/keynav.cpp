@@ -1,7 +1,7 @@
-#include "window/keynav.h"
+#include "keynav.h"
 
-#include "window/form.h"
-#include "controls/commonctl.h"
+#include "form.h"
+#include "../controls/commonctl.h"
 
 #include <commctrl.h>
 

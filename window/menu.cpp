@@ -1,7 +1,7 @@
-#include "window/menu.h"
+#include "menu.h"
 
-#include "core/vystring.h"
-#include "system/lang.h"
+#include "../core/vystring.h"
+#include "../system/lang.h"
 
 namespace {
 

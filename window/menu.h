@@ -2,8 +2,8 @@
 #ifndef VYCLASS_WINDOW_MENU_H
 #define VYCLASS_WINDOW_MENU_H
 
-#include "core/vydefs.h"
-#include "core/object.h"
+#include "../core/vydefs.h"
+#include "../core/object.h"
 
 // One menu handle and the window that owns it. The object never destroys its menu by itself:
 // a bar dies with its window, a popup through Destroy (or with the menu it was appended to).

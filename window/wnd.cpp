@@ -1,10 +1,10 @@
-#include "window/wnd.h"
+#include "wnd.h"
 
-#include "core/module.h"
-#include "system/lang.h"
-#include "system/report.h"
-#include "window/focus.h"
-#include "window/wndindex.h"
+#include "../core/module.h"
+#include "../system/lang.h"
+#include "../system/report.h"
+#include "focus.h"
+#include "wndindex.h"
 
 #include <cstddef>
 #include <new>

@@ -2,12 +2,12 @@
 #ifndef VYCLASS_WINDOW_WND_H
 #define VYCLASS_WINDOW_WND_H
 
-#include "core/vydefs.h"
-#include "core/object.h"
-#include "core/vystring.h"
-#include "containers/linklist.h"
-#include "window/dc.h"
-#include "window/menu.h"
+#include "../core/vydefs.h"
+#include "../core/object.h"
+#include "../core/vystring.h"
+#include "../containers/linklist.h"
+#include "dc.h"
+#include "menu.h"
 
 // Creation descriptor: a window class followed by what CreateWindowExW needs. Every control's
 // *_CREATE record begins with these fields. Strings are borrowed until Create returns.

@@ -1,5 +1,5 @@
 // Geometry and hierarchy operations of CVyWnd.
-#include "window/wnd.h"
+#include "wnd.h"
 
 namespace {
 

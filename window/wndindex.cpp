@@ -1,4 +1,4 @@
-#include "window/wndindex.h"
+#include "wndindex.h"
 
 #include <cstdint>
 

@@ -19,7 +19,7 @@ using hostile::Rng;
 
 namespace {
 
-const int kTextMax = 986;
+const int kTextMax = DG_MAXCELLTEXT;
 
 struct ModelCell {
     std::wstring text;
@@ -96,7 +96,11 @@ struct GridFixture {
             std::wstring text = CellText(rng);
             GuardedText<wchar_t> guarded(text);
             result = Send(DGM_SETCELLTEXT, address.Get(), reinterpret_cast<LPARAM>(guarded.Get()));
-            if (bIn && text.size() <= static_cast<size_t>(kTextMax))
+            if (bIn && text.size() > static_cast<size_t>(kTextMax)) {
+                ASSERT_EQ(-1, result) << "overlong text at " << nRow << "," << nCol;
+                return;
+            }
+            if (bIn)
                 model[std::make_pair(nRow, nCol)] = ModelCell{text, bDefProtect};
             break;
         }

@@ -40,3 +40,8 @@ foreach(compiler ${VY_HEADER_COMPILERS})
              COMMAND ${CMAKE_CURRENT_LIST_DIR}/header_matrix.sh ${PROJECT_SOURCE_DIR} ${std} ${vy_${compiler}_command})
   endforeach()
 endforeach()
+
+# A host header of any name earlier on the include path cannot be taken for one of the library's.
+add_test(NAME include_capture
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/include_capture.sh ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}
+                 ${CMAKE_CXX_COMPILER} -std=c++17)
