@@ -118,24 +118,24 @@ int CVyLinkList::Count()
     return n;
 }
 
-void* CVyLinkList::Get(void*)
+void* CVyLinkList::Get(const void*)
 {
     return m_pCursor ? m_pCursor->pData : nullptr;
 }
 
-void* CVyLinkList::GetNext(void*)
+void* CVyLinkList::GetNext(const void*)
 {
     if (!m_pCursor || !m_pCursor->pNext) return nullptr;
     m_pCursor = m_pCursor->pNext;
     return m_pCursor->pData;
 }
 
-void* CVyLinkList::GetHead(void*)
+void* CVyLinkList::GetHead(const void*)
 {
     return m_pHead ? m_pHead->pData : nullptr;
 }
 
-void* CVyLinkList::GetTail(void*)
+void* CVyLinkList::GetTail(const void*)
 {
     return m_pTail ? m_pTail->pData : nullptr;
 }

@@ -38,10 +38,10 @@ public:
     // Queries
     int IsEmpty() const;
     int Count();
-    void* Get(void* pReserved = nullptr);
-    void* GetNext(void* pReserved = nullptr);
-    void* GetHead(void* pReserved = nullptr);
-    void* GetTail(void* pReserved = nullptr);
+    void* Get(const void* pReserved = nullptr);
+    void* GetNext(const void* pReserved = nullptr);
+    void* GetHead(const void* pReserved = nullptr);
+    void* GetTail(const void* pReserved = nullptr);
 
     // Changing and searching
     int Modify(const void* pData);

@@ -86,19 +86,19 @@ HWND CVyComboBox::GetEdit()
     return m_hEdit;
 }
 
-int CVyComboBox::InsertItem(COMBOBOXEXITEMW* pItem)
+int CVyComboBox::InsertItem(const COMBOBOXEXITEMW* pItem)
 {
     if (!pItem)
         return -1;
     return static_cast<int>(SendMessageW(CBEM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(pItem)));
 }
 
-int CVyComboBox::AddString(wchar_t* text)
+int CVyComboBox::AddString(const wchar_t* text)
 {
     COMBOBOXEXITEMW item = COMBOBOXEXITEMW();
     item.mask = CBEIF_TEXT;
     item.iItem = -1;
-    item.pszText = text ? text : const_cast<wchar_t*>(L"");
+    item.pszText = const_cast<wchar_t*>(text ? text : L"");
     return InsertItem(&item);
 }
 
@@ -209,7 +209,7 @@ HWND CVyListBox::Create(HWND hParent, int x, int y, int cx, int cy, DWORD dwStyl
     return Create(&lc);
 }
 
-int CVyListBox::AddString(wchar_t* text)
+int CVyListBox::AddString(const wchar_t* text)
 {
     return static_cast<int>(SendMessageW(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text ? text : L"")));
 }

@@ -38,8 +38,8 @@ public:
     HWND GetEdit();
 
     // Items: indexes, or -1 on failure
-    int InsertItem(COMBOBOXEXITEMW* pItem);
-    int AddString(wchar_t* text);
+    int InsertItem(const COMBOBOXEXITEMW* pItem);
+    int AddString(const wchar_t* text);
     int SetString(int nIndex, UINT uTextId);       // the current language's text of the id
     int SetItemParam(int nIndex, LONG_PTR lParam);
     LONG_PTR GetItemParam(int nIndex);             // 0 for an invalid index
@@ -74,7 +74,7 @@ public:
     // Positional creation: parent, x, y, width, height, style bits (added)
     HWND Create(HWND hParent, int x, int y, int cx, int cy, DWORD dwStyle);
 
-    int AddString(wchar_t* text);
+    int AddString(const wchar_t* text);
     int GetCurrentSel();
     int SetCurSel(int nIndex);                     // 0 when the control answers LB_ERR
     CVyString GetText();                           // of the selected item; empty when none

@@ -335,7 +335,7 @@ LRESULT CVyDateEdit::OnChange(UINT, LPARAM lParam)
     return 0;
 }
 
-int CVyDateEdit::SetFormat(wchar_t* pszFormat)
+int CVyDateEdit::SetFormat(const wchar_t* pszFormat)
 {
     m_nFormat = -1;
     for (int i = 0; pszFormat && i < kDateFormatCount; ++i) {
@@ -352,7 +352,7 @@ CVyString CVyDateEdit::GetFormatStr()
     return CVyString(m_ppszFormats[m_nFormat]);
 }
 
-int CVyDateEdit::IsValid(wchar_t* pszDate)
+int CVyDateEdit::IsValid(const wchar_t* pszDate)
 {
     CVyString own;
     const wchar_t* text = pszDate;

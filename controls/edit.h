@@ -76,11 +76,11 @@ public:
     LRESULT OnChange(UINT wParam, LPARAM lParam);
 
     // Format: the index among "mm/dd/yyyy", "dd/mm/yyyy", "yyyy-mm-dd", or -1
-    int SetFormat(wchar_t* pszFormat);
+    int SetFormat(const wchar_t* pszFormat);
     CVyString GetFormatStr();           // empty when none is chosen
 
     // 1 for a valid month/day/year of 2000 to 2999; null: the control's own text, trimmed
-    int IsValid(wchar_t* pszDate);
+    int IsValid(const wchar_t* pszDate);
 
     const wchar_t* const* m_ppszFormats;    // the library's three format strings
     int m_nFormat;                          // index of the chosen format, -1 for none

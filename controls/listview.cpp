@@ -500,7 +500,7 @@ int CVyListView::GetColumn(int column, LVCOLUMNW* pColumn)
                                          reinterpret_cast<LPARAM>(pColumn)));
 }
 
-int CVyListView::SetColumn(int column, LVCOLUMNW* pColumn)
+int CVyListView::SetColumn(int column, const LVCOLUMNW* pColumn)
 {
     if (!pColumn)
         return 0;

@@ -69,7 +69,7 @@ public:
     int InsertColumn(const CVyString& text, int cx, int fmt);
     int SetColumnText(int column, UINT uTextId);
     int GetColumn(int column, LVCOLUMNW* pColumn);
-    int SetColumn(int column, LVCOLUMNW* pColumn);
+    int SetColumn(int column, const LVCOLUMNW* pColumn);
     int GetColumnFmt(int column);
     int GetColumnWidth(int column);
     HWND GetHeader();

@@ -149,7 +149,7 @@ DWORD CVyRichEdit::FillEventMask()
     return SetEventMask(kEventMask);
 }
 
-void CVyRichEdit::ReplaceSel(char* text, int bCanUndo)
+void CVyRichEdit::ReplaceSel(const char* text, int bCanUndo)
 {
     CVyString wide;
     wide.FromAnsi(text ? text : "");
@@ -179,7 +179,7 @@ CVyStringA CVyRichEdit::GetSelText()
     return ansi;
 }
 
-void CVyRichEdit::SetSel(CHARRANGE* pRange)
+void CVyRichEdit::SetSel(const CHARRANGE* pRange)
 {
     if (pRange)
         SendMessageW(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(pRange));

@@ -34,7 +34,7 @@ public:
     DWORD FillEventMask();              // change, key, mouse and selection events
 
     // Text
-    void ReplaceSel(char* text, int bCanUndo);
+    void ReplaceSel(const char* text, int bCanUndo);
     int LineCount();
     // Into a buffer of the selection's length + 1 bytes: at most that many minus the terminator
     // are written; returns the count of bytes written
@@ -42,7 +42,7 @@ public:
     CVyStringA GetSelText();
 
     // Selection
-    void SetSel(CHARRANGE* pRange);
+    void SetSel(const CHARRANGE* pRange);
     void SetSel(long nFirst, long nLast);
     void GetSel(CHARRANGE* pRange);
     void GetSel(long& nFirst, long& nLast);

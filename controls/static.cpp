@@ -202,7 +202,7 @@ HWND CVyLinkStatic::Create(HWND hParent, int x, int y, int cx, UINT uUrlId, UINT
     return Create(hParent, x, y, cx, strUrl, strText, bAutoSize);
 }
 
-void CVyLinkStatic::SetUrl(wchar_t* pszUrl)
+void CVyLinkStatic::SetUrl(const wchar_t* pszUrl)
 {
     m_strUrl = pszUrl ? pszUrl : L"";
 }

@@ -86,7 +86,7 @@ public:
     // The same with the address from a string resource and the text from a text id
     HWND Create(HWND hParent, int x, int y, int cx, UINT uUrlId, UINT uTextId, int bAutoSize);
 
-    void SetUrl(wchar_t* pszUrl);
+    void SetUrl(const wchar_t* pszUrl);
 
     // Message handlers
     LRESULT OnSetCursor(UINT wParam, LPARAM lParam);

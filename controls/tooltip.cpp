@@ -53,7 +53,7 @@ void CVyTooltip::AddIS(UINT uToolId, UINT uTextId)
     m_IdMap.AddTail(&is, sizeof(is));
 }
 
-int CVyTooltip::AddTool(TOOLINFOW* pti)
+int CVyTooltip::AddTool(const TOOLINFOW* pti)
 {
     if (pti || !m_hWnd || !m_hParent)
         return 0;
@@ -70,7 +70,7 @@ int CVyTooltip::AddTool(TOOLINFOW* pti)
     return static_cast<int>(SendMessageW(TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti)));
 }
 
-void CVyTooltip::RelayEvent(MSG* pMsg)
+void CVyTooltip::RelayEvent(const MSG* pMsg)
 {
     MSG msg;
     if (!pMsg) {

@@ -31,8 +31,8 @@ public:
 
     // Tools and texts
     void AddIS(UINT uToolId, UINT uTextId);
-    int AddTool(TOOLINFOW* pti = NULL);
-    void RelayEvent(MSG* pMsg = NULL);
+    int AddTool(const TOOLINFOW* pti = NULL);
+    void RelayEvent(const MSG* pMsg = NULL);
 
     // Message handlers
     LRESULT OnGetDispInfo(UINT wParam, LPARAM lParam);

@@ -244,7 +244,7 @@ int CVyTreeView::GetItem(TVITEMW* pItem)
     return static_cast<int>(SendMessageW(TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(pItem)));
 }
 
-int CVyTreeView::SetItem(TVITEMW* pItem)
+int CVyTreeView::SetItem(const TVITEMW* pItem)
 {
     if (!pItem)
         return 0;

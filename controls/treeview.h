@@ -69,7 +69,7 @@ public:
     // Items
     int DeleteAllItems();
     int GetItem(TVITEMW* pItem);
-    int SetItem(TVITEMW* pItem);
+    int SetItem(const TVITEMW* pItem);
     LPARAM GetItemParam(HTREEITEM hItem);       // 0 when the item cannot be read
     int SetItemParam(HTREEITEM hItem, LPARAM data);
     UINT GetItemState(HTREEITEM hItem);         // 0 when the item cannot be read

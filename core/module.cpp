@@ -15,7 +15,7 @@ CvyClass s_vyClass;
 
 }
 
-int CVyModuleMan::Add(MODULE_BAG* pBag)
+int CVyModuleMan::Add(const MODULE_BAG* pBag)
 {
     if (m_MB.Find(&pBag, 0, sizeof(pBag))) {
         m_MB.Modify(&pBag);
@@ -30,13 +30,13 @@ int CVyModuleMan::Add(MODULE_BAG* pBag)
 
 HINSTANCE CVyModuleMan::GetCurrentInst()
 {
-    MODULE_BAG** ppBag = static_cast<MODULE_BAG**>(m_MB.Get());
+    const MODULE_BAG* const* ppBag = static_cast<const MODULE_BAG* const*>(m_MB.Get());
     return ppBag && *ppBag ? (*ppBag)->hInst : nullptr;
 }
 
 HINSTANCE CVyModuleMan::GetNextInst()
 {
-    MODULE_BAG** ppBag = static_cast<MODULE_BAG**>(m_MB.GetNext());
+    const MODULE_BAG* const* ppBag = static_cast<const MODULE_BAG* const*>(m_MB.GetNext());
     return ppBag && *ppBag ? (*ppBag)->hInst : nullptr;
 }
 

@@ -20,7 +20,7 @@ public:
     CVyModuleMan() {}
     CVyModuleMan& operator=(const CVyModuleMan&) { return *this; }
 
-    int Add(MODULE_BAG* pBag);              // 0 when the list cannot grow
+    int Add(const MODULE_BAG* pBag);        // 0 when the list cannot grow
     HINSTANCE GetCurrentInst();
     HINSTANCE GetNextInst();
 

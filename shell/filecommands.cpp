@@ -103,7 +103,7 @@ std::wstring WithoutBackslash(const CVyString& path)
     return text;
 }
 
-CVyString FolderPathOf(CVyPidl& idl, ITEMIDLIST* abs)
+CVyString FolderPathOf(CVyPidl& idl, const ITEMIDLIST* abs)
 {
     ITEMIDLIST* folder = abs ? ::ILClone(abs) : NULL;
     if (!folder || !::ILRemoveLastID(folder)) {

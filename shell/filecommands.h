@@ -54,7 +54,7 @@ std::wstring WithoutBackslash(const CVyString& path);
 
 // The file-system path of the folder holding an item (its absolute list without the last item);
 // empty when it has none.
-CVyString FolderPathOf(CVyPidl& idl, ITEMIDLIST* abs);
+CVyString FolderPathOf(CVyPidl& idl, const ITEMIDLIST* abs);
 
 // Adds the Refresh command to a view's popup, making the popup when the host has not.
 void AddRefreshCommand(CVyMenu& menu);

@@ -303,7 +303,7 @@ int CVyFileListView::GetSysIL()
     return got;
 }
 
-LRESULT CVyFileListView::OnSelChanged(WPARAM, NMTREEVIEWW* pNote)
+LRESULT CVyFileListView::OnSelChanged(WPARAM, const NMTREEVIEWW* pNote)
 {
     EndWorker();
     FTITEMDATA* record = pNote ? reinterpret_cast<FTITEMDATA*>(pNote->itemNew.lParam) : NULL;
@@ -318,7 +318,7 @@ LRESULT CVyFileListView::OnSelChanged(WPARAM, NMTREEVIEWW* pNote)
     return 0;
 }
 
-void CVyFileListView::ShowFolder(HTREEITEM hItem, IShellFolder* folder, ITEMIDLIST* abs)
+void CVyFileListView::ShowFolder(HTREEITEM hItem, IShellFolder* folder, const ITEMIDLIST* abs)
 {
     // The same folder under a new path (a rename above it): the worker goes on with the new one.
     int restart = hItem && hItem == m_hFolderItem && IsWorkerRunning();
@@ -525,7 +525,7 @@ void CVyFileListView::EndWorker()
     vyshell::EndWorker(m_thread);
 }
 
-void CVyFileListView::SetSysImage(int row, FLITEMDATA* data)
+void CVyFileListView::SetSysImage(int row, const FLITEMDATA* data)
 {
     if (!data)
         return;
@@ -534,30 +534,30 @@ void CVyFileListView::SetSysImage(int row, FLITEMDATA* data)
     SetItem(&item);
 }
 
-void CVyFileListView::SetNameText(int row, FLITEMDATA* data)
+void CVyFileListView::SetNameText(int row, const FLITEMDATA* data)
 {
     if (data && m_nNameCol >= 0)
         SetItemText(row, m_nNameCol, m_idl.GetFriendlyName(m_folderData.pFolder, data->pidlRel, SHGDN_NORMAL));
 }
 
-void CVyFileListView::SetTypeText(int row, FLITEMDATA* data)
+void CVyFileListView::SetTypeText(int row, const FLITEMDATA* data)
 {
     wchar_t type[kTypeChars];
     if (data && m_nTypeCol >= 0 && GetTypeName(data, type))
         SetItemText(row, m_nTypeCol, type);
 }
 
-void CVyFileListView::SetSizeText(int row, FLITEMDATA* data)
+void CVyFileListView::SetSizeText(int row, const FLITEMDATA* data)
 {
     SetTextUnlessEmpty(row, m_nSizeCol, SizeText(row, data));
 }
 
-void CVyFileListView::SetModifiedText(int row, FLITEMDATA* data)
+void CVyFileListView::SetModifiedText(int row, const FLITEMDATA* data)
 {
     SetTextUnlessEmpty(row, m_nDateCol, DateText(data));
 }
 
-ULONGLONG CVyFileListView::GetFileSize(int, FLITEMDATA* data)
+ULONGLONG CVyFileListView::GetFileSize(int, const FLITEMDATA* data)
 {
     WIN32_FIND_DATAW entry;
     if (!data || IsFolder(data) ||
@@ -590,14 +590,14 @@ void CVyFileListView::SizeToString(DWORD high, DWORD low, wchar_t* out)
     SizeToString((static_cast<ULONGLONG>(high) << 32) | low, out);
 }
 
-void CVyFileListView::TimeToString(FILETIME* time, wchar_t* out)
+void CVyFileListView::TimeToString(const FILETIME* time, wchar_t* out)
 {
     if (!out)
         return;
     ::lstrcpynW(out, CVyFileSys::FormatFileTime(time), kTimeChars);
 }
 
-int CVyFileListView::GetWFDFromIDList(IShellFolder* folder, ITEMIDLIST* rel, DWORD attributes,
+int CVyFileListView::GetWFDFromIDList(IShellFolder* folder, const ITEMIDLIST* rel, DWORD attributes,
                                       WIN32_FIND_DATAW* out)
 {
     if (!folder || !rel || !out)
@@ -614,7 +614,7 @@ int CVyFileListView::GetWFDFromIDList(IShellFolder* folder, ITEMIDLIST* rel, DWO
     return 1;
 }
 
-int CVyFileListView::GetTypeName(FLITEMDATA* data, wchar_t* out)
+int CVyFileListView::GetTypeName(const FLITEMDATA* data, wchar_t* out)
 {
     if (!out)
         return 0;
@@ -659,7 +659,7 @@ int CVyFileListView::IsFolder(int row)
     return IsFolder(GetItemData(row));
 }
 
-int CVyFileListView::IsFolder(FLITEMDATA* data)
+int CVyFileListView::IsFolder(const FLITEMDATA* data)
 {
     return vyshell::HasAttributes(data, SFGAO_FOLDER);
 }
@@ -669,7 +669,7 @@ int CVyFileListView::IsFileSystem(int row)
     return IsFileSystem(GetItemData(row));
 }
 
-int CVyFileListView::IsFileSystem(FLITEMDATA* data)
+int CVyFileListView::IsFileSystem(const FLITEMDATA* data)
 {
     return vyshell::HasAttributes(data, SFGAO_FILESYSTEM);
 }
@@ -699,7 +699,7 @@ CVyString CVyFileListView::GetFullFile(int row)
     return GetFullFileOf(GetItemData(row));
 }
 
-CVyString CVyFileListView::GetFullFileOf(FLITEMDATA* data)
+CVyString CVyFileListView::GetFullFileOf(const FLITEMDATA* data)
 {
     return data ? m_idl.GetFullFile(m_folderData.pFolder, data->pidlRel) : CVyString();
 }
@@ -740,7 +740,7 @@ void CVyFileListView::GetAllSelectedFiles(CVyString& out)
     wmemcpy(out.GetBuffer(), block.data(), block.size());
 }
 
-int CVyFileListView::FindIDLRela(ITEMIDLIST* rel)
+int CVyFileListView::FindIDLRela(const ITEMIDLIST* rel)
 {
     for (int row = 0; row < GetItemCount(); ++row) {
         FLITEMDATA* data = GetItemData(row);
@@ -774,7 +774,7 @@ int CVyFileListView::SetItemIDL(int row, const wchar_t* name)
     return 1;
 }
 
-int CVyFileListView::DeleteItem(ITEMIDLIST* abs)
+int CVyFileListView::DeleteItem(const ITEMIDLIST* abs)
 {
     std::wstring name = NameInFolderShown(abs);
     if (name.empty())
@@ -1012,7 +1012,7 @@ void CVyFileListView::OnSHRename(ITEMIDLIST* oldAbs, ITEMIDLIST* newAbs)
 // The name of a noticed item within the folder shown, empty when it is elsewhere. The item's own
 // path is never asked: Wine takes about 10 ms for the path of an item in a folder of 2 x 10^4 files,
 // and far less for the path of that folder.
-std::wstring CVyFileListView::NameInFolderShown(ITEMIDLIST* abs)
+std::wstring CVyFileListView::NameInFolderShown(const ITEMIDLIST* abs)
 {
     if (!abs || !m_folderData.pidlAbs || !m_folderData.pFolder)
         return std::wstring();
@@ -1143,7 +1143,7 @@ void CVyFileListView::ApplyBatch(const DetailBatch& batch)
     }
 }
 
-LVITEMW CVyFileListView::ImageItem(FLITEMDATA* data)
+LVITEMW CVyFileListView::ImageItem(const FLITEMDATA* data)
 {
     LVITEMW item = {};
     item.mask = LVIF_IMAGE | LVIF_STATE;
@@ -1163,7 +1163,7 @@ LVITEMW CVyFileListView::ImageItem(FLITEMDATA* data)
     return item;
 }
 
-CVyString CVyFileListView::SizeText(int row, FLITEMDATA* data)
+CVyString CVyFileListView::SizeText(int row, const FLITEMDATA* data)
 {
     ULONGLONG size = GetFileSize(row, data);
     if (!size)
@@ -1173,7 +1173,7 @@ CVyString CVyFileListView::SizeText(int row, FLITEMDATA* data)
     return CVyString(text);
 }
 
-CVyString CVyFileListView::DateText(FLITEMDATA* data)
+CVyString CVyFileListView::DateText(const FLITEMDATA* data)
 {
     WIN32_FIND_DATAW entry;
     if (!data || !GetWFDFromIDList(m_folderData.pFolder, data->pidlRel, data->dwAttributes, &entry))

@@ -57,8 +57,8 @@ public:
     int GetSysIL();
 
     // Showing a folder
-    LRESULT OnSelChanged(WPARAM wParam, NMTREEVIEWW* pNote);
-    void ShowFolder(HTREEITEM hItem, IShellFolder* folder, ITEMIDLIST* abs);  // takes its own copies
+    LRESULT OnSelChanged(WPARAM wParam, const NMTREEVIEWW* pNote);
+    void ShowFolder(HTREEITEM hItem, IShellFolder* folder, const ITEMIDLIST* abs);  // takes its own copies
     int FillFiles();
     int AddFile(ITEMIDLIST* rel, int refresh);      // the row; -1 refused, -2 no record; frees rel
     int AddFile(const wchar_t* path, int refresh);  // -1 also when a row has the path, -3 unparsable
@@ -68,26 +68,26 @@ public:
     void EndWorker();                               // asks the worker to stop and lets it finish
 
     // Row details
-    void SetSysImage(int row, FLITEMDATA* data);
-    void SetNameText(int row, FLITEMDATA* data);
-    void SetTypeText(int row, FLITEMDATA* data);
-    void SetSizeText(int row, FLITEMDATA* data);
-    void SetModifiedText(int row, FLITEMDATA* data);
-    ULONGLONG GetFileSize(int row, FLITEMDATA* data);   // 0 for a folder or unreadable item
+    void SetSysImage(int row, const FLITEMDATA* data);
+    void SetNameText(int row, const FLITEMDATA* data);
+    void SetTypeText(int row, const FLITEMDATA* data);
+    void SetSizeText(int row, const FLITEMDATA* data);
+    void SetModifiedText(int row, const FLITEMDATA* data);
+    ULONGLONG GetFileSize(int row, const FLITEMDATA* data);   // 0 for a folder or unreadable item
     static void SizeToString(ULONGLONG size, wchar_t* out); // "<KB> KB"; out holds 32 characters
     static void SizeToString(DWORD high, DWORD low, wchar_t* out);
-    static void TimeToString(FILETIME* time, wchar_t* out); // out holds 130 characters
-    static int GetWFDFromIDList(IShellFolder* folder, ITEMIDLIST* rel, DWORD attributes,
+    static void TimeToString(const FILETIME* time, wchar_t* out); // out holds 130 characters
+    static int GetWFDFromIDList(IShellFolder* folder, const ITEMIDLIST* rel, DWORD attributes,
                                 WIN32_FIND_DATAW* out);
-    int GetTypeName(FLITEMDATA* data, wchar_t* out);        // out holds 80 characters
+    int GetTypeName(const FLITEMDATA* data, wchar_t* out);        // out holds 80 characters
 
     // Rows and names
     FLITEMDATA* GetItemData(int row);
     int SetItemData(int row, FLITEMDATA* data);
     int IsFolder(int row);
-    int IsFolder(FLITEMDATA* data);
+    int IsFolder(const FLITEMDATA* data);
     int IsFileSystem(int row);
-    int IsFileSystem(FLITEMDATA* data);
+    int IsFileSystem(const FLITEMDATA* data);
     int CanCopy(int row);
     int CanMove(int row);
     int CanRename(int row);
@@ -97,10 +97,10 @@ public:
     CVyString GetFileName(int row);
     CVyString GetPreFolder();                       // the folder shown; C:\ becomes C:
     void GetAllSelectedFiles(CVyString& out);
-    int FindIDLRela(ITEMIDLIST* rel);
+    int FindIDLRela(const ITEMIDLIST* rel);
     int FindFullFile(const wchar_t* path);          // the row of a path, ignoring case, or -1
     int SetItemIDL(int row, const wchar_t* name);
-    int DeleteItem(ITEMIDLIST* abs);
+    int DeleteItem(const ITEMIDLIST* abs);
     void FreeAllParams();
 
     // Commands on the selected rows: 1 when done, 0 when refused or failed
@@ -141,9 +141,9 @@ private:
     RowDetails GatherDetails(int row, FLITEMDATA* record);
     void ReadBatchRecords(DetailBatch& batch);
     void ApplyBatch(const DetailBatch& batch);
-    LVITEMW ImageItem(FLITEMDATA* data);
-    CVyString SizeText(int row, FLITEMDATA* data);     // empty: the cell stays as it is
-    CVyString DateText(FLITEMDATA* data);               // empty: the cell stays as it is
+    LVITEMW ImageItem(const FLITEMDATA* data);
+    CVyString SizeText(int row, const FLITEMDATA* data);     // empty: the cell stays as it is
+    CVyString DateText(const FLITEMDATA* data);               // empty: the cell stays as it is
     void ApplyDetails(int row, const RowDetails& details);
     void SetTextUnlessEmpty(int row, int column, const CVyString& text);
 
@@ -161,9 +161,9 @@ private:
     void AddPastedRows(const wchar_t* dest, const CVyString& pasted);
     int RowUnder(HDROP hDrop);
     int IsInFolderShown(const wchar_t* path);
-    std::wstring NameInFolderShown(ITEMIDLIST* abs);
+    std::wstring NameInFolderShown(const ITEMIDLIST* abs);
     int AddNamed(const std::wstring& name, int refresh);
-    CVyString GetFullFileOf(FLITEMDATA* data);
+    CVyString GetFullFileOf(const FLITEMDATA* data);
     void OnSHCreate(ITEMIDLIST* abs);
     void OnSHRename(ITEMIDLIST* oldAbs, ITEMIDLIST* newAbs);
     void FreeItemData(int row);

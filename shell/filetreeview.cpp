@@ -229,8 +229,8 @@ HTREEITEM CVyFileTreeView::InsertDesktop()
     return m_hDesktop;
 }
 
-HTREEITEM CVyFileTreeView::InsertFolder(HTREEITEM hParent, ITEMIDLIST* parentAbs, IShellFolder* parentFolder,
-                                        ITEMIDLIST* rel)
+HTREEITEM CVyFileTreeView::InsertFolder(HTREEITEM hParent, const ITEMIDLIST* parentAbs,
+                                        IShellFolder* parentFolder, const ITEMIDLIST* rel)
 {
     if (!rel || !m_pMalloc)
         return NULL;
@@ -295,7 +295,7 @@ HTREEITEM CVyFileTreeView::InsertFolder(HTREEITEM hParent, ITEMIDLIST* parentAbs
     return hItem;
 }
 
-HTREEITEM CVyFileTreeView::InsertFolder(HTREEITEM hParent, ITEMIDLIST* rel)
+HTREEITEM CVyFileTreeView::InsertFolder(HTREEITEM hParent, const ITEMIDLIST* rel)
 {
     FTITEMDATA* parent = GetItemData(hParent);
     if (!parent)
@@ -314,7 +314,7 @@ HTREEITEM CVyFileTreeView::InsertFolder(HTREEITEM hParent, const wchar_t* name)
     return hItem;
 }
 
-int CVyFileTreeView::PloughAndInsertChildren(HTREEITEM hItem, ITEMIDLIST* abs, IShellFolder* folder)
+int CVyFileTreeView::PloughAndInsertChildren(HTREEITEM hItem, const ITEMIDLIST* abs, IShellFolder* folder)
 {
     if (!hItem || GetChild(hItem))
         return 0;
@@ -344,7 +344,7 @@ int CVyFileTreeView::PloughAndInsertChildren(HTREEITEM hItem, ITEMIDLIST* abs, I
 }
 
 // The folders among a folder's items; 0 when a background selection was asked to stop meanwhile.
-int CVyFileTreeView::EnumFolders(ITEMIDLIST* abs, IShellFolder* folder, std::vector<ITEMIDLIST*>& folders)
+int CVyFileTreeView::EnumFolders(const ITEMIDLIST* abs, IShellFolder* folder, std::vector<ITEMIDLIST*>& folders)
 {
     // On the background selection's thread a file-system folder is read entry by entry, so that a
     // stop request is seen within a few entries: the shell reads the whole folder before it answers.
@@ -413,7 +413,7 @@ int CVyFileTreeView::PloughAndInsertChildren(HTREEITEM hItem)
     return PloughAndInsertChildren(hItem, data->pidlAbs, data->pFolder);
 }
 
-void CVyFileTreeView::GetNormalAndSelectedIcons(ITEMIDLIST* abs, TVITEMW* pItem)
+void CVyFileTreeView::GetNormalAndSelectedIcons(const ITEMIDLIST* abs, TVITEMW* pItem)
 {
     if (!pItem)
         return;
@@ -422,7 +422,7 @@ void CVyFileTreeView::GetNormalAndSelectedIcons(ITEMIDLIST* abs, TVITEMW* pItem)
     pItem->iSelectedImage = static_cast<int>(m_idl.GetIcon(abs, NULL, kFlags | SHGFI_OPENICON));
 }
 
-HTREEITEM CVyFileTreeView::FindChild(HTREEITEM hParent, ITEMIDLIST* rel, int noPlough)
+HTREEITEM CVyFileTreeView::FindChild(HTREEITEM hParent, const ITEMIDLIST* rel, int noPlough)
 {
     FTITEMDATA* parent = GetItemData(hParent);
     if (!parent || !rel)
@@ -447,10 +447,10 @@ HTREEITEM CVyFileTreeView::FindChild(HTREEITEM hParent, const wchar_t* name, int
     return hChild;
 }
 
-HTREEITEM CVyFileTreeView::FindFolder(HTREEITEM hStart, ITEMIDLIST* list, int noPlough)
+HTREEITEM CVyFileTreeView::FindFolder(HTREEITEM hStart, const ITEMIDLIST* list, int noPlough)
 {
     HTREEITEM hItem = (hStart == TVI_ROOT) ? GetRoot() : hStart;
-    for (ITEMIDLIST* level = list; hItem && level && m_idl.GetCount(level) && !IsStopping();
+    for (const ITEMIDLIST* level = list; hItem && level && m_idl.GetCount(level) && !IsStopping();
          level = m_idl.GetNext(level)) {
         ITEMIDLIST* rel = m_idl.CopyItemID(level);
         hItem = FindChild(hItem, rel, noPlough);
@@ -595,7 +595,7 @@ int CVyFileTreeView::CanDelete(HTREEITEM hItem)
     return vyshell::HasAttributes(GetItemData(hItem), SFGAO_CANDELETE);
 }
 
-int CVyFileTreeView::SetItemIDL(HTREEITEM hItem, ITEMIDLIST* rel)
+int CVyFileTreeView::SetItemIDL(HTREEITEM hItem, const ITEMIDLIST* rel)
 {
     FTITEMDATA* data = GetItemData(hItem);
     FTITEMDATA* parent = GetItemData(GetParent(hItem));
@@ -656,7 +656,7 @@ void CVyFileTreeView::FreeItemData(HTREEITEM hItem)
     m_pMalloc->Free(data);
 }
 
-int CVyFileTreeView::DeleteItem(HTREEITEM hParent, ITEMIDLIST* rel)
+int CVyFileTreeView::DeleteItem(HTREEITEM hParent, const ITEMIDLIST* rel)
 {
     HTREEITEM hChild = FindChild(hParent, rel, 1);
     return hChild ? DeleteItem(hChild) : 0;

@@ -51,18 +51,18 @@ public:
 
     // Building the tree: the new item, or null
     HTREEITEM InsertDesktop();
-    HTREEITEM InsertFolder(HTREEITEM hParent, ITEMIDLIST* parentAbs, IShellFolder* parentFolder,
-                           ITEMIDLIST* rel);
-    HTREEITEM InsertFolder(HTREEITEM hParent, ITEMIDLIST* rel);
+    HTREEITEM InsertFolder(HTREEITEM hParent, const ITEMIDLIST* parentAbs, IShellFolder* parentFolder,
+                           const ITEMIDLIST* rel);
+    HTREEITEM InsertFolder(HTREEITEM hParent, const ITEMIDLIST* rel);
     HTREEITEM InsertFolder(HTREEITEM hParent, const wchar_t* name);
-    int PloughAndInsertChildren(HTREEITEM hItem, ITEMIDLIST* abs, IShellFolder* folder);  // 0: had some
+    int PloughAndInsertChildren(HTREEITEM hItem, const ITEMIDLIST* abs, IShellFolder* folder);  // 0: had some
     int PloughAndInsertChildren(HTREEITEM hItem);
-    void GetNormalAndSelectedIcons(ITEMIDLIST* abs, TVITEMW* pItem);
+    void GetNormalAndSelectedIcons(const ITEMIDLIST* abs, TVITEMW* pItem);
 
     // Finding items: null when missing; noPlough set: children never read to look
-    HTREEITEM FindChild(HTREEITEM hParent, ITEMIDLIST* rel, int noPlough);
+    HTREEITEM FindChild(HTREEITEM hParent, const ITEMIDLIST* rel, int noPlough);
     HTREEITEM FindChild(HTREEITEM hParent, const wchar_t* name, int noPlough);
-    HTREEITEM FindFolder(HTREEITEM hStart, ITEMIDLIST* list, int noPlough);  // TVI_ROOT: the root item
+    HTREEITEM FindFolder(HTREEITEM hStart, const ITEMIDLIST* list, int noPlough);  // TVI_ROOT: the root item
     HTREEITEM GetMyComputer();
     int SelectFolder(const wchar_t* path);
     // The same on a worker, which finds (reading folders as needed) and leaves the selection itself
@@ -83,11 +83,11 @@ public:
     int CanMove(HTREEITEM hItem);
     int CanRename(HTREEITEM hItem);
     int CanDelete(HTREEITEM hItem);
-    int SetItemIDL(HTREEITEM hItem, ITEMIDLIST* rel);
+    int SetItemIDL(HTREEITEM hItem, const ITEMIDLIST* rel);
     int SetItemIDL(HTREEITEM hItem, const wchar_t* name);
     void RefreshItem(HTREEITEM hItem);
     void FreeItemData(HTREEITEM hItem);
-    int DeleteItem(HTREEITEM hParent, ITEMIDLIST* rel);
+    int DeleteItem(HTREEITEM hParent, const ITEMIDLIST* rel);
 
     // Notification handlers
     LRESULT OnItemExpanding(WPARAM wParam, LPARAM nmhdr);
@@ -128,7 +128,7 @@ private:
     int RefreshDriveShown(WPARAM pidls);
     HTREEITEM FindForSelect(const wchar_t* path);
     int HasLoadedChildren(HTREEITEM hItem);
-    int EnumFolders(ITEMIDLIST* abs, IShellFolder* folder, std::vector<ITEMIDLIST*>& folders);
+    int EnumFolders(const ITEMIDLIST* abs, IShellFolder* folder, std::vector<ITEMIDLIST*>& folders);
     int EnumShellFolders(IShellFolder* folder, std::vector<ITEMIDLIST*>& folders);
     int ScanFolders(const wchar_t* path, IShellFolder* folder, std::vector<ITEMIDLIST*>& folders);
     LRESULT OnGetDispInfo(LPARAM nmhdr);

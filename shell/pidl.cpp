@@ -19,6 +19,11 @@ int ItemBytes(const ITEMIDLIST* item)
     return cb < sizeof(cb) ? 0 : cb;
 }
 
+const ITEMIDLIST* Skip(const ITEMIDLIST* item, int bytes)
+{
+    return reinterpret_cast<const ITEMIDLIST*>(reinterpret_cast<const BYTE*>(item) + bytes);
+}
+
 ITEMIDLIST* Skip(ITEMIDLIST* item, int bytes)
 {
     return reinterpret_cast<ITEMIDLIST*>(reinterpret_cast<BYTE*>(item) + bytes);
@@ -83,7 +88,7 @@ void CVyPidl::Delete(ITEMIDLIST* list)
         ::CoTaskMemFree(list);
 }
 
-ITEMIDLIST* CVyPidl::Copy(ITEMIDLIST* list)
+ITEMIDLIST* CVyPidl::Copy(const ITEMIDLIST* list)
 {
     if (!list)
         return NULL;
@@ -94,7 +99,7 @@ ITEMIDLIST* CVyPidl::Copy(ITEMIDLIST* list)
     return copy;
 }
 
-ITEMIDLIST* CVyPidl::CopyItemID(ITEMIDLIST* item)
+ITEMIDLIST* CVyPidl::CopyItemID(const ITEMIDLIST* item)
 {
     if (!item)
         return NULL;
@@ -105,7 +110,7 @@ ITEMIDLIST* CVyPidl::CopyItemID(ITEMIDLIST* item)
     return copy;
 }
 
-ITEMIDLIST* CVyPidl::Concat(ITEMIDLIST* first, ITEMIDLIST* second)
+ITEMIDLIST* CVyPidl::Concat(const ITEMIDLIST* first, const ITEMIDLIST* second)
 {
     if (!first)
         return Copy(second);
@@ -121,7 +126,7 @@ ITEMIDLIST* CVyPidl::Concat(ITEMIDLIST* first, ITEMIDLIST* second)
     return joined;
 }
 
-ITEMIDLIST* CVyPidl::Append(ITEMIDLIST* item)
+ITEMIDLIST* CVyPidl::Append(const ITEMIDLIST* item)
 {
     if (!item)
         return NULL;
@@ -133,12 +138,12 @@ ITEMIDLIST* CVyPidl::Append(ITEMIDLIST* item)
     return Copy(m_pidl);
 }
 
-ITEMIDLIST* CVyPidl::GetPreItems(ITEMIDLIST* list)
+ITEMIDLIST* CVyPidl::GetPreItems(const ITEMIDLIST* list)
 {
-    ITEMIDLIST* last = GetLastItem(list);
+    const ITEMIDLIST* last = GetLastItem(list);
     if (!last)
         return NULL;
-    int length = static_cast<int>(reinterpret_cast<BYTE*>(last) - reinterpret_cast<BYTE*>(list));
+    int length = static_cast<int>(reinterpret_cast<const BYTE*>(last) - reinterpret_cast<const BYTE*>(list));
     ITEMIDLIST* parent = Create(length);
     if (parent)
         memcpy(parent, list, length);
@@ -153,46 +158,46 @@ ITEMIDLIST* CVyPidl::GetSpecialFolder(HWND hOwner, int nFolder)
     return list;
 }
 
-ITEMIDLIST* CVyPidl::GetNext(ITEMIDLIST* item)
+ITEMIDLIST* CVyPidl::GetNext(const ITEMIDLIST* item)
 {
     if (!item || !ItemBytes(item))
         return NULL;
-    ITEMIDLIST* next = Skip(item, ItemBytes(item));
-    return ItemBytes(next) ? next : NULL;
+    const ITEMIDLIST* next = Skip(item, ItemBytes(item));
+    return ItemBytes(next) ? const_cast<ITEMIDLIST*>(next) : NULL;
 }
 
-UINT CVyPidl::GetCount(ITEMIDLIST* list)
+UINT CVyPidl::GetCount(const ITEMIDLIST* list)
 {
     UINT count = 0;
-    for (ITEMIDLIST* item = list; item && ItemBytes(item); item = Skip(item, ItemBytes(item)))
+    for (const ITEMIDLIST* item = list; item && ItemBytes(item); item = Skip(item, ItemBytes(item)))
         ++count;
     return count;
 }
 
-int CVyPidl::GetLength(ITEMIDLIST* list)
+int CVyPidl::GetLength(const ITEMIDLIST* list)
 {
     int length = 0;
-    for (ITEMIDLIST* item = list; item && ItemBytes(item); item = Skip(item, ItemBytes(item)))
+    for (const ITEMIDLIST* item = list; item && ItemBytes(item); item = Skip(item, ItemBytes(item)))
         length += ItemBytes(item);
     return length;
 }
 
-int CVyPidl::GetSize(ITEMIDLIST* list)
+int CVyPidl::GetSize(const ITEMIDLIST* list)
 {
     return list ? GetLength(list) + kTerminatorBytes : 0;
 }
 
-ITEMIDLIST* CVyPidl::GetLastItem(ITEMIDLIST* list)
+ITEMIDLIST* CVyPidl::GetLastItem(const ITEMIDLIST* list)
 {
     if (!list || !ItemBytes(list))
         return NULL;
-    ITEMIDLIST* last = list;
+    ITEMIDLIST* last = const_cast<ITEMIDLIST*>(list);
     for (ITEMIDLIST* next = GetNext(last); next; next = GetNext(last))
         last = next;
     return last;
 }
 
-int CVyPidl::Compare(ITEMIDLIST* a, ITEMIDLIST* b)
+int CVyPidl::Compare(const ITEMIDLIST* a, const ITEMIDLIST* b)
 {
     int lengthA = GetLength(a);
     int lengthB = GetLength(b);
@@ -202,7 +207,7 @@ int CVyPidl::Compare(ITEMIDLIST* a, ITEMIDLIST* b)
     return (order > 0) - (order < 0);
 }
 
-CVyString CVyPidl::GetText(ITEMIDLIST* absolute)
+CVyString CVyPidl::GetText(const ITEMIDLIST* absolute)
 {
     wchar_t path[MAX_PATH] = {};
     if (!absolute || !::SHGetPathFromIDListW(absolute, path))
@@ -210,7 +215,7 @@ CVyString CVyPidl::GetText(ITEMIDLIST* absolute)
     return TextOf(path);
 }
 
-CVyString CVyPidl::GetFullFile(ITEMIDLIST* parent, ITEMIDLIST* item)
+CVyString CVyPidl::GetFullFile(const ITEMIDLIST* parent, const ITEMIDLIST* item)
 {
     ITEMIDLIST* joined = Concat(parent, item);
     CVyString path = GetText(joined);
@@ -219,12 +224,12 @@ CVyString CVyPidl::GetFullFile(ITEMIDLIST* parent, ITEMIDLIST* item)
     return path;
 }
 
-CVyString CVyPidl::GetFullFile(IShellFolder* folder, ITEMIDLIST* item)
+CVyString CVyPidl::GetFullFile(IShellFolder* folder, const ITEMIDLIST* item)
 {
     return GetFriendlyName(folder, item, SHGDN_FORPARSING);
 }
 
-CVyString CVyPidl::GetFriendlyName(IShellFolder* folder, ITEMIDLIST* item, DWORD flags)
+CVyString CVyPidl::GetFriendlyName(IShellFolder* folder, const ITEMIDLIST* item, DWORD flags)
 {
     if (!folder || !item)
         return TextOf(NULL);
@@ -264,7 +269,7 @@ ITEMIDLIST* CVyPidl::GetIDL(const wchar_t* path, IShellFolder* folder)
     return NULL;
 }
 
-int CVyPidl::GetTypeName(ITEMIDLIST* parent, ITEMIDLIST* item, wchar_t* out)
+int CVyPidl::GetTypeName(const ITEMIDLIST* parent, const ITEMIDLIST* item, wchar_t* out)
 {
     if (!out)
         return 0;
@@ -280,7 +285,7 @@ int CVyPidl::GetTypeName(ITEMIDLIST* parent, ITEMIDLIST* item, wchar_t* out)
     return 1;
 }
 
-UINT CVyPidl::GetIcon(ITEMIDLIST* parent, ITEMIDLIST* item, UINT flags)
+UINT CVyPidl::GetIcon(const ITEMIDLIST* parent, const ITEMIDLIST* item, UINT flags)
 {
     ITEMIDLIST* joined = Concat(parent, item);
     if (!joined)
@@ -294,7 +299,7 @@ UINT CVyPidl::GetIcon(ITEMIDLIST* parent, ITEMIDLIST* item, UINT flags)
     return static_cast<UINT>(info.iIcon);
 }
 
-int CVyPidl::Executeidl(HWND hOwner, ITEMIDLIST* parent, ITEMIDLIST* item, HINSTANCE hInstance)
+int CVyPidl::Executeidl(HWND hOwner, const ITEMIDLIST* parent, const ITEMIDLIST* item, HINSTANCE hInstance)
 {
     if (!m_pMalloc)
         return -1;
@@ -315,7 +320,7 @@ int CVyPidl::Executeidl(HWND hOwner, ITEMIDLIST* parent, ITEMIDLIST* item, HINST
     return opened ? 1 : 0;
 }
 
-int CVyPidl::CompareIDs(IShellFolder* folder, ITEMIDLIST* a, ITEMIDLIST* b, int* failed)
+int CVyPidl::CompareIDs(IShellFolder* folder, const ITEMIDLIST* a, const ITEMIDLIST* b, int* failed)
 {
     HRESULT hr = (folder && a && b) ? folder->CompareIDs(0, a, b) : E_INVALIDARG;
     if (failed)
@@ -323,7 +328,7 @@ int CVyPidl::CompareIDs(IShellFolder* folder, ITEMIDLIST* a, ITEMIDLIST* b, int*
     return FAILED(hr) ? 0 : static_cast<short>(HRESULT_CODE(hr));
 }
 
-DWORD CVyPidl::GetAttributes(IShellFolder* folder, ITEMIDLIST* item, DWORD mask)
+DWORD CVyPidl::GetAttributes(IShellFolder* folder, const ITEMIDLIST* item, DWORD mask)
 {
     if (!folder || !item)
         return 0;

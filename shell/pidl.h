@@ -22,38 +22,39 @@ public:
     // Allocation and copying: new lists, null on failure
     ITEMIDLIST* Create(int size);           // size bytes for the caller plus 3 zero bytes behind them
     void Delete(ITEMIDLIST* list);
-    ITEMIDLIST* Copy(ITEMIDLIST* list);
-    ITEMIDLIST* CopyItemID(ITEMIDLIST* item);   // a one-item list of the first item
-    ITEMIDLIST* Concat(ITEMIDLIST* first, ITEMIDLIST* second);
+    ITEMIDLIST* Copy(const ITEMIDLIST* list);
+    ITEMIDLIST* CopyItemID(const ITEMIDLIST* item);   // a one-item list of the first item
+    ITEMIDLIST* Concat(const ITEMIDLIST* first, const ITEMIDLIST* second);
     // m_pidl becomes m_pidl joined with item; returns a copy of it for the caller, null (and no change)
     // for null.
-    ITEMIDLIST* Append(ITEMIDLIST* item);
-    ITEMIDLIST* GetPreItems(ITEMIDLIST* list);  // all items but the last: the parent folder's list
+    ITEMIDLIST* Append(const ITEMIDLIST* item);
+    ITEMIDLIST* GetPreItems(const ITEMIDLIST* list);  // all items but the last: the parent folder's list
     ITEMIDLIST* GetSpecialFolder(HWND hOwner, int nFolder);  // a CSIDL_* folder's absolute list
 
-    // Walking and measuring
-    ITEMIDLIST* GetNext(ITEMIDLIST* item);  // null after the last item
-    UINT GetCount(ITEMIDLIST* list);
-    int GetLength(ITEMIDLIST* list);        // bytes of the items, terminator excluded
-    int GetSize(ITEMIDLIST* list);          // length + 2; 0 for null
-    ITEMIDLIST* GetLastItem(ITEMIDLIST* list);  // inside list, not a copy
-    int Compare(ITEMIDLIST* a, ITEMIDLIST* b);  // -1, 0, 1: longer is greater, then raw bytes
+    // Walking and measuring. As with strchr, a pointer into a list may be written through only when
+    // the list itself may
+    ITEMIDLIST* GetNext(const ITEMIDLIST* item);  // null after the last item
+    UINT GetCount(const ITEMIDLIST* list);
+    int GetLength(const ITEMIDLIST* list);        // bytes of the items, terminator excluded
+    int GetSize(const ITEMIDLIST* list);          // length + 2; 0 for null
+    ITEMIDLIST* GetLastItem(const ITEMIDLIST* list);  // inside list, not a copy
+    int Compare(const ITEMIDLIST* a, const ITEMIDLIST* b);  // -1, 0, 1: longer is greater, then raw bytes
 
     // Questions to the shell
-    CVyString GetText(ITEMIDLIST* absolute);    // file-system path, empty when there is none
-    CVyString GetFullFile(ITEMIDLIST* parent, ITEMIDLIST* item);
-    CVyString GetFullFile(IShellFolder* folder, ITEMIDLIST* item);  // parsing name in folder
-    CVyString GetFriendlyName(IShellFolder* folder, ITEMIDLIST* item, DWORD flags);
+    CVyString GetText(const ITEMIDLIST* absolute);    // file-system path, empty when there is none
+    CVyString GetFullFile(const ITEMIDLIST* parent, const ITEMIDLIST* item);
+    CVyString GetFullFile(IShellFolder* folder, const ITEMIDLIST* item);  // parsing name in folder
+    CVyString GetFriendlyName(IShellFolder* folder, const ITEMIDLIST* item, DWORD flags);
     ITEMIDLIST* GetIDL(const wchar_t* path, IShellFolder* folder);    // null folder: the desktop
-    int GetTypeName(ITEMIDLIST* parent, ITEMIDLIST* item, wchar_t* out);   // out holds 80 characters
-    UINT GetIcon(ITEMIDLIST* parent, ITEMIDLIST* item, UINT flags);
+    int GetTypeName(const ITEMIDLIST* parent, const ITEMIDLIST* item, wchar_t* out);   // out holds 80 characters
+    UINT GetIcon(const ITEMIDLIST* parent, const ITEMIDLIST* item, UINT flags);
     // 1 when the shell opened the item, 0 when it failed, -1 without a shell allocator.
-    int Executeidl(HWND hOwner, ITEMIDLIST* parent, ITEMIDLIST* item, HINSTANCE hInstance);
+    int Executeidl(HWND hOwner, const ITEMIDLIST* parent, const ITEMIDLIST* item, HINSTANCE hInstance);
     // The folder's name order of two relative items: negative, 0 or positive; failed is set (when
     // given) to 1 if the folder could not compare them, and the result is then 0.
-    static int CompareIDs(IShellFolder* folder, ITEMIDLIST* a, ITEMIDLIST* b, int* failed = NULL);
+    static int CompareIDs(IShellFolder* folder, const ITEMIDLIST* a, const ITEMIDLIST* b, int* failed = NULL);
     // The SFGAO_* bits of mask that the folder reports for its relative item; 0 on failure.
-    static DWORD GetAttributes(IShellFolder* folder, ITEMIDLIST* item, DWORD mask);
+    static DWORD GetAttributes(IShellFolder* folder, const ITEMIDLIST* item, DWORD mask);
 
     ITEMIDLIST* m_pidl;     // built up by Append; null after construction
     IMalloc* m_pMalloc;     // the shell allocator, null when the shell gave none

@@ -543,14 +543,14 @@ int CVyDC::FloodFill(int x, int y, COLORREF color, UINT type)
     return ::ExtFloodFill(m_hDC, x, y, color, type);
 }
 
-int CVyDC::FillRect(RECT* pRect, HBRUSH hBrush)
+int CVyDC::FillRect(const RECT* pRect, HBRUSH hBrush)
 {
     if (!m_hDC || !pRect)
         return 0;
     return ::FillRect(m_hDC, pRect, hBrush);
 }
 
-int CVyDC::FillRect(RECT* pRect, COLORREF color)
+int CVyDC::FillRect(const RECT* pRect, COLORREF color)
 {
     if (!m_hDC || !pRect)
         return 0;
@@ -619,7 +619,7 @@ int CVyFont::GetLogFont(LOGFONTW* plf)
     return ::GetObjectW(m_hFont, sizeof(LOGFONTW), plf);
 }
 
-HFONT CVyFont::Create(LOGFONTW* plf)
+HFONT CVyFont::Create(const LOGFONTW* plf)
 {
     if (!plf)
         return NULL;

@@ -80,8 +80,8 @@ public:
     int MoveTo(int x, int y, POINT* pOld = NULL);
     int LineTo(int x, int y);
     int FloodFill(int x, int y, COLORREF color, UINT type);
-    int FillRect(RECT* pRect, HBRUSH hBrush);
-    int FillRect(RECT* pRect, COLORREF color);
+    int FillRect(const RECT* pRect, HBRUSH hBrush);
+    int FillRect(const RECT* pRect, COLORREF color);
     int FillRect(int x, int y, int cx, int cy, COLORREF color);   // (x, y)..(x + cx - 1, y + cy - 1)
 
     HDC m_hDC;                              // the context, or null
@@ -121,7 +121,7 @@ public:
     operator HFONT() const;
 
     int GetLogFont(LOGFONTW* plf);          // GetObjectW of the font
-    HFONT Create(LOGFONTW* plf);            // null on failure, the former font kept
+    HFONT Create(const LOGFONTW* plf);      // null on failure, the former font kept
     HFONT CreateHyperLink();                // an underlined copy of the current font
     int Delete();                           // deletes an owned font; back to DEFAULT_GUI_FONT
 

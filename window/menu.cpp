@@ -112,7 +112,7 @@ int CVyMenu::AppendSeparator()
     return ::AppendMenuW(m_hMenu, MF_SEPARATOR, 0, NULL);
 }
 
-int CVyMenu::AppendSub(CVyMenu* pSub, const wchar_t* text)
+int CVyMenu::AppendSub(const CVyMenu* pSub, const wchar_t* text)
 {
     if (!pSub || !pSub->m_hMenu)
         return 0;
@@ -120,7 +120,7 @@ int CVyMenu::AppendSub(CVyMenu* pSub, const wchar_t* text)
                          text ? text : L"");
 }
 
-int CVyMenu::AppendSub(CVyMenu* pSub, UINT textId)
+int CVyMenu::AppendSub(const CVyMenu* pSub, UINT textId)
 {
     CVyString text(g_Lang.Load(textId, "String"));
     return AppendSub(pSub, static_cast<const wchar_t*>(text));

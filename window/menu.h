@@ -33,8 +33,8 @@ public:
     int Append(UINT id, UINT textId, UINT flags);   // textId 0: the text of id
     int Append(UINT id, int textId, UINT flags);    // so that a literal 0 picks the text-id form
     int AppendSeparator();
-    int AppendSub(CVyMenu* pSub, const wchar_t* text);
-    int AppendSub(CVyMenu* pSub, UINT textId);
+    int AppendSub(const CVyMenu* pSub, const wchar_t* text);
+    int AppendSub(const CVyMenu* pSub, UINT textId);
 
     // Showing: the result of TrackPopupMenu (the chosen command with TPM_RETURNCMD, 0 if dismissed)
     int TrackPopup(POINT ptScreen, UINT flags);

@@ -364,7 +364,7 @@ LRESULT CVyWnd::OnMouseMove(WPARAM wParam, LPARAM lParam)
     return DefWndProc(WM_MOUSEMOVE, wParam, lParam);
 }
 
-void CVyWnd::SetText(wchar_t* pszText)
+void CVyWnd::SetText(const wchar_t* pszText)
 {
     ::SetWindowTextW(m_hWnd, pszText);
 }
@@ -485,7 +485,7 @@ int CVyWnd::SetIcon(UINT nId)
     return 1;
 }
 
-HICON CVyWnd::SetCursor(wchar_t* pszSystemCursor)
+HICON CVyWnd::SetCursor(const wchar_t* pszSystemCursor)
 {
     HCURSOR hCursor = ::LoadCursorW(nullptr, pszSystemCursor);
     if (!hCursor)

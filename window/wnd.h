@@ -84,7 +84,7 @@ public:
     LRESULT OnMouseMove(WPARAM wParam, LPARAM lParam);
 
     // Text and identity
-    void SetText(wchar_t* pszText);
+    void SetText(const wchar_t* pszText);
     void SetText(UINT nTextId);
     CVyString GetText();
     LRESULT TextLength();
@@ -102,7 +102,7 @@ public:
     HICON LoadIconW(UINT nId, int cx, int cy, UINT fuLoad);
     HICON GetIcon(UINT nType);
     int SetIcon(UINT nId);
-    HICON SetCursor(wchar_t* pszSystemCursor);
+    HICON SetCursor(const wchar_t* pszSystemCursor);
     HICON SetCursor(unsigned short nCursorId);
 
     // Outer rectangle: a child's in its parent's client coordinates, any other window's on the screen
@@ -115,7 +115,7 @@ public:
     int OH();
     RECT GetRectOutToScreen();
     int SetRectOut(int x, int y, int cx, int cy, int bRepaint);
-    int SetRectOut(RECT* pRect, int bRepaint);
+    int SetRectOut(const RECT* pRect, int bRepaint);
     int SetOL(int nLeft, int bRepaint);
     int SetOT(int nTop, int bRepaint);
     int SetOR(int nRight, int bRepaint);
@@ -162,10 +162,10 @@ public:
     HWND SetParent(HWND hNewParent);
 
     // Repainting
-    int InvalidateRect(RECT* pRect, int bErase);
-    int ValidateRect(RECT* pRect);
-    int Redraw(RECT* pRect, UINT flags);
-    int RedrawScreen(RECT* pRect, UINT flags);
+    int InvalidateRect(const RECT* pRect, int bErase);
+    int ValidateRect(const RECT* pRect);
+    int Redraw(const RECT* pRect, UINT flags);
+    int RedrawScreen(const RECT* pRect, UINT flags);
 
     // Hierarchy: walks stop at the main window, which counts as having no parent
     HWND GetParentOf(HWND hWnd);

@@ -70,7 +70,7 @@ int CVyWnd::SetRectOut(int x, int y, int cx, int cy, int bRepaint)
     return ::MoveWindow(m_hWnd, x, y, cx, cy, bRepaint);
 }
 
-int CVyWnd::SetRectOut(RECT* pRect, int bRepaint)
+int CVyWnd::SetRectOut(const RECT* pRect, int bRepaint)
 {
     return MoveOut(pRect ? *pRect : GetRectOut(), bRepaint);
 }
@@ -290,18 +290,18 @@ HWND CVyWnd::SetParent(HWND hNewParent)
 }
 
 // A null window would make the system act on every window of the desktop.
-int CVyWnd::InvalidateRect(RECT* pRect, int bErase)
+int CVyWnd::InvalidateRect(const RECT* pRect, int bErase)
 {
     return m_hWnd ? ::InvalidateRect(m_hWnd, pRect, bErase) : 0;
 }
 
-int CVyWnd::ValidateRect(RECT* pRect)
+int CVyWnd::ValidateRect(const RECT* pRect)
 {
     return m_hWnd ? ::ValidateRect(m_hWnd, pRect) : 0;
 }
 
 // A window whose class paints no background is see-through: what lies beneath it repaints.
-int CVyWnd::Redraw(RECT* pRect, UINT flags)
+int CVyWnd::Redraw(const RECT* pRect, UINT flags)
 {
     if (!m_hWnd)
         return 0;
@@ -312,7 +312,7 @@ int CVyWnd::Redraw(RECT* pRect, UINT flags)
     return ::RedrawWindow(nullptr, &rc, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
-int CVyWnd::RedrawScreen(RECT* pRect, UINT flags)
+int CVyWnd::RedrawScreen(const RECT* pRect, UINT flags)
 {
     return ::RedrawWindow(nullptr, pRect, nullptr, flags);
 }

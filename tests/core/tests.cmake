@@ -12,3 +12,9 @@ endif()
 add_test(NAME core_mutable_text_operators
          COMMAND ${CMAKE_CXX_COMPILER} -std=c++17 -fsyntax-only -pedantic-errors -Wall -Wextra
                  -I${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_LIST_DIR}/compile/mutable_text_operators.cpp)
+
+# Entry points that only read a text, buffer or structure accept string literals and const objects,
+# checked under the strictest warnings for string constants.
+add_test(NAME core_literal_inputs
+         COMMAND ${CMAKE_CXX_COMPILER} -std=c++17 -fsyntax-only -pedantic-errors -Wall -Wextra -Wwrite-strings
+                 -Werror -I${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_LIST_DIR}/compile/literal_inputs.cpp)
