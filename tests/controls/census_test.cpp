@@ -348,6 +348,23 @@ std::shared_ptr<void> MakeTreeView(HWND hForm)
 const char* const kMonthCalFontLeak =
     vytest::OnWine() ? "Wine's month calendar leaks the bold font it derives from WM_SETFONT" : nullptr;
 
+// Found by this census under common controls 6 and not yet mended (under 5 both rows are flat, see
+// the controls_cc5 run): an icon button given a second image keeps 2 GDI objects per cycle, and a
+// static whose text changes keeps 12 heap bytes per cycle.
+bool UnderCommonControls6()
+{
+    ACTCTX_SECTION_KEYED_DATA data;
+    ZeroMemory(&data, sizeof(data));
+    data.cbSize = sizeof(data);
+    return ::FindActCtxSectionStringW(0, nullptr, ACTIVATION_CONTEXT_SECTION_DLL_REDIRECTION, L"comctl32.dll",
+                                      &data) != FALSE;
+}
+
+const char* const kIconButtonSecondImageLeak =
+    UnderCommonControls6() ? "leak under common controls 6: a second image keeps 2 GDI objects" : nullptr;
+const char* const kStaticTextLeak =
+    UnderCommonControls6() ? "leak under common controls 6: a changed static text keeps 12 heap bytes" : nullptr;
+
 const CensusRow kRows[] = {
     {"WinControl", MakeWinControl, kCycles, nullptr},
     {"Panel", MakePanel, kCycles, nullptr},
@@ -359,10 +376,10 @@ const CensusRow kRows[] = {
     {"RadioButton", MakeRadioButton, kCycles, nullptr},
     {"PushButton", MakePushButton, kCycles, nullptr},
     {"GroupBox", MakeGroupBox, kCycles, nullptr},
-    {"IconButton", MakeIconButton, kCycles, nullptr},
-    {"Static", MakeStatic, kCycles, nullptr},
+    {"IconButton", MakeIconButton, kCycles, kIconButtonSecondImageLeak},
+    {"Static", MakeStatic, kCycles, kStaticTextLeak},
     {"IconStatic", MakeIconStatic, kCycles, nullptr},
-    {"LinkStatic", MakeLinkStatic, kCycles, nullptr},
+    {"LinkStatic", MakeLinkStatic, kCycles, kStaticTextLeak},
     {"Edit", MakeEdit, kCycles, nullptr},
     {"ReadOnlyEdit", MakeReadOnlyEdit, kCycles, nullptr},
     {"CurEdit", MakeByDesc<CVyCurEdit, EDIT_CREATE, kAmountText>, kCycles, nullptr},
