@@ -97,13 +97,8 @@ protected:
 // activated window waits for a window manager that Xvfb does not run.
 inline HWND CreateShownForm(CVyForm& form, HWND hOwner, int x, int y)
 {
-    FORM_CREATE fc;
+    FORM_CREATE fc = ShownDesc<FORM_CREATE>(x, y, 300, 200);
     fc.hParent = hOwner;
-    fc.dwStyle = WS_POPUP | WS_VISIBLE;
-    fc.x = x;
-    fc.y = y;
-    fc.cx = 300;
-    fc.cy = 200;
     return form.Create(&fc);
 }
 

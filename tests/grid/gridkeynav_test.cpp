@@ -1,6 +1,7 @@
 // The grid's keys typed through SendInput into the library's message loop, where users meet it: in
 // a dialog with OK and Cancel, in a form with other tab stops, and in a plain window.
 #include "grid/gridtest.h"
+#include "support/formtest.h"
 #include "support/keyinput.h"
 #include "window/app.h"
 #include "window/form.h"
@@ -79,12 +80,7 @@ protected:
     static void SetUpTestSuite()
     {
         w = new Windows;
-        FORM_CREATE fc;
-        fc.dwStyle = WS_POPUP | WS_VISIBLE;
-        fc.x = 20;
-        fc.y = 20;
-        fc.cx = 420;
-        fc.cy = 300;
+        FORM_CREATE fc = vytest::ShownDesc<FORM_CREATE>(20, 20, 420, 300);
         if (!w->form.Create(&fc))
             return;
         w->button.Create(w->form, 330, 10, 80, L"Button");

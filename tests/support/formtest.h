@@ -26,6 +26,19 @@ TDesc HiddenDesc(HWND hParent, DWORD dwStyle, int cx = 0, int cy = 0)
     return desc;
 }
 
+// A descriptor of a shown pop-up of the given place and size: the window keys and clicks reach.
+template <class TDesc>
+TDesc ShownDesc(int x, int y, int cx, int cy)
+{
+    TDesc desc;
+    desc.dwStyle = WS_POPUP | WS_VISIBLE;
+    desc.x = x;
+    desc.y = y;
+    desc.cx = cx;
+    desc.cy = cy;
+    return desc;
+}
+
 inline std::wstring TextOf(HWND hWnd)
 {
     wchar_t text[256] = {};

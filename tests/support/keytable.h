@@ -143,12 +143,7 @@ protected:
         CVyWinApp app;
         app.InitInst(::GetModuleHandleW(nullptr));
         w = new Windows;
-        FORM_CREATE fc;
-        fc.dwStyle = WS_POPUP | WS_VISIBLE;
-        fc.x = 20;
-        fc.y = 20;
-        fc.cx = 420;
-        fc.cy = 300;
+        FORM_CREATE fc = vytest::ShownDesc<FORM_CREATE>(20, 20, 420, 300);
         if (!w->form.Create(&fc))
             return;
         w->before.Create(w->form, 10, 10, 80, L"Before");

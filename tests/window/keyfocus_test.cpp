@@ -156,12 +156,7 @@ protected:
         CVyWinApp app;
         app.InitInst(::GetModuleHandleW(nullptr));
         w = new Windows;
-        FORM_CREATE fc;
-        fc.dwStyle = WS_POPUP | WS_VISIBLE;
-        fc.x = 20;
-        fc.y = 20;
-        fc.cx = 420;
-        fc.cy = 360;
+        FORM_CREATE fc = vytest::ShownDesc<FORM_CREATE>(20, 20, 420, 360);
         if (!w->form.Create(&fc))
             return;
         HWND hForm = w->form;

@@ -7,6 +7,7 @@
 #include "controls/listview.h"
 #include "controls/panel.h"
 
+#include "support/formtest.h"
 #include "support/keyinput.h"
 #include "support/vytest.h"
 
@@ -89,12 +90,7 @@ protected:
     static void SetUpTestSuite()
     {
         w = new Windows;
-        FORM_CREATE fc;
-        fc.dwStyle = WS_POPUP | WS_VISIBLE;
-        fc.x = 20;
-        fc.y = 20;
-        fc.cx = 300;
-        fc.cy = 300;
+        FORM_CREATE fc = vytest::ShownDesc<FORM_CREATE>(20, 20, 300, 300);
         if (!w->form.Create(&fc))
             return;
         HWND hForm = w->form;
