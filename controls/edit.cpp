@@ -208,7 +208,7 @@ HWND CVyEdit::Create(void* desc)
     if (!pc)
         return NULL;
     if (pc->cy == 0)
-        pc->cy = vyctl::MeasureInParent(pc->hParent, NULL).cyFont + kEditPadY;
+        pc->cy = vyctl::MeasureInParent(pc->hParent, NULL).cyFont + vyctl::Scaled(pc->hParent, kEditPadY);
     return CVyWinControl::Create(desc);
 }
 
