@@ -566,13 +566,14 @@ int CVyListView::AppendBlankTop()
     return InsertItem(&lvi);
 }
 
+// The text goes in with the row: set afterwards it would cost a message and two change notices.
 int CVyListView::InsertItem(const wchar_t* text)
 {
-    int nItem = AppendBlank();
-    if (nItem < 0)
-        return -1;
-    SetItemText(nItem, 0, text);
-    return nItem;
+    LVITEMW lvi = LVITEMW();
+    lvi.mask = LVIF_TEXT;
+    lvi.iItem = INT_MAX;
+    lvi.pszText = const_cast<wchar_t*>(text);
+    return static_cast<int>(DefWndProc(LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&lvi)));
 }
 
 int CVyListView::SetItemText(int item, int column, const wchar_t* text)
@@ -634,24 +635,27 @@ LPARAM CVyListView::GetItemParam(int item)
     return GetItem(&lvi, item) ? lvi.lParam : 0;
 }
 
+// Set while filling, so straight to the control's procedure; the control refuses a row it lacks.
 int CVyListView::SetItemParam(int item, LPARAM data)
 {
+    if (item < 0)
+        return 0;
     LVITEMW lvi = LVITEMW();
     lvi.mask = LVIF_PARAM;
-    if (item < 0 || !GetItem(&lvi, item))
-        return 0;
+    lvi.iItem = item;
     lvi.lParam = data;
-    return SetItem(&lvi);
+    return static_cast<int>(DefWndProc(LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&lvi)));
 }
 
 int CVyListView::SetItemImage(int item, int image)
 {
+    if (item < 0)
+        return 0;
     LVITEMW lvi = LVITEMW();
     lvi.mask = LVIF_IMAGE;
-    if (item < 0 || !GetItem(&lvi, item))
-        return 0;
+    lvi.iItem = item;
     lvi.iImage = image;
-    return SetItem(&lvi);
+    return static_cast<int>(DefWndProc(LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&lvi)));
 }
 
 int CVyListView::GetItemIndex(LPARAM data)
