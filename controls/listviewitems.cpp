@@ -35,9 +35,10 @@ int SendHitTest(HWND hWnd, UINT msg, LVHITTESTINFO* pInfo)
 
 namespace vylistview {
 
-std::wstring ReadCellText(HWND hWnd, int item, int column)
+const wchar_t* ReadCellText(HWND hWnd, int item, int column, std::vector<wchar_t>& buf)
 {
-    std::vector<wchar_t> buf(kTextChars);
+    if (buf.size() < static_cast<size_t>(kTextChars))
+        buf.assign(kTextChars, L'\0');
     for (;;) {
         LVITEMW lvi = LVITEMW();
         lvi.iSubItem = column;
@@ -48,10 +49,18 @@ std::wstring ReadCellText(HWND hWnd, int item, int column)
                                    reinterpret_cast<LPARAM>(&lvi));
         if (n < 0)
             n = 0;
-        if (static_cast<size_t>(n) + 1 < buf.size())
-            return std::wstring(buf.data(), static_cast<size_t>(n));
+        if (static_cast<size_t>(n) + 1 < buf.size()) {
+            buf[static_cast<size_t>(n)] = L'\0';
+            return buf.data();
+        }
         buf.assign(buf.size() * 2, L'\0');
     }
+}
+
+std::wstring ReadCellText(HWND hWnd, int item, int column)
+{
+    std::vector<wchar_t> buf;
+    return ReadCellText(hWnd, item, column, buf);
 }
 
 }
@@ -279,14 +288,16 @@ int CVyListView::GetItemIndex(LPARAM data)
                                          reinterpret_cast<LPARAM>(&fi)));
 }
 
-// Compares whole texts, so a cell longer than GetItemText returns is still found.
+// Compares whole texts, so a cell longer than GetItemText returns is still found; one buffer serves
+// every row.
 int CVyListView::FindItem(const wchar_t* text, int column)
 {
     int nCount = GetItemCount();
     if (nCount <= 0 || !text)
         return -1;
+    std::vector<wchar_t> buf;
     for (int i = 0; i < nCount; ++i) {
-        if (::lstrcmpiW(vylistview::ReadCellText(m_hWnd, i, column).c_str(), text) == 0)
+        if (::lstrcmpiW(vylistview::ReadCellText(m_hWnd, i, column, buf), text) == 0)
             return i;
     }
     return -1;
