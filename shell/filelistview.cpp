@@ -5,6 +5,7 @@
 #include "internal/fileviewlink.h"
 #include "internal/shellhold.h"
 
+#include <limits.h>
 #include <wchar.h>
 
 using vyshell::NameKey;
@@ -254,7 +255,8 @@ int CVyFileListView::AddFile(ITEMIDLIST* rel, int refresh)
     record->pidlRel = m_idl.CopyItemID(rel);
     LVITEMW item = {};
     item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
-    item.iItem = -1;
+    // Past the end appends, without asking the row count first.
+    item.iItem = INT_MAX;
     item.iImage = -1;
     item.lParam = reinterpret_cast<LPARAM>(record.get());
     int row = InsertItem(&item);
