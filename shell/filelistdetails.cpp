@@ -1,6 +1,6 @@
 #include "filelistview.h"
 
-#include "filecommands.h"
+#include "internal/filecommands.h"
 #include "internal/filelistbook.h"
 
 #include <wchar.h>

@@ -1,6 +1,6 @@
 #include "filetreeview.h"
 
-#include "filecommands.h"
+#include "internal/filecommands.h"
 #include "internal/fileviewlink.h"
 #include "internal/shellhold.h"
 #include "internal/viewrecords.h"
