@@ -9,6 +9,8 @@
 namespace {
 
 const wchar_t kTableProp[] = L"vy_grid_accessible";
+// The 64-bit import library of the accessibility library resolves IID_IAccessible to a code thunk.
+const IID kIidAccessible = __uuidof(IAccessible);
 const int kCellsPerRow = kGridMaxCols + 1;
 const LONG kSelectFlags = SELFLAG_TAKEFOCUS | SELFLAG_TAKESELECTION;
 
@@ -343,7 +345,7 @@ public:
         if (!ppv)
             return E_POINTER;
         *ppv = nullptr;
-        if (riid != IID_IUnknown && riid != IID_IDispatch && riid != IID_IAccessible)
+        if (riid != IID_IUnknown && riid != IID_IDispatch && riid != kIidAccessible)
             return E_NOINTERFACE;
         *ppv = static_cast<IAccessible*>(this);
         AddRef();
@@ -814,12 +816,12 @@ LRESULT GridOnGetObject(HWND hWnd, WPARAM wParam, LPARAM lParam)
     GridAccessible* pTable = TableOf(hWnd);
     if (!pTable)
         return 0;
-    LRESULT lr = ::LresultFromObject(IID_IAccessible, wParam, pTable);
+    LRESULT lr = ::LresultFromObject(kIidAccessible, wParam, pTable);
     if (static_cast<HRESULT>(lr) != CO_E_NOTINITIALIZED)
         return lr;
     if (FAILED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
         return lr;
-    return ::LresultFromObject(IID_IAccessible, wParam, pTable);
+    return ::LresultFromObject(kIidAccessible, wParam, pTable);
 }
 
 void GridAccDetach(HWND hWnd)

@@ -18,6 +18,8 @@ namespace {
 using gridtest::CellMsg;
 using gridtest::SetCell;
 
+// The interface is named by __uuidof: the 64-bit import library resolves IID_IAccessible to a code
+// thunk. Cell ids are those the grid's table gives.
 const LONG kCellBase = 0x01000000;
 const LONG kCellsPerRow = 257;
 
@@ -63,7 +65,7 @@ private:
 IAccessible* TableOf(HWND hGrid)
 {
     IAccessible* pTable = nullptr;
-    ::AccessibleObjectFromWindow(hGrid, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+    ::AccessibleObjectFromWindow(hGrid, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
                                  reinterpret_cast<void**>(&pTable));
     return pTable;
 }
@@ -75,7 +77,7 @@ IAccessible* RowOf(IAccessible* pTable, int nRow)
     if (pTable->get_accChild(Child(nRow + 1), &pDisp) != S_OK || !pDisp)
         return nullptr;
     IAccessible* pRow = nullptr;
-    pDisp->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(&pRow));
+    pDisp->QueryInterface(__uuidof(IAccessible), reinterpret_cast<void**>(&pRow));
     pDisp->Release();
     return pRow;
 }
@@ -305,7 +307,7 @@ TEST_F(GridAccessibleTest, TheTableHoldsTheHeaderRowAndTheDataRowsAndEachRowItsC
         SCOPED_TRACE(r);
         ASSERT_EQ(rows[r].vt, VT_DISPATCH);
         Held<IAccessible> row;
-        rows[r].pdispVal->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(row.put()));
+        rows[r].pdispVal->QueryInterface(__uuidof(IAccessible), reinterpret_cast<void**>(row.put()));
         rows[r].pdispVal->Release();
         ASSERT_TRUE(row.get());
         EXPECT_EQ(RoleOf(row.get(), CHILDID_SELF), ROLE_SYSTEM_ROW);
@@ -452,7 +454,7 @@ TEST_F(GridAccessibleTest, LocationsAreTheCellsOnScreenAndHitTestsFindThem)
         ASSERT_EQ(table->accHitTest(x, y, &hit), S_OK);
         ASSERT_EQ(hit.vt, VT_DISPATCH);
         Held<IAccessible> hitRow;
-        hit.pdispVal->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(hitRow.put()));
+        hit.pdispVal->QueryInterface(__uuidof(IAccessible), reinterpret_cast<void**>(hitRow.put()));
         hit.pdispVal->Release();
         ASSERT_TRUE(hitRow.get());
         EXPECT_EQ(NameOf(hitRow.get(), CHILDID_SELF), std::to_wstring(k.nRow));
@@ -507,7 +509,7 @@ TEST_F(GridAccessibleTest, NavigationWalksRowsAndNeighbouringCells)
     ASSERT_EQ(table->accNavigate(NAVDIR_LASTCHILD, kSelf, &v), S_OK);
     ASSERT_EQ(v.vt, VT_DISPATCH);
     Held<IAccessible> last;
-    v.pdispVal->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(last.put()));
+    v.pdispVal->QueryInterface(__uuidof(IAccessible), reinterpret_cast<void**>(last.put()));
     v.pdispVal->Release();
     ASSERT_TRUE(last.get());
     EXPECT_EQ(NameOf(last.get(), CHILDID_SELF), L"3");
@@ -600,6 +602,27 @@ TEST_F(GridAccessibleTest, AClientHoldingTheObjectPastTheGridIsRefusedAndFreesIt
     EXPECT_EQ(table.Release(), 0u);
 }
 
+// The census in short: however often a grid is made, read and destroyed, each object goes with it.
+TEST_F(GridAccessibleTest, EveryObjectTakenOfAGridIsFreedOnceTheGridAndTheClientAreDone)
+{
+    const int kCycles = 20;
+    DWORD nGdi = vytest::GdiObjectCount();
+    for (int i = 0; i < kCycles; ++i) {
+        SCOPED_TRACE(i);
+        CVyDataGrid grid;
+        ASSERT_TRUE(gridtest::MakeGrid(grid, *s_pForm, 200, 100));
+        Held<IAccessible> table(TableOf(grid));
+        ASSERT_TRUE(table.get());
+        Held<IAccessible> row(RowOf(table.get(), 1));
+        ASSERT_TRUE(row.get());
+        EXPECT_EQ(NameOf(row.get(), 1), L"1");
+        ::DestroyWindow(grid);
+        EXPECT_EQ(table.Release(), 1u);     // the row still holds its table
+        EXPECT_EQ(row.Release(), 0u);
+    }
+    EXPECT_EQ(vytest::GdiObjectCount(), nGdi);
+}
+
 TEST_F(GridAccessibleTest, AHostDestroyingTheGridWhileACellIsSelectedLeavesTheObjectCutOff)
 {
     Held<IAccessible> table(TableOf(m_hGrid));
@@ -630,7 +653,7 @@ DWORD WINAPI AskGridOnThreadBus(void* pv)
     if (!gridtest::MakeGrid(grid, host, 200, 100))
         return 1;
     IAccessible* p = nullptr;
-    pAnswer->hr = ::AccessibleObjectFromWindow(grid, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+    pAnswer->hr = ::AccessibleObjectFromWindow(grid, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
                                                reinterpret_cast<void**>(&p));
     if (p)
         pAnswer->nRole = RoleOf(p, CHILDID_SELF);
