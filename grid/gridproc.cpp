@@ -174,7 +174,6 @@ LRESULT OnCreate(HWND hWnd, const CREATESTRUCTW* pcs)
 LRESULT OnDestroy(HWND hWnd, GRID_STATE* st)
 {
     GridForgetSize(hWnd);
-    GridAccDetach(hWnd);
     if (st->hFrameWnd == hWnd)
         st->hFrameWnd = nullptr;
     if (st->nWindows > 1) {
@@ -290,6 +289,9 @@ LRESULT CALLBACK GridWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == WM_CREATE)
         return OnCreate(hWnd, reinterpret_cast<const CREATESTRUCTW*>(lParam));
+    // Even a window whose id no longer finds its record lets its accessible object go.
+    if (msg == WM_NCDESTROY)
+        GridAccDetach(hWnd);
     GRID_STATE* st = FindRecord(WindowId(hWnd));
     if (!st)
         return ::DefWindowProcW(hWnd, msg, wParam, lParam);
