@@ -181,27 +181,46 @@ PaintedCols PlaceColumns(const GRID_STATE* st)
     return cols;
 }
 
-void PaintHeaderCell(HDC hdc, GRID_STATE* st, int nCol, const RECT& rc)
+const wchar_t* HeaderText(const GRID_STATE* st, int nCol, wchar_t* pszLetters)
 {
-    wchar_t szLetters[3];
-    const wchar_t* pszText = GridCellText(st, 0, nCol);
-    if (nCol >= 1 && st->bColLetters) {
-        ColumnLetters(nCol, szLetters);
-        pszText = szLetters;
-    }
-    DrawEtchedText(hdc, rc, pszText, kHeaderText);
+    if (nCol < 1 || !st->bColLetters)
+        return GridCellText(st, 0, nCol);
+    ColumnLetters(nCol, pszLetters);
+    return pszLetters;
 }
 
-// Right of a last column that does not reach the edge lies grey.
-void PaintHeaders(HDC hdc, GRID_STATE* st, const PaintedCols& cols)
+// Header cells of one width have the same etched face, so on the back buffer a face is copied from
+// the last one drawn where the widths agree, before any text is on them; the text goes inside the
+// edge. On the window a copy could pick up whatever covers it. Right of a last column that does
+// not reach the edge lies grey.
+void PaintHeaders(HDC hdc, GRID_STATE* st, const PaintedCols& cols, bool bBuffered)
 {
-    ::SelectObject(hdc, st->hHeaderFont);
-    ::SetTextColor(hdc, st->crHeaderText);
+    std::vector<RECT> texts;
+    RECT rcModel = {}, rcModelText = {};
+    bool bModel = false;
     for (const PaintedCol& col : cols) {
         if (!GridNextCol(st, col.nCol) && !st->bFillLast)
             FillGrey(hdc, col.right, st->cyTitle, st->cxClient, st->cyClient);
         RECT rc = { col.left, st->cyTitle, col.right, st->cyTitle + st->cyHeader };
-        PaintHeaderCell(hdc, st, col.nCol, rc);
+        RECT rcText = rc;
+        if (bModel && rc.right - rc.left == rcModel.right - rcModel.left) {
+            ::BitBlt(hdc, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, hdc, rcModel.left, rcModel.top,
+                     SRCCOPY);
+            rcText = rcModelText;
+            ::OffsetRect(&rcText, rc.left - rcModel.left, 0);
+        } else {
+            ::DrawEdge(hdc, &rcText, EDGE_ETCHED, kEdgeFlags);
+            rcModel = rc;
+            rcModelText = rcText;
+            bModel = bBuffered && rc.top >= 0 && rc.right <= st->cxClient && rc.bottom <= st->cyClient;
+        }
+        texts.push_back(rcText);
+    }
+    ::SelectObject(hdc, st->hHeaderFont);
+    ::SetTextColor(hdc, st->crHeaderText);
+    for (size_t i = 0; i < cols.size(); ++i) {
+        wchar_t szLetters[3];
+        DrawCellText(hdc, HeaderText(st, cols[i].nCol, szLetters), texts[i], kHeaderText);
     }
 }
 
@@ -308,7 +327,7 @@ void PaintAll(HWND hWnd, HDC hdc, GRID_STATE* st, RowPaint& paint, bool bBuffere
     ::SetDCPenColor(hdc, st->crGrid);
     PaintTitle(hdc, st);
     PaintedCols cols = PlaceColumns(st);
-    PaintHeaders(hdc, st, cols);
+    PaintHeaders(hdc, st, cols, bBuffered);
     int yEnd = st->cyTitle + st->cyHeader;
     if (st->nRows > 0 && !cols.empty()) {
         PaintBackgrounds(hdc, st, cols, bFocused, bBuffered);

@@ -325,6 +325,20 @@ struct CellImage {
     CellImage(const CellImage&) = delete;
     CellImage& operator=(const CellImage&) = delete;
 
+    // A column title: the text inside the etched edge.
+    void DrawHeader(HFONT hFont, const wchar_t* pszText)
+    {
+        RECT rc = { 0, 0, m_cx, m_cy };
+        ::DrawEdge(m_hdc, &rc, EDGE_ETCHED, BF_RECT | BF_MIDDLE | BF_ADJUST);
+        HGDIOBJ hOldFont = ::SelectObject(m_hdc, hFont);
+        ::SetBkMode(m_hdc, TRANSPARENT);
+        ::SetTextColor(m_hdc, RGB(0, 0, 0));
+        ::DrawTextExW(m_hdc, const_cast<wchar_t*>(pszText), -1, &rc, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX | DT_END_ELLIPSIS,
+                      nullptr);
+        ::SelectObject(m_hdc, hOldFont);
+        ::GdiFlush();
+    }
+
     void Draw(HFONT hFont, const wchar_t* pszText, UINT uFormat, COLORREF crBk, COLORREF crText, bool bRowTitle)
     {
         RECT rc = { 0, 0, m_cx, m_cy };
@@ -367,7 +381,7 @@ struct CellImage {
 // focus) gives its cells another colour than its row title.
 TEST_F(GridPaintTest, CellLinesLookAsThePlainTextLayoutDrawsThem)
 {
-    const int widths[] = { 50, 60, 45, 90, 70, 50 };
+    const int widths[] = { 50, 60, 45, 70, 70, 50 };
     struct Case {
         int nRow;
         int nCol;
@@ -425,6 +439,19 @@ TEST_F(GridPaintTest, CellLinesLookAsThePlainTextLayoutDrawsThem)
             compare(c.nRow, c.nCol, c.pszText, c.bNumber);
         for (int r = 1; r <= 4; ++r)
             compare(r, 0, std::to_wstring(r).c_str(), true);
+    }
+    Send(DGM_SETHEADERFONT, reinterpret_cast<WPARAM>(fonts[0]));
+    Pixels px(m_grid);
+    const wchar_t* letters[] = { L"", L" A", L" B", L" C", L" D", L" E" };
+    for (int c = 1; c <= 5; ++c) {
+        CellImage image(widths[c], kCy);
+        image.DrawHeader(fonts[0], letters[c]);
+        int nDiffer = 0;
+        for (int y = 1; y < kCy - 1; ++y) {
+            for (int x = 1; x < widths[c] - 1; ++x)
+                nDiffer += px.At(left(c) + x, y) != image.At(x, y);
+        }
+        EXPECT_EQ(nDiffer, 0) << "header of column " << c;
     }
     ::DestroyWindow(m_grid.m_hWnd);
     for (HFONT hFont : fonts)
