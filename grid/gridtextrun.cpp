@@ -12,6 +12,8 @@ const wchar_t kFirstUnmeasured = 0x7F;     // delete and the C1 controls take th
 const wchar_t kLastUnmeasured = 0x9F;
 const int kRepeats = 128;
 const int kKeptFonts = 4;
+const int kProbeMargin = 32;        // room for ink before the first and after the last character
+const int kProbeTallest = 64;       // taller fonts are not probed: their probe would be large
 const MAT2 kIdentity = { { 0, 1 }, { 0, 0 }, { 0, 0 }, { 0, 1 } };
 
 GRID_FONTWIDTHS g_Widths[kKeptFonts];
@@ -32,11 +34,12 @@ bool RepeatAgrees(HDC hdc, wchar_t ch, int nExtent, int* pcyLine)
 // Each line has a band of twice its height, so that ink above or below a line stays in its band.
 bool StepsAgree(HDC hdc, const std::vector<wchar_t>& text, const std::vector<int>& steps, int cyLine)
 {
+    if (cyLine <= 0 || cyLine > kProbeTallest)
+        return false;
     int cy = 2 * cyLine;
-    int cx = 0;
+    int cx = 2 * kProbeMargin;
     for (int n : steps)
         cx += n > 0 ? n : 0;
-    cx += 64;
     BITMAPINFO bi = {};
     bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
     bi.bmiHeader.biWidth = cx;
@@ -57,8 +60,8 @@ bool StepsAgree(HDC hdc, const std::vector<wchar_t>& text, const std::vector<int
     ::FillRect(hdcProbe, &rc, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
     ::SetBkMode(hdcProbe, TRANSPARENT);
     UINT nChars = static_cast<UINT>(text.size());
-    ::ExtTextOutW(hdcProbe, 32, cyLine / 2, 0, nullptr, text.data(), nChars, nullptr);
-    ::ExtTextOutW(hdcProbe, 32, cy + cyLine / 2, 0, nullptr, text.data(), nChars, steps.data());
+    ::ExtTextOutW(hdcProbe, kProbeMargin, cyLine / 2, 0, nullptr, text.data(), nChars, nullptr);
+    ::ExtTextOutW(hdcProbe, kProbeMargin, cy + cyLine / 2, 0, nullptr, text.data(), nChars, steps.data());
     ::GdiFlush();
     const DWORD* pRows = static_cast<const DWORD*>(pBits);
     size_t nRow = static_cast<size_t>(cx) * static_cast<size_t>(cy);
