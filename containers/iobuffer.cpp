@@ -1,6 +1,7 @@
 #include "iobuffer.h"
 
 #include "lockedfield.h"
+#include "../threads/scopedlock.h"
 
 CVyIOBuffer::CVyIOBuffer()
     : m_pProducer(NULL),
@@ -49,12 +50,13 @@ void CVyIOBuffer::Clear()
 {
     // Releasing a mutex the calling thread does not own fails and changes nothing.
     Unlock();
-    Lock();
-    SetSolidSize(0);
-    m_LineBuf1.Zero();
-    m_LineBuf2.Zero();
-    Zero();
-    Unlock();
+    {
+        vysync::ScopedLock queue(m_Lock);
+        SetSolidSize(0);
+        m_LineBuf1.Zero();
+        m_LineBuf2.Zero();
+        Zero();
+    }
     SetMeOver(FALSE);
     SetProducerOver(FALSE);
     m_ProducerOverLock.Unlock();
