@@ -264,3 +264,33 @@ TEST(CVyWndIndex, TenThousandWindowsBoundAndUnboundInMixedOrderAgreeWithTheMap)
 }
 
 }
+
+// A host walking the map while windows are bound and unbound keeps its place; only the record under
+// its cursor moves it on, as the list's Remove does.
+TEST(CVyWndIndex, BindingAndUnbindingLeaveAWalkOfTheMapWhereItStood)
+{
+    HWND hFirst = PlainWindow();
+    HWND hSecond = PlainWindow();
+    HWND hThird = PlainWindow();
+    HWND hSpare = PlainWindow();
+    CVyWnd first, second, third;
+    ASSERT_EQ(1, first.Attach(hFirst));
+    ASSERT_EQ(1, second.Attach(hSecond));
+    LINKLIST_NODE* pSecond = CVyWnd::m_OHMap.m_pTail;
+    CVyWnd::m_OHMap.m_pCursor = pSecond;
+
+    EXPECT_EQ(0, first.Attach(hSpare)) << "a bound object took a second window";
+    EXPECT_EQ(pSecond, CVyWnd::m_OHMap.m_pCursor) << "finding a record moved the walk";
+    EXPECT_EQ(1, third.Attach(hThird));
+    EXPECT_EQ(pSecond, CVyWnd::m_OHMap.m_pCursor) << "binding moved the walk";
+    EXPECT_EQ(hFirst, first.Detach());
+    EXPECT_EQ(pSecond, CVyWnd::m_OHMap.m_pCursor) << "unbinding another record moved the walk";
+    LINKLIST_NODE* pAfterSecond = pSecond->pNext;
+    EXPECT_EQ(hSecond, second.Detach());
+    EXPECT_EQ(pAfterSecond, CVyWnd::m_OHMap.m_pCursor);
+
+    EXPECT_EQ(hThird, third.Detach());
+    EXPECT_EQ(nullptr, CVyWnd::FromHandle(hSpare));
+    for (HWND hWnd : {hFirst, hSecond, hThird, hSpare})
+        ::DestroyWindow(hWnd);
+}
