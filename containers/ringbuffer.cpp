@@ -257,7 +257,8 @@ void CVyRingBuffer::SetFillParam(LONG lFillParam)
 
 void CVyRingBuffer::TellProducerNeedData()
 {
-    if (vyatomic::Load(m_lHungry) || vyatomic::Load(m_bProducerOver) || GetSolidSize() >= m_lCapacity || IsProducerOver())
+    if (vyatomic::Load(m_lHungry) || vyatomic::Load(m_bProducerOver) || GetSolidSize() >= m_lCapacity ||
+        IsProducerOver())
         return;
     // The fill thread re-reads the flag after it announced its sleep, so one of the two sees the other.
     if (::InterlockedExchange(&m_lHungry, 1) == 0 && vyatomic::Load(m_lAsleep))

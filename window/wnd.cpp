@@ -486,9 +486,8 @@ ULONG_PTR CVyWnd::SetClassBrush(HBRUSH hBrush)
 void* CVyWnd::LoadImageW(UINT nId, UINT nType, int cx, int cy, UINT fuLoad)
 {
     fuLoad &= ~static_cast<UINT>(LR_LOADFROMFILE);
-    return vymodule::FindInModules([&](HINSTANCE hInst) {
-        return ::LoadImageW(hInst, MAKEINTRESOURCEW(LOWORD(nId)), nType, cx, cy, fuLoad);
-    });
+    return vymodule::FindInModules(
+        [&](HINSTANCE hInst) { return ::LoadImageW(hInst, MAKEINTRESOURCEW(LOWORD(nId)), nType, cx, cy, fuLoad); });
 }
 
 HICON CVyWnd::LoadIconW(UINT nId, int cx, int cy, UINT fuLoad)
@@ -522,9 +521,8 @@ HICON CVyWnd::SetCursor(const wchar_t* pszSystemCursor)
 
 HICON CVyWnd::SetCursor(unsigned short nCursorId)
 {
-    HCURSOR hCursor = vymodule::FindInModules([&](HINSTANCE hInst) {
-        return ::LoadCursorW(hInst, MAKEINTRESOURCEW(nCursorId));
-    });
+    HCURSOR hCursor =
+        vymodule::FindInModules([&](HINSTANCE hInst) { return ::LoadCursorW(hInst, MAKEINTRESOURCEW(nCursorId)); });
     if (hCursor)
         ::SetCursor(hCursor);
     return hCursor;
