@@ -3,6 +3,18 @@
 #include "lockedfield.h"
 #include "../threads/scopedlock.h"
 
+namespace {
+
+// The levels Clear releases, for an urgent fill that clears nothing: one of the queue's lock and one
+// of the producer-over lock, where the calling thread holds them.
+void ReleaseCallersLevels(CVyIOBuffer& io)
+{
+    io.Unlock();
+    io.m_ProducerOverLock.Unlock();
+}
+
+}
+
 CVyIOBuffer::CVyIOBuffer()
     : m_pProducer(NULL),
       m_bProducerOver(FALSE),
@@ -104,8 +116,11 @@ void CVyIOBuffer::SetProducerOver(BOOL bOver)
 
 int CVyIOBuffer::UrgentFill(BOOL)
 {
-    if (IsProducerOver())
+    // Held on, the caller's level would shut every other thread out of the queue for good.
+    if (IsProducerOver()) {
+        ReleaseCallersLevels(*this);
         return 1;
+    }
     Clear();
     m_DataTrans.lFillParam = m_lFillParam;
     if (m_pProducer != NULL)

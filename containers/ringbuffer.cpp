@@ -295,10 +295,12 @@ void CVyRingBuffer::SetMeOver(BOOL bOver)
 
 int CVyRingBuffer::UrgentFill(BOOL bWaitForThread)
 {
+    // The caller's levels go first, as in Clear, also when nothing is refilled: the return below
+    // would otherwise leave a ring lock held that the fill thread and the consumer wait for.
+    ReleaseHeldLevels();
     // After CleanUp there is nothing to fill and no thread to restart.
     if (IsProducerOver() || !m_RingLock.IsOpen())
         return IsProducerOver();
-    ReleaseHeldLevels();
     // The fill thread cannot end itself and wait for that; it only pauses while the refill runs.
     BOOL bRestart = !bWaitForThread && !m_FillThread.IsMe();
     if (bRestart) {

@@ -26,7 +26,8 @@ public:
 
     // Storage: Create returns the ring (null for a size below 1); CleanUp ends the fill thread and
     // releases everything, after which the ring reads and writes nothing; Clear (and so Create)
-    // waits for a fill in progress
+    // waits for a fill in progress, and first releases one level of each of the ring's locks the
+    // calling thread holds
     BYTE* Create(LONG lSize);
     void Free();
     void CleanUp();
@@ -68,7 +69,8 @@ public:
     // Empties the ring and has the producer refill it on the calling thread; returns the
     // producer-over flag. A non-zero argument first waits until the fill thread has made a pass
     // since the last Clear, that is until something calls TellProducerNeedData: never call it so
-    // from the thread that would make that call. Zero restarts the fill thread instead.
+    // from the thread that would make that call. Zero restarts the fill thread instead. The
+    // caller's held levels go as in Clear, also when the producer is over and nothing is refilled.
     int UrgentFill(BOOL bWaitForThread);
 
     // The fill loop, run on the fill thread; returns the thread's exit code
