@@ -26,8 +26,8 @@ public:
 
     // Storage: Create returns the ring (null for a size below 1); CleanUp ends the fill thread and
     // releases everything, after which the ring reads and writes nothing; Clear (and so Create)
-    // waits for a fill in progress, and first releases one level of each of the ring's locks the
-    // calling thread holds
+    // waits for a fill in progress, and first releases one level of each lock but the consumer-over
+    // lock that the calling thread holds
     BYTE* Create(LONG lSize);
     void Free();
     void CleanUp();
