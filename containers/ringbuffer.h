@@ -80,19 +80,19 @@ public:
     // Shared state. Each field says who writes it and under which lock; "host" is whichever thread
     // the host calls from, "controlling" the one that calls Create, Free, Clear or UrgentFill. A
     // field read without its lock is a word read through an atomic load.
-    BYTE* m_pBuffer;          // the ring, null until Create; controlling, ring lock at rest
-    LONG m_lCapacity;         // bytes in m_pBuffer; controlling, ring lock at rest
-    CVyLineBuffer m_LineBuf1; // scratch for the host, sized and zeroed with the ring (ring lock)
-    CVyLineBuffer m_LineBuf2; // scratch for the host, sized and zeroed with the ring (ring lock)
-    CVyLineBuffer m_LineBuf3; // scratch the host creates itself; host only
+    BYTE* m_pBuffer;           // the ring, null until Create; controlling, ring lock at rest
+    LONG m_lCapacity;          // bytes in m_pBuffer; controlling, ring lock at rest
+    CVyLineBuffer m_LineBuf1;  // scratch for the host, sized and zeroed with the ring (ring lock)
+    CVyLineBuffer m_LineBuf2;  // scratch for the host, sized and zeroed with the ring (ring lock)
+    CVyLineBuffer m_LineBuf3;  // scratch the host creates itself; host only
     CVyLineBuffer m_LineBuf4;
     CVyLineBuffer m_LineBuf5;
-    LONG m_lSolidSize;             // bytes written and not yet read; writer, reader, controlling: size lock
-    LONG m_lWritePos;              // next byte to write; writer (holding the ring lock), host: write lock
-    LONG m_lReadPos;               // next byte to read; reader (holding the ring lock), host: read lock
-    CVyObject* m_pProducer;        // borrowed; null: fills do nothing; host, fill lock
-    volatile BOOL m_bProducerOver; // producer (the fill lock also held to set it), controlling: producer-over lock
-    volatile BOOL m_bConsumerOver; // consumer, controlling: consumer-over lock
+    LONG m_lSolidSize;              // bytes written and not yet read; writer, reader, controlling: size lock
+    LONG m_lWritePos;               // next byte to write; writer (holding the ring lock), host: write lock
+    LONG m_lReadPos;                // next byte to read; reader (holding the ring lock), host: read lock
+    CVyObject* m_pProducer;         // borrowed; null: fills do nothing; host, fill lock
+    volatile BOOL m_bProducerOver;  // producer (the fill lock also held to set it), controlling: producer-over lock
+    volatile BOOL m_bConsumerOver;  // consumer, controlling: consumer-over lock
     // Locks. Order: fill lock, ring lock, then one of the write, read and size locks (never two of
     // those); the producer-over lock alone or after the fill lock; the consumer-over lock alone.
     // All are recursive, which lets the producer call SetProducerOver inside its fill. A write and
@@ -100,19 +100,19 @@ public:
     CVyLocalMutex m_WriteLock;
     CVyLocalMutex m_ReadLock;
     CVyLocalMutex m_SizeLock;
-    CVyEvent m_evHungry;    // manual reset: wakes the fill thread; consumer sets, fill thread resets
-    CVyEvent m_evFillDone;  // manual reset: set once a pass has ended since the last Clear (fill thread)
-    CVyThread m_FillThread; // controlling thread starts and stops it
+    CVyEvent m_evHungry;     // manual reset: wakes the fill thread; consumer sets, fill thread resets
+    CVyEvent m_evFillDone;   // manual reset: set once a pass has ended since the last Clear (fill thread)
+    CVyThread m_FillThread;  // controlling thread starts and stops it
     CVyLocalMutex m_ConsumerOverLock;
     CVyLocalMutex m_ProducerOverLock;
     CVyLocalMutex m_FillLock;           // held while the producer fills
     CVyLocalMutex m_RingLock;
-    LONG m_lFillParam;                 // copied into m_DataTrans before every fill request; host, fill lock
-    RINGBUFFER_DATA_TRANS m_DataTrans; // the filling thread, fill lock
-    volatile BOOL m_bReadPriority;     // host, no lock; both sides read it before taking the ring lock
-    volatile BOOL m_bUrgent;           // an urgent fill is under way: the fill thread pauses; controlling, no lock
-    volatile BOOL m_bClearEvenBytes;   // Inflow zeroes every second byte of each run it copies; host, no lock
-    CVyEvent m_evResume;               // auto reset: ends the fill thread's pause; controlling sets it
+    LONG m_lFillParam;                  // copied into m_DataTrans before every fill request; host, fill lock
+    RINGBUFFER_DATA_TRANS m_DataTrans;  // the filling thread, fill lock
+    volatile BOOL m_bReadPriority;      // host, no lock; both sides read it before taking the ring lock
+    volatile BOOL m_bUrgent;            // an urgent fill is under way: the fill thread pauses; controlling, no lock
+    volatile BOOL m_bClearEvenBytes;    // Inflow zeroes every second byte of each run it copies; host, no lock
+    CVyEvent m_evResume;                // auto reset: ends the fill thread's pause; controlling sets it
     // Shadows that spare the kernel, no lock: a request is pending (consumer raises, fill thread
     // and Clear lower); the fill thread sleeps on the hungry event, only then does a request set it
     // (fill thread only); the fill-done event is set (fill thread raises, Clear lowers under the
