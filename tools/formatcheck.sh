@@ -2,15 +2,18 @@
 # Checks the lines a change touches against .clang-format: those of the last commit (against its parent)
 # and those not yet committed, in C++ sources and headers. Exits non-zero and prints the difference when
 # clang-format would change one. A clone without the parent commit (a shallow one) checks the uncommitted
-# lines alone.
+# lines alone, and so does a merge commit.
 set -eu
 cd "$(dirname "$0")/.."
 FORMAT=clang-format-14
 command -v "$FORMAT" >/dev/null || { echo "formatcheck: $FORMAT missing (tools/setup.sh installs it)" >&2; exit 2; }
 git rev-parse --git-dir >/dev/null 2>&1 || { echo "formatcheck: not a git work tree, nothing to check"; exit 0; }
 
+# A merge commit brings in the lines of a whole branch, checked where they were written: only the
+# uncommitted lines count then, as they do in a clone without the parent.
 base=HEAD
-if git rev-parse --verify --quiet HEAD~1 >/dev/null; then
+parents=$(git rev-list --parents -n 1 HEAD | wc -w)
+if [ "$parents" -eq 2 ] && git rev-parse --verify --quiet HEAD~1 >/dev/null; then
   base=HEAD~1
 fi
 files=$(git diff --name-only --diff-filter=ACMR "$base" -- '*.cpp' '*.h')
