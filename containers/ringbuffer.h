@@ -85,8 +85,8 @@ public:
     CVyLineBuffer m_LineBuf1;  // scratch for the host, sized and zeroed with the ring (ring lock)
     CVyLineBuffer m_LineBuf2;  // scratch for the host, sized and zeroed with the ring (ring lock)
     CVyLineBuffer m_LineBuf3;  // scratch the host creates itself; host only
-    CVyLineBuffer m_LineBuf4;
-    CVyLineBuffer m_LineBuf5;
+    CVyLineBuffer m_LineBuf4;  // scratch the host creates itself; host only
+    CVyLineBuffer m_LineBuf5;  // scratch the host creates itself; host only
     LONG m_lSolidSize;              // bytes written and not yet read; writer, reader, controlling: size lock
     LONG m_lWritePos;               // next byte to write; writer (holding the ring lock), host: write lock
     LONG m_lReadPos;                // next byte to read; reader (holding the ring lock), host: read lock
