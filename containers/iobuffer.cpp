@@ -1,7 +1,7 @@
 #include "iobuffer.h"
 
 #include "lockedfield.h"
-#include "../threads/scopedlock.h"
+#include "../threads/internal/scopedlock.h"
 
 namespace {
 

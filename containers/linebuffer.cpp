@@ -1,6 +1,6 @@
 #include "linebuffer.h"
 
-#include "../threads/scopedlock.h"
+#include "../threads/internal/scopedlock.h"
 
 #include <string.h>
 

@@ -4,7 +4,7 @@
 #define VYCLASS_CONTAINERS_LOCKEDFIELD_H
 
 #include "../threads/localmutex.h"
-#include "../threads/scopedlock.h"
+#include "../threads/internal/scopedlock.h"
 
 #include <type_traits>
 

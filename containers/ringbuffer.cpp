@@ -1,8 +1,8 @@
 #include "ringbuffer.h"
 
 #include "lockedfield.h"
-#include "../threads/atomicword.h"
-#include "../threads/scopedlock.h"
+#include "../threads/internal/atomicword.h"
+#include "../threads/internal/scopedlock.h"
 #include "../threads/threadmark.h"
 
 #include <string.h>

@@ -5,7 +5,7 @@
 #ifndef VYCLASS_CORE_VYSTROPS_H
 #define VYCLASS_CORE_VYSTROPS_H
 
-#include "modulewalk.h"
+#include "internal/modulewalk.h"
 #include "vydefs.h"
 
 #include <malloc.h>

@@ -1,6 +1,6 @@
 #include "imagelist.h"
 
-#include "../core/modulewalk.h"
+#include "../core/internal/modulewalk.h"
 #include "../system/report.h"
 
 #include <shellapi.h>

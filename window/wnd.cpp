@@ -1,6 +1,6 @@
 #include "wnd.h"
 
-#include "../core/modulewalk.h"
+#include "../core/internal/modulewalk.h"
 #include "../system/lang.h"
 #include "../system/report.h"
 #include "dpi.h"

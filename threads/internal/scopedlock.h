@@ -1,9 +1,9 @@
 // Internal: a lock taken for one scope and released when the scope ends, on every path out of it.
 // Only the library's own sources include this header.
-#ifndef VYCLASS_THREADS_SCOPEDLOCK_H
-#define VYCLASS_THREADS_SCOPEDLOCK_H
+#ifndef VYCLASS_THREADS_INTERNAL_SCOPEDLOCK_H
+#define VYCLASS_THREADS_INTERNAL_SCOPEDLOCK_H
 
-#include "sync.h"
+#include "../sync.h"
 
 namespace vysync {
 

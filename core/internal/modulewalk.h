@@ -1,9 +1,9 @@
 // Internal: the one walk of the module registry that every resource lookup makes. Only the
 // library's own sources include this header.
-#ifndef VYCLASS_CORE_MODULEWALK_H
-#define VYCLASS_CORE_MODULEWALK_H
+#ifndef VYCLASS_CORE_INTERNAL_MODULEWALK_H
+#define VYCLASS_CORE_INTERNAL_MODULEWALK_H
 
-#include "module.h"
+#include "../module.h"
 
 namespace vymodule {
 

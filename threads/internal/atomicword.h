@@ -1,7 +1,7 @@
 // Internal: loads and stores of a shared word that other threads write without a lock. Only the
 // library's own sources include this header.
-#ifndef VYCLASS_THREADS_ATOMICWORD_H
-#define VYCLASS_THREADS_ATOMICWORD_H
+#ifndef VYCLASS_THREADS_INTERNAL_ATOMICWORD_H
+#define VYCLASS_THREADS_INTERNAL_ATOMICWORD_H
 
 #include <type_traits>
 
