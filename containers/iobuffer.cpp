@@ -1,6 +1,19 @@
 #include "iobuffer.h"
 
 #include "lockedfield.h"
+#include "../threads/internal/scopedlock.h"
+
+namespace {
+
+// The levels Clear releases, for an urgent fill that clears nothing: one of the queue's lock and one
+// of the producer-over lock, where the calling thread holds them.
+void ReleaseCallersLevels(CVyIOBuffer& io)
+{
+    io.Unlock();
+    io.m_ProducerOverLock.Unlock();
+}
+
+}
 
 CVyIOBuffer::CVyIOBuffer()
     : m_pProducer(NULL),
@@ -49,12 +62,13 @@ void CVyIOBuffer::Clear()
 {
     // Releasing a mutex the calling thread does not own fails and changes nothing.
     Unlock();
-    Lock();
-    SetSolidSize(0);
-    m_LineBuf1.Zero();
-    m_LineBuf2.Zero();
-    Zero();
-    Unlock();
+    {
+        vysync::ScopedLock queue(m_Lock);
+        SetSolidSize(0);
+        m_LineBuf1.Zero();
+        m_LineBuf2.Zero();
+        Zero();
+    }
     SetMeOver(FALSE);
     SetProducerOver(FALSE);
     m_ProducerOverLock.Unlock();
@@ -102,8 +116,11 @@ void CVyIOBuffer::SetProducerOver(BOOL bOver)
 
 int CVyIOBuffer::UrgentFill(BOOL)
 {
-    if (IsProducerOver())
+    // Held on, the caller's level would shut every other thread out of the queue for good.
+    if (IsProducerOver()) {
+        ReleaseCallersLevels(*this);
         return 1;
+    }
     Clear();
     m_DataTrans.lFillParam = m_lFillParam;
     if (m_pProducer != NULL)

@@ -28,7 +28,8 @@ public:
     LONG GetOutLineBufSize();
     void SetReadPriority(BOOL bReadPriority);
 
-    // Producer side: UrgentFill returns the producer-over flag; its argument has no effect
+    // Producer side: UrgentFill returns the producer-over flag; its argument has no effect; it
+    // releases the levels Clear releases, also when the producer is over and nothing is cleared
     void SetProducer(CVyObject* pProducer);
     void SetFillParam(LONG lFillParam);
     int IsProducerOver();

@@ -1,5 +1,7 @@
 #include "linebuffer.h"
 
+#include "../threads/internal/scopedlock.h"
+
 #include <string.h>
 
 namespace {
@@ -93,19 +95,17 @@ CVyFifoLineBuffer::~CVyFifoLineBuffer()
 BYTE* CVyFifoLineBuffer::Create(LONG lSize)
 {
     // Without the reset a new, smaller block would count bytes it does not have.
-    Lock();
+    vysync::ScopedLock guard(m_Lock);
     BYTE* pBuffer = CVyLineBuffer::Create(lSize);
     m_lSolidSize = 0;
-    Unlock();
     return pBuffer;
 }
 
 void CVyFifoLineBuffer::Delete()
 {
-    Lock();
+    vysync::ScopedLock guard(m_Lock);
     CVyLineBuffer::Delete();
     m_lSolidSize = 0;
-    Unlock();
 }
 
 int CVyFifoLineBuffer::Lock(DWORD dwTimeout)
@@ -120,16 +120,14 @@ int CVyFifoLineBuffer::Unlock()
 
 LONG CVyFifoLineBuffer::GetSolidSize()
 {
-    if (!Lock())
-        return m_lSolidSize;
-    LONG lSolidSize = m_lSolidSize;
-    Unlock();
-    return lSolidSize;
+    vysync::ScopedLock guard(m_Lock);
+    return m_lSolidSize;
 }
 
 void CVyFifoLineBuffer::SetSolidSize(LONG lSolidSize)
 {
-    if (!Lock())
+    vysync::ScopedLock guard(m_Lock);
+    if (!guard.Held())
         return;
     if (lSolidSize < 0)
         lSolidSize = 0;
@@ -137,34 +135,37 @@ void CVyFifoLineBuffer::SetSolidSize(LONG lSolidSize)
     m_lSolidSize = lSolidSize;
     if (m_pBuffer != NULL)
         memset(m_pBuffer + lSolidSize, 0, m_lSize - lSolidSize);
-    Unlock();
 }
 
 LONG CVyFifoLineBuffer::GetHollowSize()
 {
-    if (!Lock())
+    vysync::ScopedLock guard(m_Lock);
+    if (!guard.Held())
         return 0;
-    LONG lHollow = GetSize() - Queued(*this);
-    Unlock();
-    return lHollow;
+    return GetSize() - Queued(*this);
 }
 
 LONG CVyFifoLineBuffer::Write(const void* pData, LONG lCount)
 {
-    if (lCount < 1 || pData == NULL || !Lock())
+    if (lCount < 1 || pData == NULL)
+        return 0;
+    vysync::ScopedLock guard(m_Lock);
+    if (!guard.Held())
         return 0;
     LONG lSolid = Queued(*this);
     LONG lWritten = Smaller(lCount, GetSize() - lSolid);
     if (lWritten > 0)
         memcpy(m_pBuffer + lSolid, pData, lWritten);
     m_lSolidSize = lSolid + lWritten;
-    Unlock();
     return lWritten;
 }
 
 LONG CVyFifoLineBuffer::Read(void* pDestination, LONG lCount)
 {
-    if (lCount < 1 || pDestination == NULL || !Lock())
+    if (lCount < 1 || pDestination == NULL)
+        return 0;
+    vysync::ScopedLock guard(m_Lock);
+    if (!guard.Held())
         return 0;
     LONG lSolid = Queued(*this);
     LONG lRead = Smaller(lCount, lSolid);
@@ -175,6 +176,5 @@ LONG CVyFifoLineBuffer::Read(void* pDestination, LONG lCount)
         memset(m_pBuffer + lRest, 0, lRead);
         m_lSolidSize = lRest;
     }
-    Unlock();
     return lRead;
 }

@@ -4,6 +4,7 @@
 #define VYCLASS_CONTAINERS_LOCKEDFIELD_H
 
 #include "../threads/localmutex.h"
+#include "../threads/internal/scopedlock.h"
 
 #include <type_traits>
 
@@ -11,18 +12,15 @@ namespace vylocked {
 
 template <class T> T Read(CVyLocalMutex& lock, const volatile T& field)
 {
-    lock.Lock();
-    T value = field;
-    lock.Unlock();
-    return value;
+    vysync::ScopedLock guard(lock);
+    return field;
 }
 
 // The value's type follows the field's, so a literal needs no cast.
 template <class T> void Write(CVyLocalMutex& lock, volatile T& field, typename std::remove_cv<T>::type value)
 {
-    lock.Lock();
+    vysync::ScopedLock guard(lock);
     field = value;
-    lock.Unlock();
 }
 
 }

@@ -1,6 +1,8 @@
 #include "ringbuffer.h"
 
 #include "lockedfield.h"
+#include "../threads/internal/atomicword.h"
+#include "../threads/internal/scopedlock.h"
 #include "../threads/threadmark.h"
 
 #include <string.h>
@@ -80,20 +82,21 @@ CVyRingBuffer::~CVyRingBuffer()
 
 BYTE* CVyRingBuffer::Create(LONG lSize)
 {
-    Lock();
-    delete[] m_pBuffer;
-    m_pBuffer = lSize > 0 ? new BYTE[lSize] : NULL;
-    m_lCapacity = lSize > 0 ? lSize : 0;
-    m_LineBuf1.Create(lSize);
-    m_LineBuf2.Create(lSize);
-    Unlock();
+    {
+        vysync::ScopedLock ring(*this);
+        delete[] m_pBuffer;
+        m_pBuffer = lSize > 0 ? new BYTE[lSize] : NULL;
+        m_lCapacity = lSize > 0 ? lSize : 0;
+        m_LineBuf1.Create(lSize);
+        m_LineBuf2.Create(lSize);
+    }
     Clear();
     return m_pBuffer;
 }
 
 void CVyRingBuffer::Free()
 {
-    Lock();
+    vysync::ScopedLock ring(*this);
     delete[] m_pBuffer;
     m_pBuffer = NULL;
     m_lCapacity = 0;
@@ -106,7 +109,6 @@ void CVyRingBuffer::Free()
     m_LineBuf3.Delete();
     m_LineBuf4.Delete();
     m_LineBuf5.Delete();
-    Unlock();
 }
 
 void CVyRingBuffer::CleanUp()
@@ -131,11 +133,9 @@ void CVyRingBuffer::Clear()
     ReleaseHeldLevels();
     // A fill in progress ends first, or it would write into the emptied ring and could end the
     // stream that starts after the Clear.
-    m_FillLock.Lock();
-    Lock();
+    vysync::ScopedLock fill(m_FillLock);
+    vysync::ScopedLock ring(*this);
     Reset();
-    Unlock();
-    m_FillLock.Unlock();
 }
 
 // Inflow and Outflow decide under the ring lock and copy after releasing it, so a write and a
@@ -146,10 +146,10 @@ void CVyRingBuffer::Clear()
 // value read a moment early errs on the safe side.
 int CVyRingBuffer::Inflow(const void* pData, LONG lCount)
 {
-    if (lCount < 1 || pData == NULL || !TakeSide(m_lWriting, m_bReadPriority ? 0 : INFINITE))
+    if (lCount < 1 || pData == NULL || !TakeSide(m_lWriting, vyatomic::Load(m_bReadPriority) ? 0 : INFINITE))
         return 0;
     LONG lCapacity = m_pBuffer != NULL ? m_lCapacity : 0;
-    LONG lCopied = Smaller(lCount, lCapacity - InRange(m_lSolidSize, lCapacity));
+    LONG lCopied = Smaller(lCount, lCapacity - InRange(vyatomic::Load(m_lSolidSize), lCapacity));
     LONG lWrite = lCopied > 0 ? Advance(m_WriteLock, m_lWritePos, lCopied, lCapacity) : 0;
     m_RingLock.Unlock();
     if (lCopied > 0) {
@@ -162,10 +162,10 @@ int CVyRingBuffer::Inflow(const void* pData, LONG lCount)
 
 int CVyRingBuffer::Outflow(void* pDestination, LONG lCount)
 {
-    if (lCount < 1 || pDestination == NULL || !TakeSide(m_lReading, m_bReadPriority ? INFINITE : 0))
+    if (lCount < 1 || pDestination == NULL || !TakeSide(m_lReading, vyatomic::Load(m_bReadPriority) ? INFINITE : 0))
         return 0;
     LONG lCapacity = m_pBuffer != NULL ? m_lCapacity : 0;
-    LONG lCopied = Smaller(lCount, InRange(m_lSolidSize, lCapacity));
+    LONG lCopied = Smaller(lCount, InRange(vyatomic::Load(m_lSolidSize), lCapacity));
     LONG lRead = lCopied > 0 ? Advance(m_ReadLock, m_lReadPos, lCopied, lCapacity) : 0;
     m_RingLock.Unlock();
     if (lCopied > 0) {
@@ -239,30 +239,29 @@ int CVyRingBuffer::Unlock()
 
 void CVyRingBuffer::SetReadPriority(BOOL bReadPriority)
 {
-    m_bReadPriority = bReadPriority;
+    vyatomic::Store(m_bReadPriority, bReadPriority);
 }
 
 void CVyRingBuffer::SetProducer(CVyObject* pProducer)
 {
-    m_FillLock.Lock();
+    vysync::ScopedLock fill(m_FillLock);
     m_pProducer = pProducer;
-    m_FillLock.Unlock();
 }
 
 void CVyRingBuffer::SetFillParam(LONG lFillParam)
 {
     // A fill in progress keeps the value it was asked with.
-    m_FillLock.Lock();
+    vysync::ScopedLock fill(m_FillLock);
     m_lFillParam = lFillParam;
-    m_FillLock.Unlock();
 }
 
 void CVyRingBuffer::TellProducerNeedData()
 {
-    if (m_lHungry || m_bProducerOver || GetSolidSize() >= m_lCapacity || IsProducerOver())
+    if (vyatomic::Load(m_lHungry) || vyatomic::Load(m_bProducerOver) || GetSolidSize() >= m_lCapacity ||
+        IsProducerOver())
         return;
     // The fill thread re-reads the flag after it announced its sleep, so one of the two sees the other.
-    if (::InterlockedExchange(&m_lHungry, 1) == 0 && m_lAsleep)
+    if (::InterlockedExchange(&m_lHungry, 1) == 0 && vyatomic::Load(m_lAsleep))
         m_evHungry.Set();
 }
 
@@ -274,10 +273,12 @@ int CVyRingBuffer::IsProducerOver()
 void CVyRingBuffer::SetProducerOver(BOOL bOver)
 {
     // Taking the fill lock waits for a fill on another thread; inside the fill it is recursive.
-    BOOL bFillLocked = bOver ? m_FillLock.Lock() : FALSE;
-    vylocked::Write(m_ProducerOverLock, m_bProducerOver, bOver);
-    if (bFillLocked)
-        m_FillLock.Unlock();
+    if (!bOver) {
+        vylocked::Write(m_ProducerOverLock, m_bProducerOver, FALSE);
+        return;
+    }
+    vysync::ScopedLock fill(m_FillLock);
+    vylocked::Write(m_ProducerOverLock, m_bProducerOver, TRUE);
 }
 
 int CVyRingBuffer::IsMeOver()
@@ -294,10 +295,12 @@ void CVyRingBuffer::SetMeOver(BOOL bOver)
 
 int CVyRingBuffer::UrgentFill(BOOL bWaitForThread)
 {
+    // The caller's levels go first, as in Clear, also when nothing is refilled: the return below
+    // would otherwise leave a ring lock held that the fill thread and the consumer wait for.
+    ReleaseHeldLevels();
     // After CleanUp there is nothing to fill and no thread to restart.
     if (IsProducerOver() || !m_RingLock.IsOpen())
         return IsProducerOver();
-    ReleaseHeldLevels();
     // The fill thread cannot end itself and wait for that; it only pauses while the refill runs.
     BOOL bRestart = !bWaitForThread && !m_FillThread.IsMe();
     if (bRestart) {
@@ -305,18 +308,20 @@ int CVyRingBuffer::UrgentFill(BOOL bWaitForThread)
     } else if (bWaitForThread) {
         // The resume event is not reset here: a thread still paused from the last urgent fill
         // needs that signal, and the pause loop re-checks the flag anyway.
-        m_bUrgent = TRUE;
+        vyatomic::Store(m_bUrgent, TRUE);
         m_evFillDone.Wait(INFINITE);
     }
     // Held throughout, so that a fill the thread began just before the urgent flag rose ends
     // first and no other fill starts until the ring is refilled.
-    m_FillLock.Lock();
-    Lock();
-    Reset();
-    Unlock();
-    Fill();
-    m_FillLock.Unlock();
-    m_bUrgent = FALSE;
+    {
+        vysync::ScopedLock fill(m_FillLock);
+        {
+            vysync::ScopedLock ring(*this);
+            Reset();
+        }
+        Fill();
+    }
+    vyatomic::Store(m_bUrgent, FALSE);
     if (bRestart)
         StartFillThread();
     else
@@ -335,13 +340,14 @@ DWORD CVyRingBuffer::MeHungryThread()
         BOOL bFilled = FALSE;
         // UrgentFill waits for a fill in progress on the fill lock; the fill-done event only
         // tells it that a pass has ended since the last Clear.
-        if (!m_bUrgent && m_FillLock.Lock(0)) {
-            Fill();
-            m_FillLock.Unlock();
-            bFilled = TRUE;
+        if (!vyatomic::Load(m_bUrgent)) {
+            vysync::ScopedLock fill(m_FillLock, 0);
+            if (fill.Held())
+                Fill();
+            bFilled = fill.Held();
         }
         MarkFillDone();
-        if (!m_bUrgent)
+        if (!vyatomic::Load(m_bUrgent))
             continue;
         if (!PauseWhileUrgent())
             return 0;
@@ -359,9 +365,9 @@ DWORD WINAPI CVyRingBuffer::MeHungryThreadBus(LPVOID pRing)
 DWORD CVyRingBuffer::AwaitHunger()
 {
     for (int i = 0; i < kHungerSpins; ++i) {
-        if (m_lStopping)
+        if (vyatomic::Load(m_lStopping))
             return WAIT_OBJECT_0;
-        if (m_lHungry) {
+        if (vyatomic::Load(m_lHungry)) {
             ::InterlockedExchange(&m_lHungry, 0);
             return WAIT_OBJECT_0 + 1;
         }
@@ -369,7 +375,7 @@ DWORD CVyRingBuffer::AwaitHunger()
     }
     ::InterlockedExchange(&m_lAsleep, 1);
     DWORD dwWait = WAIT_OBJECT_0 + 1;
-    if (!m_lHungry) {
+    if (!vyatomic::Load(m_lHungry)) {
         HANDLE hWaits[] = {m_FillThread.GetStopEvent(), m_evHungry.m_hEvent};
         dwWait = ::WaitForMultipleObjects(2, hWaits, FALSE, INFINITE);
     }
@@ -386,10 +392,11 @@ BOOL CVyRingBuffer::TakeSide(volatile LONG& lSide, DWORD dwTimeout)
             return FALSE;
         // A second copy on the same side would overlap the first: the ring counts as busy, unless
         // the first one's thread has ended.
-        if (lSide != 0 && vythreadmark::HasEnded(lSide))
+        LONG lCopier = vyatomic::Load(lSide);
+        if (lCopier != 0 && vythreadmark::HasEnded(lCopier))
             AwaitCopies();
-        if (lSide == 0) {
-            lSide = lMe;
+        if (vyatomic::Load(lSide) == 0) {
+            vyatomic::Store(lSide, lMe);
             return TRUE;
         }
         m_RingLock.Unlock();
@@ -406,16 +413,18 @@ void CVyRingBuffer::AwaitCopies()
     BOOL bWriterEnded = FALSE;
     BOOL bReaderEnded = FALSE;
     for (int i = 1;; ++i) {
-        BOOL bWriting = m_lWriting != 0 && !bWriterEnded;
-        BOOL bReading = m_lReading != 0 && !bReaderEnded;
+        LONG lWriter = vyatomic::Load(m_lWriting);
+        LONG lReader = vyatomic::Load(m_lReading);
+        BOOL bWriting = lWriter != 0 && !bWriterEnded;
+        BOOL bReading = lReader != 0 && !bReaderEnded;
         if (!bWriting && !bReading)
             break;
         if (i % kCopierCheckSpins != 0) {
             YieldProcessor();
             continue;
         }
-        bWriterEnded = bWriterEnded || (bWriting && vythreadmark::HasEnded(m_lWriting));
-        bReaderEnded = bReaderEnded || (bReading && vythreadmark::HasEnded(m_lReading));
+        bWriterEnded = bWriterEnded || (bWriting && vythreadmark::HasEnded(lWriter));
+        bReaderEnded = bReaderEnded || (bReading && vythreadmark::HasEnded(lReader));
         ::SwitchToThread();
     }
     if (bWriterEnded || bReaderEnded)
@@ -446,18 +455,16 @@ void CVyRingBuffer::MendEndedCopies(BOOL bWriter, BOOL bReader)
 // Moves a position on by lCount under its lock; returns where it stood.
 LONG CVyRingBuffer::Advance(CVyLocalMutex& lock, LONG& lPos, LONG lCount, LONG lCapacity)
 {
-    lock.Lock();
+    vysync::ScopedLock guard(lock);
     LONG lFrom = InRing(lPos, lCapacity);
     lPos = (lFrom + lCount) % lCapacity;
-    lock.Unlock();
     return lFrom;
 }
 
 void CVyRingBuffer::AddSolid(LONG lChange, LONG lCapacity)
 {
-    m_SizeLock.Lock();
+    vysync::ScopedLock size(m_SizeLock);
     m_lSolidSize = InRange(m_lSolidSize + lChange, lCapacity);
-    m_SizeLock.Unlock();
 }
 
 void CVyRingBuffer::ResetHungry()
@@ -507,7 +514,7 @@ void CVyRingBuffer::CopyIn(LONG lAt, const BYTE* pFrom, LONG lCount)
     LONG lFirst = Smaller(lCount, m_lCapacity - lAt);
     memcpy(m_pBuffer + lAt, pFrom, lFirst);
     memcpy(m_pBuffer, pFrom + lFirst, lCount - lFirst);
-    if (m_bClearEvenBytes) {
+    if (vyatomic::Load(m_bClearEvenBytes)) {
         ZeroEvenBytes(m_pBuffer + lAt, lFirst);
         ZeroEvenBytes(m_pBuffer, lCount - lFirst);
     }
@@ -523,14 +530,14 @@ void CVyRingBuffer::CopyOut(LONG lAt, BYTE* pTo, LONG lCount)
 void CVyRingBuffer::Fill()
 {
     m_DataTrans.lFillParam = m_lFillParam;
-    if (!m_bProducerOver && m_pProducer != NULL)
+    if (!vyatomic::Load(m_bProducerOver) && m_pProducer != NULL)
         m_pProducer->Do(VY_PRODUCER_FILL, &m_DataTrans);
 }
 
 BOOL CVyRingBuffer::PauseWhileUrgent()
 {
     HANDLE hWaits[] = {m_FillThread.GetStopEvent(), m_evResume.m_hEvent};
-    while (m_bUrgent) {
+    while (vyatomic::Load(m_bUrgent)) {
         // A paused thread is inside no fill: an urgent fill that began after the pass ran may go on.
         MarkFillDone();
         if (::WaitForMultipleObjects(2, hWaits, FALSE, INFINITE) != WAIT_OBJECT_0 + 1)
@@ -541,7 +548,7 @@ BOOL CVyRingBuffer::PauseWhileUrgent()
 
 BOOL CVyRingBuffer::StartFillThread()
 {
-    m_lStopping = 0;
+    vyatomic::Store(m_lStopping, 0);
     return m_FillThread.Create(MeHungryThreadBus, this) != NULL;
 }
 

@@ -16,9 +16,7 @@
 // called UrgentFill, and calls SetProducerOver(1) once its source is exhausted. The consumer reads
 // with Outflow and calls TellProducerNeedData after each read; the stream has ended when
 // IsProducerOver and IsMeOver are both 1. A long fill on the fill thread polls
-// m_FillThread.IsStopRequested() and returns when it is set. Lock order: fill lock, ring lock, then
-// one of the write, read and size locks. A write and a read copy at the same time, outside the ring
-// lock; a thread holding Lock sees neither in flight.
+// m_FillThread.IsStopRequested() and returns when it is set. The lock order is written with the locks.
 class VYCLASS_API CVyRingBuffer {
 public:
     CVyRingBuffer();
@@ -28,7 +26,8 @@ public:
 
     // Storage: Create returns the ring (null for a size below 1); CleanUp ends the fill thread and
     // releases everything, after which the ring reads and writes nothing; Clear (and so Create)
-    // waits for a fill in progress
+    // waits for a fill in progress, and first releases one level of each lock but the consumer-over
+    // lock that the calling thread holds
     BYTE* Create(LONG lSize);
     void Free();
     void CleanUp();
@@ -70,50 +69,62 @@ public:
     // Empties the ring and has the producer refill it on the calling thread; returns the
     // producer-over flag. A non-zero argument first waits until the fill thread has made a pass
     // since the last Clear, that is until something calls TellProducerNeedData: never call it so
-    // from the thread that would make that call. Zero restarts the fill thread instead.
+    // from the thread that would make that call. Zero restarts the fill thread instead. The
+    // caller's held levels go as in Clear, also when the producer is over and nothing is refilled.
     int UrgentFill(BOOL bWaitForThread);
 
     // The fill loop, run on the fill thread; returns the thread's exit code
     DWORD MeHungryThread();
     static DWORD WINAPI MeHungryThreadBus(LPVOID pRing);
 
-    BYTE* m_pBuffer;                    // the ring, null until Create
-    LONG m_lCapacity;                   // bytes in m_pBuffer
-    CVyLineBuffer m_LineBuf1;           // scratch for the host, sized and zeroed with the ring
-    CVyLineBuffer m_LineBuf2;           // scratch for the host, sized and zeroed with the ring
-    CVyLineBuffer m_LineBuf3;           // scratch the host creates itself
-    CVyLineBuffer m_LineBuf4;
-    CVyLineBuffer m_LineBuf5;
-    LONG m_lSolidSize;                  // bytes written and not yet read (size lock)
-    LONG m_lWritePos;                   // next byte to write (write lock)
-    LONG m_lReadPos;                    // next byte to read (read lock)
-    CVyObject* m_pProducer;             // borrowed; null: fills do nothing
-    volatile BOOL m_bProducerOver;      // producer-over lock
-    volatile BOOL m_bConsumerOver;      // consumer-over lock
+    // Shared state. Each field says who writes it and under which lock; "host" is whichever thread
+    // the host calls from, "controlling" the one that calls Create, Free, Clear or UrgentFill. A
+    // field read without its lock is a word read through an atomic load.
+    BYTE* m_pBuffer;           // the ring, null until Create; controlling, ring lock at rest
+    LONG m_lCapacity;          // bytes in m_pBuffer; controlling, ring lock at rest
+    CVyLineBuffer m_LineBuf1;  // scratch for the host, sized and zeroed with the ring (ring lock)
+    CVyLineBuffer m_LineBuf2;  // scratch for the host, sized and zeroed with the ring (ring lock)
+    CVyLineBuffer m_LineBuf3;  // scratch the host creates itself; host only
+    CVyLineBuffer m_LineBuf4;  // scratch the host creates itself; host only
+    CVyLineBuffer m_LineBuf5;  // scratch the host creates itself; host only
+    LONG m_lSolidSize;              // bytes written and not yet read; writer, reader, controlling: size lock
+    LONG m_lWritePos;               // next byte to write; writer (holding the ring lock), host: write lock
+    LONG m_lReadPos;                // next byte to read; reader (holding the ring lock), host: read lock
+    CVyObject* m_pProducer;         // borrowed; null: fills do nothing; host, fill lock
+    volatile BOOL m_bProducerOver;  // producer (the fill lock also held to set it), controlling: producer-over lock
+    volatile BOOL m_bConsumerOver;  // consumer, controlling: consumer-over lock
+    // Locks. Order: fill lock, ring lock, then one of the write, read and size locks (never two of
+    // those); the producer-over lock alone or after the fill lock; the consumer-over lock alone.
+    // All are recursive, which lets the producer call SetProducerOver inside its fill. A write and
+    // a read copy at the same time, outside the ring lock; a thread holding Lock sees neither in flight.
     CVyLocalMutex m_WriteLock;
     CVyLocalMutex m_ReadLock;
     CVyLocalMutex m_SizeLock;
-    CVyEvent m_evHungry;                // manual reset: wakes the fill thread
-    CVyEvent m_evFillDone;              // manual reset: set once a pass has ended since the last Clear
-    CVyThread m_FillThread;
+    CVyEvent m_evHungry;     // manual reset: wakes the fill thread; consumer sets, fill thread resets
+    CVyEvent m_evFillDone;   // manual reset: set once a pass has ended since the last Clear (fill thread)
+    CVyThread m_FillThread;  // controlling thread starts and stops it
     CVyLocalMutex m_ConsumerOverLock;
     CVyLocalMutex m_ProducerOverLock;
     CVyLocalMutex m_FillLock;           // held while the producer fills
     CVyLocalMutex m_RingLock;
-    LONG m_lFillParam;                  // copied into m_DataTrans before every fill request
-    RINGBUFFER_DATA_TRANS m_DataTrans;
-    volatile BOOL m_bReadPriority;
-    volatile BOOL m_bUrgent;            // an urgent fill is under way: the fill thread pauses
-    volatile BOOL m_bClearEvenBytes;    // Inflow zeroes every second byte of each run it copies
-    CVyEvent m_evResume;                // auto reset: ends the fill thread's pause
-    // Shadows that spare the kernel: a request is pending; the fill thread sleeps on the hungry
-    // event (only then does a request set it); the fill-done event is set; the thread must end
+    LONG m_lFillParam;                  // copied into m_DataTrans before every fill request; host, fill lock
+    RINGBUFFER_DATA_TRANS m_DataTrans;  // the filling thread, fill lock
+    volatile BOOL m_bReadPriority;      // host, no lock; both sides read it before taking the ring lock
+    volatile BOOL m_bUrgent;            // an urgent fill is under way: the fill thread pauses; controlling, no lock
+    volatile BOOL m_bClearEvenBytes;    // Inflow zeroes every second byte of each run it copies; host, no lock
+    CVyEvent m_evResume;                // auto reset: ends the fill thread's pause; controlling sets it
+    // Shadows that spare the kernel, no lock: a request is pending (consumer raises, fill thread
+    // and Clear lower); the fill thread sleeps on the hungry event, only then does a request set it
+    // (fill thread only); the fill-done event is set (fill thread raises, Clear lowers under the
+    // fill and ring locks); the thread must end (controlling thread)
     volatile LONG m_lHungry;
     volatile LONG m_lAsleep;
     volatile LONG m_lFillDone;
     volatile LONG m_lStopping;
-    // A write or a read is copying outside the ring lock: the token of the copying thread, set
-    // under the lock, so that a copy whose thread has ended can be told from one still running
+    // A write or a read is copying outside the ring lock: the token of the copying thread, set by
+    // it under the ring lock and cleared by it after the copy without one (or by the holder of Lock
+    // when that thread has ended), so that a copy whose thread has ended can be told from one still
+    // running
     volatile LONG m_lWriting;
     volatile LONG m_lReading;
 

@@ -5,7 +5,7 @@
 #ifndef VYCLASS_CORE_VYSTROPS_H
 #define VYCLASS_CORE_VYSTROPS_H
 
-#include "module.h"
+#include "internal/modulewalk.h"
 #include "vydefs.h"
 
 #include <malloc.h>
@@ -609,11 +609,7 @@ template <class S> struct StringImpl {
             return s;
         }
         New(s, maxLength);
-        CVyModuleMan::m_MB.GoHead();
-        for (HINSTANCE h = g_ModuleMan.GetCurrentInst(); h; h = g_ModuleMan.GetNextInst()) {
-            if (Platform<T>::LoadText(h, id, s.m_pBuf, maxLength) > 0)
-                break;
-        }
+        vymodule::FindInModules([&](HINSTANCE h) { return Platform<T>::LoadText(h, id, s.m_pBuf, maxLength) > 0; });
         s.TrimRight();
         return s;
     }

@@ -4,7 +4,7 @@ set -eu
 
 PACKAGES="cmake make python3 locales g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix googletest
           wine wine32:i386 wine64 xvfb imagemagick
-          libgcrypt-mingw-w64-dev fonts-wqy-microhei clang-14 lld-14"
+          libgcrypt-mingw-w64-dev fonts-wqy-microhei clang-14 lld-14 clang-format-14"
 
 as_root() {
   if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi

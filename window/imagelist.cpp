@@ -1,6 +1,6 @@
 #include "imagelist.h"
 
-#include "../core/module.h"
+#include "../core/internal/modulewalk.h"
 #include "../system/report.h"
 
 #include <shellapi.h>
@@ -12,13 +12,7 @@ const UINT kDefaultFlags = ILC_COLOR32 | ILC_MASK;
 // The first registered module that holds the icon, walked from the library's own.
 HICON FindIcon(UINT id)
 {
-    CVyModuleMan::m_MB.GoHead();
-    for (HINSTANCE hInst = g_ModuleMan.GetCurrentInst(); hInst; hInst = g_ModuleMan.GetNextInst()) {
-        HICON hIcon = ::LoadIconW(hInst, MAKEINTRESOURCEW(id));
-        if (hIcon)
-            return hIcon;
-    }
-    return NULL;
+    return vymodule::FindInModules([id](HINSTANCE hInst) { return ::LoadIconW(hInst, MAKEINTRESOURCEW(id)); });
 }
 
 }

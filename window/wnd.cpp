@@ -1,6 +1,6 @@
 #include "wnd.h"
 
-#include "../core/module.h"
+#include "../core/internal/modulewalk.h"
 #include "../system/lang.h"
 #include "../system/report.h"
 #include "dpi.h"
@@ -26,7 +26,9 @@ bool IsLiftedToParent(UINT msg, LPARAM lParam)
 
 const int kClassNameChars = 259;    // terminator included
 
-// Every record the map gains or loses passes through Attach and Detach, which keep this in step.
+// The map and this index change together only in AddRecord and RemoveRecord. Neither moves the
+// map's cursor, which belongs to whoever walks the map (a host may walk it while windows come and
+// go); on the record removed, the cursor moves on as Remove moves it.
 WndIndex g_OHIndex;
 
 // A map emptied behind the index's back (by a host, or as the library unloads) answers nothing,
@@ -34,6 +36,42 @@ WndIndex g_OHIndex;
 LINKLIST_NODE* FindNode(HWND hWnd)
 {
     return CVyWnd::m_OHMap.m_pHead ? g_OHIndex.Find(hWnd) : nullptr;
+}
+
+// False, with map and index unchanged, when either cannot grow.
+bool AddRecord(const WND_OH& rec)
+{
+    CVyLinkList& map = CVyWnd::m_OHMap;
+    if (!map.m_pHead)
+        g_OHIndex.Clear();
+    LINKLIST_NODE* pWalk = map.m_pCursor;
+    try {
+        g_OHIndex.Reserve();
+        map.AddTail(&rec, sizeof(rec));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    map.m_pCursor = pWalk;
+    g_OHIndex.Add(rec.hWnd, map.m_pTail);
+    return true;
+}
+
+void RemoveRecord(LINKLIST_NODE* pNode)
+{
+    CVyLinkList& map = CVyWnd::m_OHMap;
+    g_OHIndex.Remove(static_cast<WND_OH*>(pNode->pData)->hWnd);
+    LINKLIST_NODE* pWalk = map.m_pCursor;
+    map.m_pCursor = pNode;
+    map.Remove();
+    if (pWalk != pNode)
+        map.m_pCursor = pWalk;
+}
+
+// A copy holds the same handle but is not the record's object.
+LINKLIST_NODE* OwnNode(const CVyWnd& wnd)
+{
+    LINKLIST_NODE* pNode = FindNode(wnd.m_hWnd);
+    return pNode && static_cast<WND_OH*>(pNode->pData)->pWnd == &wnd ? pNode : nullptr;
 }
 
 // Hidden or disabled while it had the focus, the window hands it on: the system gives it to no one
@@ -199,17 +237,10 @@ int CVyWnd::Attach(HWND hWnd)
 {
     if (!hWnd || FromHandle(hWnd) || FindOwnRecord())
         return 0;
-    WND_OH rec(this, hWnd);
-    if (!m_OHMap.m_pHead)
-        g_OHIndex.Clear();
-    try {
-        g_OHIndex.Reserve();
-        m_OHMap.AddTail(&rec, sizeof(rec));
-    } catch (const std::bad_alloc&) {
+    if (!AddRecord(WND_OH(this, hWnd))) {
         ::PostQuitMessage(0);
         return 0;
     }
-    g_OHIndex.Add(hWnd, m_OHMap.m_pTail);
     m_hWnd = hWnd;
     return 1;
 }
@@ -218,10 +249,10 @@ int CVyWnd::Attach(HWND hWnd)
 // system controls free what they hold.
 HWND CVyWnd::Detach()
 {
-    if (!FindOwnRecord())
+    LINKLIST_NODE* pNode = OwnNode(*this);
+    if (!pNode)
         return nullptr;
-    g_OHIndex.Remove(m_hWnd);
-    m_OHMap.Remove();
+    RemoveRecord(pNode);
     RestoreClassProc();
     HWND hFormer = m_hWnd;
     m_hWnd = nullptr;
@@ -447,13 +478,8 @@ ULONG_PTR CVyWnd::SetClassBrush(HBRUSH hBrush)
 void* CVyWnd::LoadImageW(UINT nId, UINT nType, int cx, int cy, UINT fuLoad)
 {
     fuLoad &= ~static_cast<UINT>(LR_LOADFROMFILE);
-    CVyModuleMan::m_MB.GoHead();
-    for (HINSTANCE hInst = g_ModuleMan.GetCurrentInst(); hInst; hInst = g_ModuleMan.GetNextInst()) {
-        HANDLE hImage = ::LoadImageW(hInst, MAKEINTRESOURCEW(LOWORD(nId)), nType, cx, cy, fuLoad);
-        if (hImage)
-            return hImage;
-    }
-    return nullptr;
+    return vymodule::FindInModules(
+        [&](HINSTANCE hInst) { return ::LoadImageW(hInst, MAKEINTRESOURCEW(LOWORD(nId)), nType, cx, cy, fuLoad); });
 }
 
 HICON CVyWnd::LoadIconW(UINT nId, int cx, int cy, UINT fuLoad)
@@ -487,25 +513,16 @@ HICON CVyWnd::SetCursor(const wchar_t* pszSystemCursor)
 
 HICON CVyWnd::SetCursor(unsigned short nCursorId)
 {
-    CVyModuleMan::m_MB.GoHead();
-    for (HINSTANCE hInst = g_ModuleMan.GetCurrentInst(); hInst; hInst = g_ModuleMan.GetNextInst()) {
-        HCURSOR hCursor = ::LoadCursorW(hInst, MAKEINTRESOURCEW(nCursorId));
-        if (hCursor) {
-            ::SetCursor(hCursor);
-            return hCursor;
-        }
-    }
-    return nullptr;
+    HCURSOR hCursor =
+        vymodule::FindInModules([&](HINSTANCE hInst) { return ::LoadCursorW(hInst, MAKEINTRESOURCEW(nCursorId)); });
+    if (hCursor)
+        ::SetCursor(hCursor);
+    return hCursor;
 }
 
-// A copy holds the same handle but is not the record's object.
 int CVyWnd::FindOwnRecord()
 {
-    LINKLIST_NODE* pNode = FindNode(m_hWnd);
-    if (!pNode || static_cast<WND_OH*>(pNode->pData)->pWnd != this)
-        return 0;
-    m_OHMap.m_pCursor = pNode;
-    return 1;
+    return OwnNode(*this) ? 1 : 0;
 }
 
 // Only a stale record of a window that died bound can hold a fresh handle: that window goes again.

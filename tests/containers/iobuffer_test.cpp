@@ -157,6 +157,28 @@ TEST(CVyIOBuffer, ClearReleasesOneLevelOfTheLockItsCallerHolds)
     EXPECT_EQ(0, f.io.GetSolidSize());
 }
 
+// As for Clear, which an urgent fill makes: the level goes also when the producer is over and
+// nothing is cleared.
+TEST(CVyIOBuffer, UrgentFillReleasesOneLevelOfTheLockItsCallerHoldsAlsoWhenTheProducerIsOver)
+{
+    for (BOOL bOver : {FALSE, TRUE}) {
+        Filled f;
+        f.io.SetProducerOver(bOver);
+        ASSERT_EQ(1, f.io.Lock());
+        f.io.UrgentFill();
+        int nOtherGot = -1;
+        {
+            Beside other([&]() {
+                nOtherGot = f.io.Lock(0);
+                if (nOtherGot)
+                    f.io.Unlock();
+            });
+        }
+        EXPECT_EQ(1, nOtherGot) << (bOver ? "producer over" : "refilled");
+        EXPECT_EQ(bOver ? 10 : 0, f.io.GetSolidSize());
+    }
+}
+
 TEST(CVyIOBuffer, ClearWaitsForAnotherThreadsHoldOnTheQueue)
 {
     Filled f;

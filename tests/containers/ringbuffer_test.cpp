@@ -214,6 +214,31 @@ TEST(CVyRingBuffer, ClearReleasesOneLevelOfTheRingLockItsCallerHolds)
     EXPECT_EQ(1, nOtherGot);
 }
 
+// UrgentFill lets go of a level the caller holds as Clear does, whether or not it refills: held on
+// past an urgent fill that found the producer over, the ring lock shut out the fill thread and the
+// consumer for good.
+TEST(CVyRingBuffer, UrgentFillReleasesOneLevelOfTheRingLockItsCallerHoldsAlsoWhenTheProducerIsOver)
+{
+    for (BOOL bOver : {FALSE, TRUE}) {
+        CVyRingBuffer ring;
+        RecordingProducer producer;
+        ring.SetProducer(&producer);
+        ring.Create(8);
+        ring.SetProducerOver(bOver);
+        ASSERT_EQ(1, ring.Lock());
+        EXPECT_EQ(bOver ? 1 : 0, ring.UrgentFill(FALSE));
+        int nOtherGot = -1;
+        {
+            Beside other([&]() {
+                nOtherGot = ring.Lock(0);
+                if (nOtherGot)
+                    ring.Unlock();
+            });
+        }
+        EXPECT_EQ(1, nOtherGot) << (bOver ? "producer over" : "refilled");
+    }
+}
+
 TEST(CVyRingBuffer, TheSideWithoutPriorityGivesUpWhileTheRingIsBusyAndTheOtherWaits)
 {
     for (BOOL bReadPriority : {FALSE, TRUE}) {

@@ -2,6 +2,7 @@
 // edits' checks of typed and pasted texts.
 #include "controls/ctltest.h"
 #include "controls/edit.h"
+#include "support/ownedwindows.h"
 
 #include <gtest/gtest.h>
 
@@ -409,7 +410,8 @@ TEST_F(EditTyping, ShorterTextOverTheParentLeavesNothingOfTheFormerOne)
     CVyEdit& readOnly = s_form->m_readOnly;
     readOnly.SetBkColor(0);
     CVyEdit disabled;
-    ASSERT_NE(disabled.Create(*s_form, 10, 175, 200, 0, 0, 0), nullptr);
+    vytest::OwnedWindows windows;
+    ASSERT_NE(windows.Own(disabled.Create(*s_form, 10, 175, 200, 0, 0, 0)), nullptr);
     ::EnableWindow(disabled, FALSE);
     // Back from a colour of its own to none: the parent's background shows again, not the colour.
     readOnly.SetBkColor(RGB(255, 0, 0));
@@ -424,7 +426,6 @@ TEST_F(EditTyping, ShorterTextOverTheParentLeavesNothingOfTheFormerOne)
         EXPECT_EQ(vytest::InkFrom(*s_form, *e, xAfter, crBk), 0) << (e == &readOnly ? "read-only" : "disabled");
     }
     ::SetWindowTextW(readOnly, L"");
-    ::DestroyWindow(disabled);
 }
 
 }

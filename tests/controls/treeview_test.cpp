@@ -2,6 +2,7 @@
 // selection notifications and the right-click popup menu.
 #include "controls/viewtest.h"
 #include "controls/treeview.h"
+#include "support/ownedwindows.h"
 
 #include <gtest/gtest.h>
 
@@ -376,9 +377,10 @@ TEST_F(TreeViewTest, InPlaceRenameKeepsTheNewLabelUnlessTheHostRefuses)
 {
     vytest::HiddenParent owner;
     RefusingParent refusing;
-    FORM_CREATE fc = HiddenDesc<FORM_CREATE>(owner, WS_OVERLAPPEDWINDOW, 300, 300);
-    ASSERT_NE(refusing.Create(&fc), nullptr);
     CVyTreeView other;
+    vytest::OwnedWindows windows;
+    FORM_CREATE fc = HiddenDesc<FORM_CREATE>(owner, WS_OVERLAPPEDWINDOW, 300, 300);
+    ASSERT_NE(windows.Own(refusing.Create(&fc)), nullptr);
     TREEVIEW_CREATE tc = HiddenDesc<TREEVIEW_CREATE>(refusing, 0, 200, 200);
     ASSERT_NE(other.Create(&tc), nullptr);
     FillFamily();
@@ -393,7 +395,6 @@ TEST_F(TreeViewTest, InPlaceRenameKeepsTheNewLabelUnlessTheHostRefuses)
         c.tree->SendMessageW(TVM_ENDEDITLABELNOW, FALSE, 0);
         EXPECT_EQ(std::wstring(c.tree->GetItemText(c.item)), c.stays);
     }
-    ::DestroyWindow(refusing);
 }
 
 }

@@ -1,5 +1,6 @@
 // The wrapper pattern's base: a visible child made from a descriptor that is reset afterwards.
 #include "support/formtest.h"
+#include "support/ownedwindows.h"
 #include "vyclass.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,8 @@ TEST(WinControlTest, CreatesAVisibleChildAndResetsTheDescriptor)
     wc.dwStyle = SS_CENTER;
     wc.lpszText = L"label";
     CVyWinControl ctl;
-    HWND h = ctl.Create(&wc);
+    vytest::OwnedWindows windows;
+    HWND h = windows.Own(ctl.Create(&wc));
     ASSERT_NE(h, nullptr);
     DWORD style = static_cast<DWORD>(::GetWindowLongW(h, GWL_STYLE));
     EXPECT_EQ(style & (WS_CHILD | WS_VISIBLE | SS_CENTER), static_cast<DWORD>(WS_CHILD | WS_VISIBLE | SS_CENTER));
@@ -38,7 +40,6 @@ TEST(WinControlTest, CreatesAVisibleChildAndResetsTheDescriptor)
     EXPECT_EQ(wc.lpszText, nullptr);
     EXPECT_EQ(wc.cbSize, fresh.cbSize);
     EXPECT_EQ(wc.nCmdShow, fresh.nCmdShow);
-    ::DestroyWindow(h);
 }
 
 TEST(WinControlTest, NullDescriptorCreatesNothing)
@@ -90,6 +91,9 @@ TEST(WinControlTest, EachOwnNotificationReachesTheParentOnce)
     CVyTreeView tree;
     CVyHeader header;
     CVyToolbar toolbar;
+    // Last, so that the form and its controls go while their objects are still alive.
+    vytest::OwnedWindows windows;
+    windows.Own(form);
     ASSERT_NE(list.Create(form, 0, 0, 200, 100), nullptr);
     TREEVIEW_CREATE tc;
     tc.hParent = form;
@@ -134,7 +138,6 @@ TEST(WinControlTest, EachOwnNotificationReachesTheParentOnce)
         row.act();
         EXPECT_EQ(form.m_notes[std::make_pair(row.hFrom, row.code)], 1) << row.what;
     }
-    ::DestroyWindow(form);
 }
 
 }

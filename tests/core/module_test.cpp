@@ -141,3 +141,31 @@ TEST(OpenWebPage, RefusesAnythingButWebAndMailAddresses)
         EXPECT_LE(result, 32) << (address ? std::string(address, address + wcslen(address)) : "null");
     }
 }
+
+// Lookups walk the registry themselves: a host's walk keeps its place across them.
+TEST(ModuleRegistry, ResourceLookupsLeaveTheRegistrysCursorWhereTheHostPutIt)
+{
+    static MODULE_BAG host(::GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(0, g_ModuleMan.Add(&host));
+    // A walk that finds nothing ends on the last record: the host's cursor stands on the first.
+    LINKLIST_NODE* pHostNode = CVyModuleMan::m_MB.GoHead();
+    ASSERT_NE(CVyModuleMan::m_MB.m_pTail, pHostNode);
+    const UINT kMissingId = 54321;
+
+    CVyString text;
+    text.Load(kMissingId);
+    EXPECT_EQ(pHostNode, CVyModuleMan::m_MB.m_pCursor) << "string lookup";
+    CVyWnd wnd;
+    EXPECT_EQ(nullptr, wnd.LoadIconW(kMissingId, 0, 0, 0));
+    EXPECT_EQ(pHostNode, CVyModuleMan::m_MB.m_pCursor) << "icon lookup";
+    EXPECT_EQ(nullptr, wnd.SetCursor(static_cast<unsigned short>(kMissingId)));
+    EXPECT_EQ(pHostNode, CVyModuleMan::m_MB.m_pCursor) << "cursor lookup";
+    CVyImageList images;
+    images.Create(nullptr, 16);
+    EXPECT_EQ(-1, images.AddIcon(kMissingId));
+    EXPECT_EQ(pHostNode, CVyModuleMan::m_MB.m_pCursor) << "image list lookup";
+    images.DestroyIL();
+
+    CVyModuleMan::m_MB.GoTail();
+    CVyModuleMan::m_MB.Remove();
+}

@@ -4,6 +4,7 @@
 #include "window/wnd.h"
 
 #include "support/keyinput.h"
+#include "support/ownedwindows.h"
 #include "support/vytest.h"
 
 #include <gtest/gtest.h>
@@ -126,6 +127,7 @@ TEST_F(MessageLoopKeys, HostTableWinsOverTheLibrarysForTheSameKey)
 TEST_F(MessageLoopKeys, FocusedEditControlKeepsItsOwnHandlingOfTheKey)
 {
     KeyTarget edit;
+    vytest::OwnedWindows windows;
     WND_CREATE wc;
     wc.lpszClassName = L"vy_wc_test_keyedit";
     wc.lpszSuperClass = L"EDIT";
@@ -134,14 +136,13 @@ TEST_F(MessageLoopKeys, FocusedEditControlKeepsItsOwnHandlingOfTheKey)
     wc.cx = 80;
     wc.cy = 20;
     wc.lpszText = L"abc";
-    ASSERT_TRUE(edit.Create(&wc));
+    ASSERT_TRUE(windows.Own(edit.Create(&wc)));
     edit.SetFocus();
     ::SendMessageW(edit, EM_SETSEL, 0, 0);
 
     Run(0, VK_DELETE);
     EXPECT_EQ(std::vector<UINT>{}, edit.m_commands);
     EXPECT_EQ(std::wstring(L"bc"), std::wstring(edit.GetText().GetBuffer()));
-    ::DestroyWindow(edit);
 }
 
 TEST(CVyWinApp, LoopReturnsTheQuitCode)

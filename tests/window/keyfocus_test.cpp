@@ -12,6 +12,7 @@
 
 #include "support/formtest.h"
 #include "support/keyinput.h"
+#include "support/ownedwindows.h"
 #include "support/vytest.h"
 
 #include <gtest/gtest.h>
@@ -511,15 +512,14 @@ TEST_F(KeyFocus, FocusComesBackToTheControlWhenADialogCloses)
     dc.y = 260;
     dc.cx = 200;
     dc.cy = 100;
-    ASSERT_TRUE(dlg.Create(&dc, TRUE));
+    vytest::OwnedWindows windows;
+    ASSERT_TRUE(windows.Own(dlg.Create(&dc, TRUE)));
     dlg.CreateBtnOk(10, 10);
     HWND hDlg = dlg;
     FocusIn(hDlg, dlg.m_btnOk);
     Type(0, VK_RETURN);
     EXPECT_FALSE(::IsWindow(hDlg));
     EXPECT_EQ(w->edit.m_hWnd, ::GetFocus());
-    if (::IsWindow(hDlg))
-        ::DestroyWindow(hDlg);
 }
 
 // Hidden or disabled while it has the focus, a control hands it to the next tab stop, so the

@@ -1,6 +1,7 @@
 #include "window/wnd.h"
 
 #include "support/vytest.h"
+#include "support/ownedwindows.h"
 
 #include <gtest/gtest.h>
 
@@ -267,10 +268,11 @@ TEST(CVyWndBinding, CreateOrAttachOnABoundObjectKeepsItsWindowAndMakesNoOther)
 {
     vytest::HiddenParent other;
     CVyWnd* pMain = new CVyWnd;
+    vytest::OwnedWindows windows;
     WND_CREATE wc = Desc(L"vy_wc_test_twice", nullptr);
     wc.dwStyle = WS_POPUP;
     wc.nCmdShow = SW_HIDE;
-    HWND hFirst = pMain->Create(&wc);
+    HWND hFirst = windows.Own(pMain->Create(&wc));
     ASSERT_TRUE(hFirst);
     pMain->m_hMain = hFirst;
     HFONT hFont = pMain->m_hFont;
@@ -357,10 +359,11 @@ TEST(CVyWndLifetime, DestroyingTheMainWindowPostsQuitAndOthersDoNot)
     vytest::HiddenParent host;
     CVyWnd main;
     CVyWnd child;
+    vytest::OwnedWindows windows;
     WND_CREATE wc = Desc(L"vy_wc_test_plain", nullptr);
     wc.dwStyle = WS_OVERLAPPED;
     wc.nCmdShow = SW_HIDE;
-    ASSERT_TRUE(main.Create(&wc));
+    ASSERT_TRUE(windows.Own(main.Create(&wc)));
     main.m_hMain = main;
     wc = Desc(L"vy_wc_test_plain", main);
     ASSERT_TRUE(child.Create(&wc));

@@ -1,6 +1,7 @@
 #include "window/wnd.h"
 
 #include "support/vytest.h"
+#include "support/ownedwindows.h"
 
 #include <gtest/gtest.h>
 
@@ -134,13 +135,13 @@ TEST(WndGeometry, OwnedPopupKeepsScreenCoordinates)
     WND_CREATE wc = ChildDesc(host, 120, 140, 200, 100);
     wc.dwStyle = WS_POPUP | WS_CAPTION;
     wc.nCmdShow = SW_HIDE;
-    ASSERT_TRUE(popup.Create(&wc));
+    vytest::OwnedWindows windows;
+    ASSERT_TRUE(windows.Own(popup.Create(&wc)));
     RECT rcScreen = popup.GetRectOutToScreen();
     EXPECT_EQ(host.hwnd(), popup.GetParent());
     EXPECT_EQ((Edges{rcScreen.left, rcScreen.top, rcScreen.right, rcScreen.bottom}), OuterOf(popup));
     popup.SetRectOut(nullptr, 0);
     EXPECT_EQ((Edges{120, 140, 320, 240}), OuterOf(popup));
-    ::DestroyWindow(popup);
 }
 
 TEST(WndGeometry, MainWindowHasNoParentAndScreenCoordinates)
@@ -151,11 +152,11 @@ TEST(WndGeometry, MainWindowHasNoParentAndScreenCoordinates)
     wc.dwStyle = WS_POPUP;
     wc.hParent = nullptr;
     wc.nCmdShow = SW_HIDE;
-    ASSERT_TRUE(main.Create(&wc));
+    vytest::OwnedWindows windows;
+    ASSERT_TRUE(windows.Own(main.Create(&wc)));
     main.m_hMain = main;
     EXPECT_EQ(nullptr, main.GetParent());
     EXPECT_EQ((Edges{50, 60, 250, 160}), OuterOf(main));
-    ::DestroyWindow(main);
 }
 
 // main > panel > button, inside an unbound host: walks stop at main.
@@ -250,16 +251,17 @@ TEST(WndRedraw, WindowWithoutBackgroundRepaintsWhatLiesBeneath)
     for (int i = 0; i < 2; ++i) {
         CVyWnd below;
         CVyWnd top;
+        vytest::OwnedWindows windows;
         WND_CREATE wc = ChildDesc(nullptr, 100, 100, 200, 200);
         wc.dwStyle = WS_POPUP;
         wc.nCmdShow = SW_SHOWNOACTIVATE;
-        ASSERT_TRUE(below.Create(&wc));
+        ASSERT_TRUE(windows.Own(below.Create(&wc)));
         wc = ChildDesc(nullptr, 150, 150, 50, 50);
         wc.lpszClassName = classes[i];
         wc.hbrBackground = rows[i].brush;
         wc.dwStyle = WS_POPUP;
         wc.nCmdShow = SW_SHOWNOACTIVATE;
-        ASSERT_TRUE(top.Create(&wc));
+        ASSERT_TRUE(windows.Own(top.Create(&wc)));
         ::SetWindowPos(top, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         vytest::Pump(50);
         below.Update();
@@ -272,8 +274,6 @@ TEST(WndRedraw, WindowWithoutBackgroundRepaintsWhatLiesBeneath)
         RECT rcTop = UpdateRectOf(top);
         EXPECT_EQ(rows[i].belowInvalid, !::IsRectEmpty(&rcBelow)) << i;
         EXPECT_EQ(rows[i].topInvalid, !::IsRectEmpty(&rcTop)) << i;
-        ::DestroyWindow(top);
-        ::DestroyWindow(below);
     }
 }
 

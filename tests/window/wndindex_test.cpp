@@ -3,6 +3,7 @@
 #include "window/wnd.h"
 
 #include "support/vytest.h"
+#include "support/ownedwindows.h"
 
 #include <gtest/gtest.h>
 
@@ -140,7 +141,8 @@ TEST(CVyWndIndex, HandlesDifferingOnlyInTheirUpperHalfAreKeptApart)
 TEST(CVyWndIndex, ObjectUnbindingItselfInsideItsHandlerGetsNoFurtherMessages)
 {
     ChurningWnd wnd;
-    HWND hWnd = CreateMessageOnly(wnd);
+    vytest::OwnedWindows owned;
+    HWND hWnd = owned.Own(CreateMessageOnly(wnd));
     ASSERT_TRUE(hWnd);
     EXPECT_EQ(1, ::SendMessageW(hWnd, kCount, 0, 0));
     EXPECT_EQ(1, ::SendMessageW(hWnd, kUnbindSelf, 0, 0));
@@ -148,13 +150,13 @@ TEST(CVyWndIndex, ObjectUnbindingItselfInsideItsHandlerGetsNoFurtherMessages)
     EXPECT_EQ(nullptr, WalkMap(hWnd));
     ::SendMessageW(hWnd, kCount, 0, 0);
     EXPECT_EQ(1, wnd.m_nSeen);
-    ::DestroyWindow(hWnd);
 }
 
 TEST(CVyWndIndex, HandlerUnbindingAndBindingOthersIsStillFoundAfterwards)
 {
     ChurningWnd wnd;
-    HWND hWnd = CreateMessageOnly(wnd);
+    vytest::OwnedWindows owned;
+    HWND hWnd = owned.Own(CreateMessageOnly(wnd));
     ASSERT_TRUE(hWnd);
     for (int round = 0; round < 3; ++round) {
         EXPECT_EQ(1, ::SendMessageW(hWnd, kChurnOthers, 0, 0)) << round;
@@ -164,7 +166,6 @@ TEST(CVyWndIndex, HandlerUnbindingAndBindingOthersIsStillFoundAfterwards)
         ASSERT_EQ(WalkMap(pOther->m_hWnd), CVyWnd::FromHandle(pOther->m_hWnd));
     for (HWND hOther : wnd.m_windows)
         ASSERT_EQ(WalkMap(hOther), CVyWnd::FromHandle(hOther));
-    ::DestroyWindow(hWnd);
 }
 
 TEST(CVyWndIndex, CopyOfAnObjectIsNeverFound)
@@ -190,7 +191,8 @@ TEST(CVyWndIndex, CopyOfAnObjectIsNeverFound)
 // Needs a map that holds no record but its own, so that emptying it unbinds nothing else.
 TEST(CVyWndIndex, MapEmptiedBehindTheIndexFindsNothingAndBindsAfresh)
 {
-    HWND hWnd = PlainWindow();
+    vytest::OwnedWindows owned;
+    HWND hWnd = owned.Own(PlainWindow());
     CVyWnd first;
     ASSERT_EQ(1, first.Attach(hWnd));
     ASSERT_EQ(1, CVyWnd::m_OHMap.Count()) << "records of other tests are still bound";
@@ -204,16 +206,16 @@ TEST(CVyWndIndex, MapEmptiedBehindTheIndexFindsNothingAndBindsAfresh)
     EXPECT_EQ(hWnd, second.Detach());
     EXPECT_EQ(nullptr, CVyWnd::FromHandle(hWnd));
     first.m_hWnd = nullptr;
-    ::DestroyWindow(hWnd);
 }
 
 // Every step checks the handle it touched against a walk of the map; every 500 steps all handles.
 TEST(CVyWndIndex, TenThousandWindowsBoundAndUnboundInMixedOrderAgreeWithTheMap)
 {
     const size_t kWindows = 10000;
+    vytest::OwnedWindows owned;
     std::vector<HWND> windows(kWindows);
     for (HWND& hWnd : windows) {
-        hWnd = PlainWindow();
+        hWnd = owned.Own(PlainWindow());
         ASSERT_TRUE(hWnd);
     }
     std::vector<CVyWnd> objects(kWindows);
@@ -259,8 +261,35 @@ TEST(CVyWndIndex, TenThousandWindowsBoundAndUnboundInMixedOrderAgreeWithTheMap)
         objects[i].Detach();
     fullCheck();
     EXPECT_EQ(nMapBefore, CVyWnd::m_OHMap.Count());
-    for (HWND hWnd : windows)
-        ::DestroyWindow(hWnd);
 }
 
+}
+
+// A host walking the map while windows are bound and unbound keeps its place; only the record under
+// its cursor moves it on, as the list's Remove does.
+TEST(CVyWndIndex, BindingAndUnbindingLeaveAWalkOfTheMapWhereItStood)
+{
+    vytest::OwnedWindows owned;
+    HWND hFirst = owned.Own(PlainWindow());
+    HWND hSecond = owned.Own(PlainWindow());
+    HWND hThird = owned.Own(PlainWindow());
+    HWND hSpare = owned.Own(PlainWindow());
+    CVyWnd first, second, third;
+    ASSERT_EQ(1, first.Attach(hFirst));
+    ASSERT_EQ(1, second.Attach(hSecond));
+    LINKLIST_NODE* pSecond = CVyWnd::m_OHMap.m_pTail;
+    CVyWnd::m_OHMap.m_pCursor = pSecond;
+
+    EXPECT_EQ(0, first.Attach(hSpare)) << "a bound object took a second window";
+    EXPECT_EQ(pSecond, CVyWnd::m_OHMap.m_pCursor) << "finding a record moved the walk";
+    EXPECT_EQ(1, third.Attach(hThird));
+    EXPECT_EQ(pSecond, CVyWnd::m_OHMap.m_pCursor) << "binding moved the walk";
+    EXPECT_EQ(hFirst, first.Detach());
+    EXPECT_EQ(pSecond, CVyWnd::m_OHMap.m_pCursor) << "unbinding another record moved the walk";
+    LINKLIST_NODE* pAfterSecond = pSecond->pNext;
+    EXPECT_EQ(hSecond, second.Detach());
+    EXPECT_EQ(pAfterSecond, CVyWnd::m_OHMap.m_pCursor);
+
+    EXPECT_EQ(hThird, third.Detach());
+    EXPECT_EQ(nullptr, CVyWnd::FromHandle(hSpare));
 }

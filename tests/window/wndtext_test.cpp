@@ -1,6 +1,7 @@
 #include "window/wnd.h"
 
 #include "support/vytest.h"
+#include "support/ownedwindows.h"
 
 #include <gtest/gtest.h>
 
@@ -135,7 +136,8 @@ TEST(WndPaint, PaintCopiesTheBackBufferToTheWindow)
     wc.cx = kSide;
     wc.cy = kSide;
     wc.nCmdShow = SW_SHOWNOACTIVATE;
-    ASSERT_TRUE(wnd.Create(&wc));
+    vytest::OwnedWindows windows;
+    ASSERT_TRUE(windows.Own(wnd.Create(&wc)));
     ASSERT_TRUE(wnd.m_dcMem.CreateMemDC(nullptr, 0));
     ASSERT_TRUE(wnd.m_dcMem.BuildMemDC(0, kSide, kSide));
     wnd.m_dcMem.FillRect(10, 10, 10, 10, RGB(255, 0, 0));
@@ -149,7 +151,6 @@ TEST(WndPaint, PaintCopiesTheBackBufferToTheWindow)
     ::ReleaseDC(wnd, hDC);
     EXPECT_EQ(RGB(255, 0, 0), crInside);
     EXPECT_EQ(RGB(255, 255, 255), crOutside);
-    ::DestroyWindow(wnd);
 }
 
 }
