@@ -98,6 +98,8 @@ void InitRecord(GRID_STATE& st)
     st.hFrameWnd = nullptr;
     st.chHighSurrogate = 0;
     st.nWheelDelta = 0;
+    GridInitRange(&st);
+    GridEditReset(&st);
 }
 
 void ResetDestroyedRecord(GRID_STATE& st)
@@ -180,6 +182,7 @@ LRESULT OnDestroy(HWND hWnd, GRID_STATE* st)
             st->hCellFont = g_hGridCellFont;
         return 0;
     }
+    GridUndoFree(st);
     delete st->pStore;
     ResetDestroyedRecord(*st);
     if (!RecordsInUse()) {
@@ -274,6 +277,10 @@ LRESULT Dispatch(HWND hWnd, GRID_STATE* st, UINT msg, WPARAM wParam, LPARAM lPar
     }
     if (IsCellMessage(msg))
         return GridCellMessage(hWnd, st, msg, wParam, lParam);
+    if (msg >= DGM_GETSELRANGE && msg <= DGM_SETSELBKCOLOR)
+        return GridRangeMessage(hWnd, st, msg, wParam, lParam);
+    if (msg >= DGM_COPY && msg <= DGM_PASTETEXT)
+        return GridClipMessage(hWnd, st, msg, wParam, lParam);
     if (msg > WM_USER && msg <= DGM_SETHEADERFONT)
         return GridLookMessage(hWnd, st, msg, wParam, lParam);
     return ::DefWindowProcW(hWnd, msg, wParam, lParam);
