@@ -163,6 +163,7 @@ LRESULT GridSetCurCell(HWND hWnd, GRID_STATE* st, WPARAM wParam, LPARAM lParam)
     LONG_PTR nCol = lParam;
     if (nRow < 1 || nRow > st->nRows || nCol < 1 || nCol > st->nCols)
         return 0;
+    GridCollapseRange(hWnd, st, false);
     GridFrameOff(hWnd, st);
     st->nCurRow = static_cast<int>(nRow);
     st->nCurCol = static_cast<int>(nCol);
