@@ -278,7 +278,8 @@ struct DG_RANGE {
 #define DGN_COLCHANGED   7
 // typing began an edit of the current cell
 #define DGN_EDITSTART    8
-// the Delete key was pressed; the grid changes nothing
+// the Delete key was pressed; the grid changes nothing unless a range is selected, whose
+// unprotected cells an editable grid then clears
 #define DGN_DELETEKEY    9
 // an edit was stored or cancelled, DGM_DELETECELL removed a cell, or a paste, cut, clear or undo
 // wrote cells

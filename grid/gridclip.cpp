@@ -10,11 +10,6 @@ namespace {
 const int kOpenTries = 20;
 const DWORD kOpenWaitMs = 10;
 
-bool Held(int vk)
-{
-    return (::GetKeyState(vk) & 0x8000) != 0;
-}
-
 // Spreadsheets quote a cell holding a separator or a quote, doubling the quotes inside.
 bool NeedsQuotes(const wchar_t* psz)
 {
@@ -347,9 +342,9 @@ enum ClipAction { kNone, kCopy, kCut, kPaste, kUndo, kClear };
 
 ClipAction ActionOf(const GRID_STATE* st, WPARAM wParam)
 {
-    bool bCtrl = Held(VK_CONTROL);
-    bool bShift = Held(VK_SHIFT);
-    if (Held(VK_MENU))
+    bool bCtrl = GridKeyHeld(VK_CONTROL);
+    bool bShift = GridKeyHeld(VK_SHIFT);
+    if (GridKeyHeld(VK_MENU))
         return kNone;
     if (bCtrl && (wParam == 'C' || wParam == VK_INSERT))
         return kCopy;

@@ -7,11 +7,6 @@ namespace {
 const int kEditInset = 2;
 const int kEditTextInset = 5;
 
-bool Held(int vk)
-{
-    return (::GetKeyState(vk) & 0x8000) != 0;
-}
-
 size_t EditLength(const GRID_STATE* st)
 {
     return wcslen(st->szEdit);
@@ -73,7 +68,7 @@ void DeleteForward(GRID_STATE* st)
 void MoveCaret(GRID_STATE* st, int nTo)
 {
     st->nEditCaret = nTo;
-    if (!Held(VK_SHIFT))
+    if (!GridKeyHeld(VK_SHIFT))
         st->nEditAnchor = nTo;
 }
 
@@ -161,7 +156,7 @@ bool GridEditKey(HWND hWnd, GRID_STATE* st, WPARAM wParam)
     case VK_END: MoveCaret(st, static_cast<int>(EditLength(st))); break;
     case VK_DELETE: DeleteForward(st); break;
     case 'A':
-        if (!Held(VK_CONTROL))
+        if (!GridKeyHeld(VK_CONTROL))
             return false;
         st->nEditAnchor = 0;
         st->nEditCaret = static_cast<int>(EditLength(st));

@@ -195,7 +195,7 @@ LRESULT GridOnLButtonDown(HWND hWnd, GRID_STATE* st, LPARAM lParam)
     GridFrameOff(hWnd, st);
     int nRow = GridRowAt(st, y);
     int nCol = GridColAt(st, x);
-    bool bExtend = nRow >= 1 && nCol >= 1 && (::GetKeyState(VK_SHIFT) & 0x8000);
+    bool bExtend = nRow >= 1 && nCol >= 1 && GridKeyHeld(VK_SHIFT);
     if (!GridRangeClick(hWnd, st, nRow, nCol, bExtend))
         return 0;
     if (nRow >= 1 && nCol >= 1 && !bExtend) {
@@ -223,7 +223,7 @@ LRESULT GridOnMouseMove(HWND hWnd, GRID_STATE* st, LPARAM lParam)
 {
     int x = static_cast<short>(LOWORD(lParam));
     int y = static_cast<short>(HIWORD(lParam));
-    if (st->bSelDragging && (::GetKeyState(VK_LBUTTON) & 0x8000)) {
+    if (st->bSelDragging && GridKeyHeld(VK_LBUTTON)) {
         GridRangeDrag(hWnd, st, x, y);
         return 0;
     }

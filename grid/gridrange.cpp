@@ -4,11 +4,6 @@ namespace {
 
 const COLORREF kSelBk = RGB(204, 228, 247);
 
-bool Held(int vk)
-{
-    return (::GetKeyState(vk) & 0x8000) != 0;
-}
-
 int Clamp(int n, int nLow, int nHigh)
 {
     return n < nLow ? nLow : n > nHigh ? nHigh : n;
@@ -87,11 +82,11 @@ bool MovedEnd(const GRID_STATE* st, WPARAM wParam, int* pRow, int* pCol)
     case VK_RIGHT: nCol = GridNextCol(st, nCol) ? GridNextCol(st, nCol) : nCol; break;
     case VK_HOME:
         nCol = nFirst ? nFirst : nCol;
-        nRow = Held(VK_CONTROL) ? 1 : nRow;
+        nRow = GridKeyHeld(VK_CONTROL) ? 1 : nRow;
         break;
     case VK_END:
         nCol = nLast ? nLast : nCol;
-        nRow = Held(VK_CONTROL) ? st->nRows : nRow;
+        nRow = GridKeyHeld(VK_CONTROL) ? st->nRows : nRow;
         break;
     default:
         return false;
@@ -144,6 +139,11 @@ LRESULT SetSelRange(HWND hWnd, GRID_STATE* st, LPARAM lParam)
 
 }
 
+bool GridKeyHeld(int vk)
+{
+    return (::GetKeyState(vk) & 0x8000) != 0;
+}
+
 void GridInitRange(GRID_STATE* st)
 {
     st->bRange = 0;
@@ -194,13 +194,13 @@ bool GridCollapseRange(HWND hWnd, GRID_STATE* st, bool bAnnounce)
 // stored first. True when the key was taken.
 bool GridRangeKey(HWND hWnd, GRID_STATE* st, WPARAM wParam)
 {
-    if (wParam == 'A' && Held(VK_CONTROL) && !Held(VK_MENU)) {
+    if (wParam == 'A' && GridKeyHeld(VK_CONTROL) && !GridKeyHeld(VK_MENU)) {
         if (GridCommitIfEditing(hWnd, st))
             SelectAll(hWnd, st);
         return true;
     }
     int nRow, nCol;
-    if (!Held(VK_SHIFT) || st->nRows < 1)
+    if (!GridKeyHeld(VK_SHIFT) || st->nRows < 1)
         return false;
     if (!GridHasRange(st)) {
         st->nEndRow = st->nCurRow;

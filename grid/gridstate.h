@@ -150,6 +150,7 @@ LRESULT GridLookMessage(HWND hWnd, GRID_STATE* st, UINT msg, WPARAM wParam, LPAR
 
 // Ranges. GridCellInSelection: whether the cell lies in the selected range, which is the current
 // cell alone while no range is selected.
+bool GridKeyHeld(int vk);
 void GridInitRange(GRID_STATE* st);
 bool GridHasRange(const GRID_STATE* st);
 DG_RANGE GridSelection(const GRID_STATE* st);
