@@ -1,6 +1,7 @@
 #include "form.h"
 #include "../core/vyfunc.h"
 #include "focus.h"
+#include "internal/dpifont.h"
 #include "../system/lang.h"
 #include "../system/report.h"
 #include "loopstep.h"
@@ -163,6 +164,9 @@ LRESULT CVyForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         break;
     case WM_NEXTDLGCTL:
         MoveFocusOnRequest(m_hWnd, wParam, lParam);
+        return 0;
+    case WM_DPICHANGED:
+        VyApplyDpiChange(m_hWnd, wParam, lParam);
         return 0;
     case WM_DESTROY:
         ForgetFocus(m_hWnd);
