@@ -1,5 +1,6 @@
 #include "form.h"
 #include "../core/vyfunc.h"
+#include "dpi.h"
 #include "focus.h"
 #include "internal/dpifont.h"
 #include "../system/lang.h"
@@ -382,9 +383,9 @@ void CVyDialog::PreCreateBtn(void* desc)
     WND_CREATE* pc = static_cast<WND_CREATE*>(desc);
     pc->hParent = m_hWnd;
     if (pc->cx == 0)
-        pc->cx = m_nBtnWidth;
+        pc->cx = m_nBtnWidth == kDialogBtnWidth ? vy_ScaleForWindow(m_hWnd, kDialogBtnWidth) : m_nBtnWidth;
     CVyDC dc(m_hWnd);
-    pc->cy = dc.GetFontHeight() + kDialogBtnPadY;
+    pc->cy = dc.GetFontHeight() + vy_ScaleForWindow(m_hWnd, kDialogBtnPadY);
 }
 
 HWND CVyDialog::CreateStdBtn(CVyPushButton& btn, UINT uId, void* desc)

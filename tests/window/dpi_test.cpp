@@ -2,6 +2,8 @@
 // fitting the controls the library sizes, at whatever DPI the run has (VY_EXPECT_DPI names it).
 #include "support/formtest.h"
 #include "controls/button.h"
+#include "controls/panel.h"
+#include "controls/splitter.h"
 #include "controls/static.h"
 #include "window/dpi.h"
 
@@ -15,6 +17,7 @@ namespace {
 using vytest::HiddenDesc;
 
 const UINT kDpiChangedAfterParent = 0x02E3;
+const UINT kLibIconId = 30001;     // one of the library's own icons
 
 UINT ScreenDpi()
 {
@@ -151,6 +154,54 @@ TEST_F(DpiTest, TextsFitTheButtonsTheLibrarySizes)
         EXPECT_GE(p->IH(), text.cy) << vytest::TextOf(*p).c_str();
     }
     EXPECT_GE(push.IH(), TextExtent(push).cy);
+}
+
+
+// The sizes the library chooses itself are its 96-DPI figures at the parent's DPI.
+TEST_F(DpiTest, SizesTheLibraryChoosesFollowTheDpi)
+{
+    auto at = [this](int px96) { return ::MulDiv(px96, static_cast<int>(vy_GetWindowDpi(m_form)), 96); };
+    CVyPushButton push;
+    PUSHBUTTON_CREATE pc = HiddenDesc<PUSHBUTTON_CREATE>(m_form, WS_CHILD);
+    ASSERT_NE(push.Create(&pc), nullptr);
+    EXPECT_EQ(push.OW(), at(60));
+    CVyCheckBox box;
+    ASSERT_NE(box.Create(m_form, 0, 0, nullptr, 0), nullptr);
+    EXPECT_EQ(box.OW(), at(13));
+    CVyIconButton icon;
+    ASSERT_NE(icon.Create(m_form, 0, 0, kLibIconId, 0), nullptr);
+    EXPECT_EQ(icon.m_cxIcon, at(16));
+    EXPECT_EQ(icon.OW(), at(16) + at(8));
+
+    CVyPanel left;
+    CVyPanel right;
+    ASSERT_NE(left.Create(m_form, 0, 0, 100, 100, ::GetSysColorBrush(COLOR_BTNFACE), 0), nullptr);
+    ASSERT_NE(right.Create(m_form, 110, 0, 100, 100, ::GetSysColorBrush(COLOR_BTNFACE), 0), nullptr);
+    CVySplitter splitter;
+    SPLITTER_CREATE sc;
+    sc.pPane1 = &left;
+    sc.pPane2 = &right;
+    ASSERT_NE(splitter.Create(&sc), nullptr);
+    EXPECT_EQ(splitter.m_Desc.nThickness, at(3));
+    EXPECT_EQ(splitter.m_Desc.nMinPane1, at(12));
+    SPLITTER_CREATE given;
+    given.pPane1 = &left;
+    given.pPane2 = &right;
+    given.nThickness = 5;
+    CVySplitter hosts;
+    ASSERT_NE(hosts.Create(&given), nullptr);
+    EXPECT_EQ(hosts.m_Desc.nThickness, 5) << "a figure the host gives stays the host's";
+}
+
+TEST(DpiDialog, StandardButtonsAreTheirDefaultWidthAtTheDpi)
+{
+    vytest::HiddenParent owner;
+    CVyDialog dialog;
+    DIALOG_CREATE dc = HiddenDesc<DIALOG_CREATE>(owner, WS_POPUP | WS_CAPTION, 400, 200);
+    ASSERT_NE(dialog.Create(&dc, 0), nullptr);
+    ASSERT_NE(dialog.CreateBtnOk(10, 10), nullptr);
+    EXPECT_EQ(dialog.m_btnOk.OW(), ::MulDiv(80, static_cast<int>(vy_GetWindowDpi(dialog)), 96));
+    dialog.Destroy();
 }
 
 }
