@@ -1,5 +1,7 @@
 #include "gridstate.h"
 
+#include "gridaccessible.h"
+
 #include <cwchar>
 #include <cwctype>
 
@@ -131,6 +133,7 @@ LRESULT SetCellText(HWND hWnd, GRID_STATE* st, const DG_CELL& cell, const wchar_
         return -1;
     }
     InvalidateCell(hWnd, st, cell);
+    GridAccValueChanged(hWnd, cell.nRow, cell.nCol);
     if (st->bAutoRows)
         GrowRows(hWnd, st);
     if (cell.nRow == 0 || st->bAutoSizeAll)
@@ -164,6 +167,7 @@ LRESULT Clear(HWND hWnd, GRID_STATE* st)
     st->nCurRow = st->nTopRow = st->nLeftCol = 1;
     ::InvalidateRect(hWnd, nullptr, TRUE);
     GridUpdateVScroll(hWnd, st);
+    GridAccReordered(hWnd);
     return 0;
 }
 
@@ -178,6 +182,7 @@ LRESULT SetSize(HWND hWnd, GRID_STATE* st, WPARAM wParam, LPARAM lParam)
     ::InvalidateRect(hWnd, nullptr, TRUE);
     GridUpdateHScroll(hWnd, st);
     GridUpdateVScroll(hWnd, st);
+    GridAccReordered(hWnd);
     return 0;
 }
 
@@ -329,5 +334,6 @@ bool GridRemoveCell(HWND hWnd, GRID_STATE* st, int nRow, int nCol)
         return false;
     DG_CELL cell = { nRow, nCol };
     InvalidateCell(hWnd, st, cell);
+    GridAccValueChanged(hWnd, nRow, nCol);
     return true;
 }

@@ -1,5 +1,7 @@
 #include "gridstate.h"
 
+#include "gridaccessible.h"
+
 #include <cwchar>
 #include <new>
 
@@ -155,6 +157,7 @@ LRESULT OnCreate(HWND hWnd, const CREATESTRUCTW* pcs)
         return -1;
     }
     st->nWindows = 1;
+    GridAccReset(st);
     if (RecordsInUse() == 1)
         CreateSharedFonts();
     st->hCellFont = g_hGridCellFont;
@@ -257,6 +260,7 @@ LRESULT Dispatch(HWND hWnd, GRID_STATE* st, UINT msg, WPARAM wParam, LPARAM lPar
     case WM_ENABLE: return OnEnable(st, wParam);
     case WM_HSCROLL: return GridOnHScroll(hWnd, st, wParam);
     case WM_VSCROLL: return GridOnVScroll(hWnd, st, wParam);
+    case WM_GETOBJECT: return GridOnGetObject(hWnd, wParam, lParam);
     case DGM_SETCURCELL: return GridSetCurCell(hWnd, st, wParam, lParam);
     case DGM_GETROWCOUNT: return st->nRows;
     case DGM_GETCOLCOUNT: return st->nCols;
@@ -292,6 +296,9 @@ LRESULT CALLBACK GridWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == WM_CREATE)
         return OnCreate(hWnd, reinterpret_cast<const CREATESTRUCTW*>(lParam));
+    // Even a window whose id no longer finds its record lets its accessible object go.
+    if (msg == WM_NCDESTROY)
+        GridAccDetach(hWnd);
     GRID_STATE* st = FindRecord(WindowId(hWnd));
     if (!st)
         return ::DefWindowProcW(hWnd, msg, wParam, lParam);
@@ -299,7 +306,9 @@ LRESULT CALLBACK GridWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
     ::GetClientRect(hWnd, &rc);
     st->cxClient = rc.right;
     st->cyClient = rc.bottom;
-    return Dispatch(hWnd, st, msg, wParam, lParam);
+    LRESULT lr = Dispatch(hWnd, st, msg, wParam, lParam);
+    GridAccTrack(hWnd, st);
+    return lr;
 }
 
 void GridInitFreeRecords()
@@ -318,6 +327,11 @@ bool GridIdInUse(UINT nId)
 int GridIndexOf(const GRID_STATE* st)
 {
     return static_cast<int>(st - g_GridState);
+}
+
+GRID_STATE* GridStateOf(HWND hWnd)
+{
+    return ::IsWindow(hWnd) ? FindRecord(WindowId(hWnd)) : nullptr;
 }
 
 bool GridAlive(HWND hWnd, const GRID_STATE* st)

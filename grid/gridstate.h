@@ -107,6 +107,8 @@ LRESULT CALLBACK GridWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
 void GridInitFreeRecords();
 bool GridIdInUse(UINT nId);
 int GridIndexOf(const GRID_STATE* st);
+// The record of a live grid window, or null.
+GRID_STATE* GridStateOf(HWND hWnd);
 // False once the window or its state is gone, as a host may destroy the grid from a notification.
 bool GridAlive(HWND hWnd, const GRID_STATE* st);
 
