@@ -78,7 +78,10 @@ TEST_F(GridRangeTest, ShiftClickAndADragSelectAClickCollapses)
     Click(2, 2);
     EXPECT_EQ(2, Send(DGM_GETCURROW));
     POINT pt = CellCentre(4, 3);
+    // The pointer's own motion reports carry the modifiers the display saw, which would take the
+    // injected Shift back: they are let in before Shift goes down, and the buttons do not move.
     vytest::MouseMove(m_hGrid, pt.x, pt.y);
+    vytest::Pump(100);
     vytest::SendAndWait({vytest::KeyInput(VK_SHIFT, false)});
     INPUT in[2] = {};
     in[0].type = in[1].type = INPUT_MOUSE;
