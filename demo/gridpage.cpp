@@ -92,6 +92,8 @@ void CDemoGridPage::Fill()
     }
     SetTexts();
     ::SendMessageW(hGrid, DGM_SETCURCELL, 3, 1);
+    DG_RANGE selected = { 3, 1, 6, 3 };
+    ::SendMessageW(hGrid, DGM_SETSELRANGE, 0, reinterpret_cast<LPARAM>(&selected));
 }
 
 // The title and the column titles kept in the header row follow the current language.

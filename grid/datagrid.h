@@ -20,6 +20,14 @@ struct DG_TEXTBUF {
     int cchText;        // characters pszText has room for, the terminator included
 };
 
+// A rectangle of data cells, its corners included: rows nTop to nBottom, columns nLeft to nRight.
+struct DG_RANGE {
+    int nTop;
+    int nLeft;
+    int nBottom;
+    int nRight;
+};
+
 // Messages, sent to the grid window. "Address" is a pointer to a DG_CELL; a row above 32000 or a
 // column above 256 sends DGN_BADCELL and answers -1. A dash: not used.
 
@@ -208,6 +216,51 @@ struct DG_TEXTBUF {
 // lParam: pointer to a DG_TEXTBUF; at most cchText - 1 characters are copied
 // result: characters copied, -1 for a bad address, a null buffer or cchText below 1
 #define DGM_GETCELLTEXTBUF       (WM_USER + 46)
+// wParam: -
+// lParam: pointer to a DG_RANGE, receiving the selected range (the current cell while none is)
+// result: 0, -1 for a null pointer
+#define DGM_GETSELRANGE          (WM_USER + 47)
+// wParam: -
+// lParam: pointer to a DG_RANGE to select, cut to the grid; the current cell stays; no notification
+// result: 0, -1 for a null pointer or a grid without rows
+#define DGM_SETSELRANGE          (WM_USER + 48)
+// wParam: COLORREF of the background of selected cells other than the current one
+// lParam: -
+// result: 0
+#define DGM_SETSELBKCOLOR        (WM_USER + 49)
+// wParam: -
+// lParam: -
+// result: 1 when the selected range was put on the clipboard as tab-separated text, else 0
+#define DGM_COPY                 (WM_USER + 50)
+// wParam: -
+// lParam: -
+// result: cells cleared after the range was copied, -1 when the clipboard did not take it
+#define DGM_CUT                  (WM_USER + 51)
+// wParam: -
+// lParam: -
+// result: cells written from the clipboard's tab-separated text at the range, as DGM_PASTETEXT
+#define DGM_PASTE                (WM_USER + 52)
+// wParam: -
+// lParam: -
+// result: cells of the selected range cleared; protected ones are kept and reported
+#define DGM_CLEARRANGE           (WM_USER + 53)
+// wParam: -
+// lParam: -
+// result: 1 when the last edit, paste, cut or clear not yet undone was undone, else 0
+#define DGM_UNDO                 (WM_USER + 54)
+// wParam: -
+// lParam: -
+// result: 1 when DGM_UNDO has something to undo, else 0
+#define DGM_CANUNDO              (WM_USER + 55)
+// wParam: -
+// lParam: pointer to a DG_TEXTBUF receiving the range as tab-separated text, or null
+// result: length of the whole text in characters; at most cchText - 1 are copied
+#define DGM_GETRANGETEXT         (WM_USER + 56)
+// wParam: -
+// lParam: tab-separated text, rows ending in a line break, quoted cells as spreadsheets quote them
+// result: cells written, from the range's top left; one cell fills the whole range; cells past
+//         the grid's size are dropped, protected ones kept and reported; -1 for a null text
+#define DGM_PASTETEXT            (WM_USER + 57)
 
 // Notification codes, in the high word of the WM_COMMAND the grid sends its parent; the low word
 // holds the grid's id. lParam, unless told: the current row (low word) and column (high word).
@@ -225,9 +278,11 @@ struct DG_TEXTBUF {
 #define DGN_COLCHANGED   7
 // typing began an edit of the current cell
 #define DGN_EDITSTART    8
-// the Delete key was pressed; the grid changes nothing
+// the Delete key was pressed; the grid changes nothing unless a range is selected, whose
+// unprotected cells an editable grid then clears
 #define DGN_DELETEKEY    9
-// an edit was stored or cancelled, or DGM_DELETECELL removed a cell
+// an edit was stored or cancelled, DGM_DELETECELL removed a cell, or a paste, cut, clear or undo
+// wrote cells
 #define DGN_EDITEND      10
 // F1 was pressed; F2 to F11 give the codes between
 #define DGN_F1           11
@@ -239,6 +294,11 @@ struct DG_TEXTBUF {
 #define DGN_KILLFOCUS    24
 // a click made a data cell current; sent before the row and column notifications
 #define DGN_CLICK        25
+// a key or the mouse on the cells changed the selected range; a click on a title selects its
+// column or row, or every cell, and announces nothing, as such clicks never did
+#define DGN_RANGECHANGED 26
+// a paste, cut or clear left protected cells as they were; lParam: how many
+#define DGN_PROTECTEDSKIPPED 27
 
 // Value types of a cell, as DGM_GETCELLTYPE answers them (0: the cell has no record).
 #define DGT_TEXT       1

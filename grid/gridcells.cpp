@@ -161,6 +161,8 @@ LRESULT Clear(HWND hWnd, GRID_STATE* st)
     if (st->bEditing)
         GridCommit(hWnd, st);
     st->pStore->Clear();
+    GridUndoFree(st);
+    st->bRange = 0;
     st->nRows = 0;
     st->nCurRow = st->nTopRow = st->nLeftCol = 1;
     ::InvalidateRect(hWnd, nullptr, TRUE);
@@ -186,11 +188,8 @@ LRESULT SetSize(HWND hWnd, GRID_STATE* st, WPARAM wParam, LPARAM lParam)
 
 LRESULT DeleteCell(HWND hWnd, GRID_STATE* st, const DG_CELL& cell)
 {
-    if (!st->pStore->Remove(cell.nRow, cell.nCol))
-        return 0;
-    InvalidateCell(hWnd, st, cell);
-    GridAccValueChanged(hWnd, cell.nRow, cell.nCol);
-    GridNotifyCur(hWnd, st, DGN_EDITEND);
+    if (GridRemoveCell(hWnd, st, cell.nRow, cell.nCol))
+        GridNotifyCur(hWnd, st, DGN_EDITEND);
     return 0;
 }
 
@@ -321,9 +320,20 @@ const wchar_t* GridCellText(const GRID_STATE* st, int nRow, int nCol)
     return pszRecord ? pszRecord + kGridRecordHead : L"";
 }
 
-void GridSetCellText(HWND hWnd, int nRow, int nCol, const wchar_t* pszText)
+LRESULT GridSetCellText(HWND hWnd, int nRow, int nCol, const wchar_t* pszText)
 {
     DG_CELL cell = { nRow, nCol };
-    ::SendMessageW(hWnd, DGM_SETCELLTEXT, reinterpret_cast<WPARAM>(&cell),
-                   reinterpret_cast<LPARAM>(pszText));
+    return ::SendMessageW(hWnd, DGM_SETCELLTEXT, reinterpret_cast<WPARAM>(&cell),
+                          reinterpret_cast<LPARAM>(pszText));
+}
+
+// False when the cell had no record.
+bool GridRemoveCell(HWND hWnd, GRID_STATE* st, int nRow, int nCol)
+{
+    if (!st->pStore->Remove(nRow, nCol))
+        return false;
+    DG_CELL cell = { nRow, nCol };
+    InvalidateCell(hWnd, st, cell);
+    GridAccValueChanged(hWnd, nRow, nCol);
+    return true;
 }

@@ -7,8 +7,6 @@ namespace {
 const int kBorderReach = 10;        // pixels either side of a column border that grab it
 const int kCaretWidth = 3;
 const int kEditInset = 2;
-const int kEditTextInset = 5;
-const int kEditCaretInset = 4;
 
 // The column whose right border lies nearest x, within reach; -1 for none. Hidden columns have
 // no border of their own, and a last column stretched to the edge has none to drag.
@@ -97,13 +95,17 @@ bool GridNotifyColChange(HWND hWnd, GRID_STATE* st)
     return GridNotifyCur(hWnd, st, DGN_COLCHANGED) && GridNotifyCur(hWnd, st, DGN_CELLCHANGED);
 }
 
+// The cell's former text is kept for undo.
 bool GridCommit(HWND hWnd, GRID_STATE* st)
 {
-    wchar_t szText[kGridEditMax + 1];
+    wchar_t szText[kGridTextMax + 1];
     wcscpy(szText, st->szEdit);
     st->szEdit[0] = L'\0';
     st->chHighSurrogate = 0;
     st->bEditing = 0;
+    GridEditReset(st);
+    GridUndoBegin(st);
+    GridUndoKeep(st, st->nCurRow, st->nCurCol);
     GridSetCellText(hWnd, st->nCurRow, st->nCurCol, szText);
     GridRefresh(hWnd, st);
     ::HideCaret(hWnd);
@@ -120,6 +122,7 @@ bool GridCancel(HWND hWnd, GRID_STATE* st)
     st->bEditing = 0;
     st->szEdit[0] = L'\0';
     st->chHighSurrogate = 0;
+    GridEditReset(st);
     ::HideCaret(hWnd);
     GridRefresh(hWnd, st);
     return GridNotifyCur(hWnd, st, DGN_EDITEND);
@@ -140,16 +143,10 @@ void GridDrawEditBox(HWND hWnd, GRID_STATE* st, HDC hdc)
     HGDIOBJ hOldPen = ::SelectObject(hdcDraw, ::GetStockObject(BLACK_PEN));
     HGDIOBJ hOldBrush = ::SelectObject(hdcDraw, ::GetStockObject(WHITE_BRUSH));
     ::Rectangle(hdcDraw, rcBox.left, rcBox.top, rcBox.right, rcBox.bottom);
-    RECT rcText = rcBox;
-    ::InflateRect(&rcText, -kEditInset, -kEditInset);
-
-    wcscpy(st->szEditShow, st->szEdit);
     HGDIOBJ hOldFont = ::SelectObject(hdcDraw, st->hCellFont);
     ::SetBkMode(hdcDraw, TRANSPARENT);
     ::SetTextColor(hdcDraw, RGB(0, 0, 0));
-    rcText.right = rcBox.right - kEditTextInset;
-    ::DrawTextExW(hdcDraw, st->szEditShow, -1, &rcText, DT_RIGHT | DT_VCENTER | DT_SINGLELINE, nullptr);
-    ::SetCaretPos(rcBox.right - kEditCaretInset, st->cyRow / 2 - st->cyCaret + rcText.top + 2);
+    GridDrawEditText(hdcDraw, st, rcBox);
     ::SelectObject(hdcDraw, hOldFont);
     ::SelectObject(hdcDraw, hOldBrush);
     ::SelectObject(hdcDraw, hOldPen);
@@ -189,6 +186,7 @@ LRESULT GridSetCurCell(HWND hWnd, GRID_STATE* st, WPARAM wParam, LPARAM lParam)
     LONG_PTR nCol = lParam;
     if (nRow < 1 || nRow > st->nRows || nCol < 1 || nCol > st->nCols)
         return 0;
+    GridCollapseRange(hWnd, st, false);
     GridMoveCur(hWnd, st, static_cast<int>(nRow), static_cast<int>(nCol), kGridMoveQuiet);
     return 0;
 }
@@ -214,10 +212,15 @@ LRESULT GridOnLButtonDown(HWND hWnd, GRID_STATE* st, LPARAM lParam)
     }
     int nRow = GridRowAt(st, y);
     int nCol = GridColAt(st, x);
-    if (nRow >= 1 && nCol >= 1)
-        GridMoveCur(hWnd, st, nRow, nCol, kGridMoveClicked);
-    else
+    bool bExtend = nRow >= 1 && nCol >= 1 && GridKeyHeld(VK_SHIFT);
+    if (!GridRangeClick(hWnd, st, nRow, nCol, bExtend))
+        return 0;
+    if (nRow < 1 || nCol < 1 || bExtend) {
         GridMoveCur(hWnd, st, st->nCurRow, st->nCurCol, kGridMoveQuiet);
+        return 0;
+    }
+    if (GridMoveCur(hWnd, st, nRow, nCol, kGridMoveClicked))
+        GridEditOnClick(hWnd, st, nRow, nCol);
     return 0;
 }
 
@@ -225,6 +228,10 @@ LRESULT GridOnMouseMove(HWND hWnd, GRID_STATE* st, LPARAM lParam)
 {
     int x = static_cast<short>(LOWORD(lParam));
     int y = static_cast<short>(HIWORD(lParam));
+    if (st->bSelDragging && GridKeyHeld(VK_LBUTTON)) {
+        GridRangeDrag(hWnd, st, x, y);
+        return 0;
+    }
     if (st->bDragging) {
         int cx = st->cxDragStart - st->xDragStart + x;
         ::SendMessageW(hWnd, DGM_SETCOLWIDTH, static_cast<WPARAM>(st->nDragCol), cx < 0 ? 0 : cx);
@@ -241,6 +248,8 @@ LRESULT GridOnMouseMove(HWND hWnd, GRID_STATE* st, LPARAM lParam)
 
 LRESULT GridOnLButtonUp(HWND hWnd, GRID_STATE* st)
 {
+    if (st->bSelDragging)
+        GridRangeDragEnd(hWnd, st);
     if (st->bDragging)
         EndDrag(hWnd, st, true);
     return 0;
@@ -248,6 +257,7 @@ LRESULT GridOnLButtonUp(HWND hWnd, GRID_STATE* st)
 
 LRESULT GridOnCaptureChanged(HWND hWnd, GRID_STATE* st)
 {
+    st->bSelDragging = 0;
     if (st->bDragging)
         EndDrag(hWnd, st, false);
     return 0;

@@ -101,7 +101,25 @@ bool BeginEdit(HWND hWnd, GRID_STATE* st)
     if (!GridNotifyCur(hWnd, st, DGN_EDITSTART))
         return false;
     st->bEditing = 1;
+    GridEditReset(st);
     return true;
+}
+
+bool IsMoveKey(WPARAM wParam)
+{
+    switch (wParam) {
+    case VK_RETURN: case VK_DOWN: case VK_UP: case VK_NEXT: case VK_PRIOR:
+    case VK_LEFT: case VK_RIGHT: case VK_HOME: case VK_END:
+        return true;
+    }
+    return false;
+}
+
+// F2 is announced as ever, then opens the edit in place.
+void KeyF2(HWND hWnd, GRID_STATE* st)
+{
+    if (GridNotifyCur(hWnd, st, DGN_F1 + 1))
+        GridOpenEdit(hWnd, st);
 }
 
 // Control characters are no text; the tilde would make the cell owner-drawn.
@@ -123,18 +141,14 @@ void ShowEdit(HWND hWnd, GRID_STATE* st)
     GridDrawEditBox(hWnd, st, nullptr);
 }
 
-// A pair of surrogates goes in whole or not at all.
+// A pair of surrogates goes in whole or not at all. A typed edit holds what the Parts allow, one
+// opened in place the whole cell.
 void Append(HWND hWnd, GRID_STATE* st, const wchar_t* pUnits, size_t nUnits)
 {
     if (!BeginEdit(hWnd, st))
         return;
-    size_t nLen = wcslen(st->szEdit);
-    if (nLen + nUnits > static_cast<size_t>(kGridEditMax)) {
-        ::MessageBeep(0);
-    } else {
-        wmemcpy(st->szEdit + nLen, pUnits, nUnits);
-        st->szEdit[nLen + nUnits] = L'\0';
-    }
+    size_t nMax = static_cast<size_t>(st->bEditInPlace ? kGridTextMax : kGridEditMax);
+    GridEditInsert(st, pUnits, nUnits, nMax);
     ShowEdit(hWnd, st);
 }
 
@@ -143,11 +157,7 @@ void Backspace(HWND hWnd, GRID_STATE* st)
     st->chHighSurrogate = 0;
     if (!BeginEdit(hWnd, st))
         return;
-    size_t nLen = wcslen(st->szEdit);
-    if (nLen >= 2 && IS_LOW_SURROGATE(st->szEdit[nLen - 1]) && IS_HIGH_SURROGATE(st->szEdit[nLen - 2]))
-        --nLen;
-    if (nLen)
-        st->szEdit[nLen - 1] = L'\0';
+    GridEditBackspace(st);
     ShowEdit(hWnd, st);
 }
 
@@ -203,9 +213,18 @@ int ReadImeResult(HWND hWnd, wchar_t* pszBuffer, int cchBuffer)
 
 }
 
-// The arrows and the other keys that move act on the key; text comes from the characters.
+// The arrows and the other keys that move act on the key; text comes from the characters. An edit
+// opened in place takes the caret keys, Shift extends the range, and a plain move collapses it.
 LRESULT GridOnKeyDown(HWND hWnd, GRID_STATE* st, WPARAM wParam)
 {
+    if (GridEditKey(hWnd, st, wParam) || GridClipKey(hWnd, st, wParam) || GridRangeKey(hWnd, st, wParam))
+        return 0;
+    if (IsMoveKey(wParam) && !GridCollapseRange(hWnd, st, true))
+        return 0;
+    if (wParam == VK_F2) {
+        KeyF2(hWnd, st);
+        return 0;
+    }
     if (wParam >= VK_F1 && wParam <= VK_F12) {
         GridNotifyCur(hWnd, st, DGN_F1 + static_cast<int>(wParam - VK_F1));
         return 0;

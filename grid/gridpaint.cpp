@@ -76,9 +76,18 @@ void ColumnLetters(int nCol, wchar_t* psz)
     psz[2] = L'\0';
 }
 
+// A cell of the range other than the current one, which keeps its frame and its row's colours.
+bool InRange(const GRID_STATE* st, int nRow, int nCol)
+{
+    return GridHasRange(st) && GridCellInSelection(st, nRow, nCol) &&
+           (nRow != st->nCurRow || nCol != st->nCurCol);
+}
+
 // The focus is asked once per paint: each question is a round trip to the window system.
 COLORREF CellBackground(const GRID_STATE* st, int nRow, int nCol, bool bFocused)
 {
+    if (InRange(st, nRow, nCol))
+        return st->crSelBk;
     if (st->bMarkRow && nRow == st->nCurRow)
         return bFocused ? st->crCurRowBk : kInactiveRowBk;
     return GridCellProtected(st, nRow, nCol) ? st->crProtectedBk : st->crCellBk;
@@ -86,7 +95,7 @@ COLORREF CellBackground(const GRID_STATE* st, int nRow, int nCol, bool bFocused)
 
 COLORREF CellTextColor(const GRID_STATE* st, int nRow, int nCol, bool bFocused)
 {
-    bool bMarked = st->bMarkRow && nRow == st->nCurRow;
+    bool bMarked = st->bMarkRow && nRow == st->nCurRow && !InRange(st, nRow, nCol);
     return bMarked && bFocused && nCol >= 1 ? st->crCurRowText : RGB(0, 0, 0);
 }
 

@@ -149,8 +149,11 @@ void GiveRecordValues(GRID_STATE& st, bool bDestroyed)
             field.pfnSet(st, nValue);
     }
     wcscpy(st.szDefProtect, L"U");
-    if (!bDestroyed)
+    if (!bDestroyed) {
         st.szEdit[0] = L'\0';
+        GridInitRange(&st);
+        GridEditReset(&st);
+    }
     st.cxCol[0] = bDestroyed ? kDestroyedRowNumberWidth : kInitialColWidth;
     for (int c = 1; c < kGridMaxCols; ++c)
         st.cxCol[c] = kInitialColWidth;
@@ -215,6 +218,7 @@ LRESULT OnDestroy(HWND hWnd, GRID_STATE* st)
             st->hCellFont = g_hGridCellFont;
         return 0;
     }
+    GridUndoFree(st);
     delete st->pStore;
     GiveRecordValues(*st, true);
     if (!RecordsInUse()) {
@@ -310,6 +314,10 @@ LRESULT Dispatch(HWND hWnd, GRID_STATE* st, UINT msg, WPARAM wParam, LPARAM lPar
     }
     if (IsCellMessage(msg))
         return GridCellMessage(hWnd, st, msg, wParam, lParam);
+    if (msg >= DGM_GETSELRANGE && msg <= DGM_SETSELBKCOLOR)
+        return GridRangeMessage(hWnd, st, msg, wParam, lParam);
+    if (msg >= DGM_COPY && msg <= DGM_PASTETEXT)
+        return GridClipMessage(hWnd, st, msg, wParam, lParam);
     if (msg > WM_USER && msg <= DGM_SETHEADERFONT)
         return GridLookMessage(hWnd, st, msg, wParam, lParam);
     return ::DefWindowProcW(hWnd, msg, wParam, lParam);

@@ -34,8 +34,8 @@ struct GRID_STATE {
     CVyGridStore* pStore;           // the ordered cell records
     wchar_t szDefProtect[2];
     wchar_t szTitle[kGridTitleMax + 1];
-    wchar_t szEdit[kGridEditMax + 1];
-    wchar_t szEditShow[kGridEditMax + 1];
+    wchar_t szEdit[kGridTextMax + 1];       // typing fills kGridEditMax of it, F2 the whole cell
+    wchar_t szEditShow[kGridTextMax + 1];
     int nRows;
     int nCols;
     int cxClient;
@@ -93,7 +93,26 @@ struct GRID_STATE {
     RECT rcFrame;                   // where that frame was drawn
     wchar_t chHighSurrogate;        // first half of a typed pair, waiting for the second
     int nWheelDelta;                // wheel turns not yet worth a notch
+    // The selected range runs from the anchor to the end; it stands while the current cell is the
+    // one it was made at, so any move of the current cell collapses it.
+    int bRange;
+    int nAnchorRow;
+    int nAnchorCol;
+    int nEndRow;
+    int nEndCol;
+    int nRangeCurRow;
+    int nRangeCurCol;
+    COLORREF crSelBk;
+    int bSelDragging;               // the button went down on a cell and drags the range's end
+    DWORD dwLastClick;              // time and cell of the last click, to tell a double click
+    int nLastClickRow;
+    int nLastClickCol;
+    int bEditInPlace;               // opened by F2 or a double click: the arrows move the caret
+    int nEditCaret;                 // caret and selection anchor within szEdit, in code units
+    int nEditAnchor;
+    struct GRID_UNDO* pUndo;        // steps to undo, owned; null while there are none
 };
+
 
 extern GRID_STATE g_GridState[kGridRecords];
 
@@ -113,7 +132,7 @@ wchar_t GridClassify(const wchar_t* pszText);
 int GridCellType(const GRID_STATE* st, int nRow, int nCol);
 bool GridCellProtected(const GRID_STATE* st, int nRow, int nCol);
 const wchar_t* GridCellText(const GRID_STATE* st, int nRow, int nCol);
-void GridSetCellText(HWND hWnd, int nRow, int nCol, const wchar_t* pszText);
+LRESULT GridSetCellText(HWND hWnd, int nRow, int nCol, const wchar_t* pszText);
 
 // Geometry, scrolling and painting
 int GridRowHeight(const GRID_STATE* st);
@@ -144,6 +163,41 @@ LRESULT GridOnHScroll(HWND hWnd, GRID_STATE* st, WPARAM wParam);
 LRESULT GridOnMouseWheel(HWND hWnd, GRID_STATE* st, WPARAM wParam);
 void GridForgetSize(HWND hWnd);
 LRESULT GridLookMessage(HWND hWnd, GRID_STATE* st, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// Ranges. GridCellInSelection: whether the cell lies in the selected range, which is the current
+// cell alone while no range is selected.
+bool GridKeyHeld(int vk);
+void GridInitRange(GRID_STATE* st);
+bool GridHasRange(const GRID_STATE* st);
+DG_RANGE GridSelection(const GRID_STATE* st);
+bool GridCellInSelection(const GRID_STATE* st, int nRow, int nCol);
+bool GridCollapseRange(HWND hWnd, GRID_STATE* st, bool bAnnounce);
+bool GridRangeKey(HWND hWnd, GRID_STATE* st, WPARAM wParam);
+bool GridRangeClick(HWND hWnd, GRID_STATE* st, int nRow, int nCol, bool bExtend);
+void GridRangeDrag(HWND hWnd, GRID_STATE* st, int x, int y);
+void GridRangeDragEnd(HWND hWnd, GRID_STATE* st);
+LRESULT GridRangeMessage(HWND hWnd, GRID_STATE* st, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// Clipboard and the range's writes; each answers whether the grid is still alive.
+bool GridClipKey(HWND hWnd, GRID_STATE* st, WPARAM wParam);
+LRESULT GridClipMessage(HWND hWnd, GRID_STATE* st, UINT msg, WPARAM wParam, LPARAM lParam);
+bool GridRemoveCell(HWND hWnd, GRID_STATE* st, int nRow, int nCol);
+
+// Undo of the user's edits, pastes, cuts and clears
+void GridUndoBegin(GRID_STATE* st);
+void GridUndoKeep(GRID_STATE* st, int nRow, int nCol);
+bool GridUndo(HWND hWnd, GRID_STATE* st);
+bool GridCanUndo(const GRID_STATE* st);
+void GridUndoFree(GRID_STATE* st);
+
+// Edit in place: F2, the caret keys and the edit's text with its caret.
+bool GridEditKey(HWND hWnd, GRID_STATE* st, WPARAM wParam);
+bool GridOpenEdit(HWND hWnd, GRID_STATE* st);
+void GridEditInsert(GRID_STATE* st, const wchar_t* pUnits, size_t nUnits, size_t nMax);
+void GridEditBackspace(GRID_STATE* st);
+void GridEditReset(GRID_STATE* st);
+void GridDrawEditText(HDC hdc, GRID_STATE* st, const RECT& rcBox);
+bool GridEditOnClick(HWND hWnd, GRID_STATE* st, int nRow, int nCol);
 
 // Input, editing and notifications; each that notifies answers whether the grid is still alive.
 bool GridNotify(HWND hWnd, GRID_STATE* st, int nCode, LPARAM lParam);

@@ -1,6 +1,6 @@
 // The grid typed to through the library's message loop inside a form between two other tab stops
 // and inside a dialog before OK and Cancel.
-#include "grid/gridtest.h"
+#include "grid/gridform.h"
 #include "support/keytable.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +50,18 @@ long Col(HWND hGrid)
     return static_cast<long>(::SendMessageW(hGrid, DGM_GETCURCOL, 0, 0));
 }
 
+long RangeBottom(HWND hGrid)
+{
+    DG_RANGE rg = {};
+    ::SendMessageW(hGrid, DGM_GETSELRANGE, 0, reinterpret_cast<LPARAM>(&rg));
+    return rg.nBottom;
+}
+
+long ClipboardLength(HWND)
+{
+    return static_cast<long>(gridtest::ClipboardText().size());
+}
+
 long FirstCellLength(HWND hGrid)
 {
     return static_cast<long>(gridtest::CellMsg(hGrid, DGM_GETCELLTEXTLENGTH, 1, 1));
@@ -65,6 +77,9 @@ const std::vector<KeyRow>& Rows()
              {"Enter", {VK_RETURN}, AtFirstCell, Row, 2, {{Grid(DGN_ROWCHANGED), 1}}},
              {"Delete", {VK_DELETE}, AtFirstCell, FirstCellLength, 1, {{Grid(DGN_DELETEKEY), 1}}},
              {"F1", {VK_F1}, AtFirstCell, Row, 1, {{Grid(DGN_F1), 1}}},
+             {"Shift+Down", {VK_SHIFT, VK_DOWN}, AtFirstCell, RangeBottom, 2, {{Grid(DGN_RANGECHANGED), 1}}},
+             {"Ctrl+A", {VK_CONTROL, 'A'}, AtFirstCell, RangeBottom, 10, {{Grid(DGN_RANGECHANGED), 1}}},
+             {"Ctrl+C", {VK_CONTROL, 'C'}, AtFirstCell, ClipboardLength, 3},
          }},
     };
     return rows;

@@ -71,6 +71,37 @@ void RemoveCell(CVyWnd&, HWND hGrid)
     gridtest::CellMsg(hGrid, DGM_DELETECELL, 1, 1);
 }
 
+void SelectFirstFour(HWND hGrid)
+{
+    DG_RANGE rg = {1, 1, 2, 2};
+    ::SendMessageW(hGrid, DGM_SETSELRANGE, 0, reinterpret_cast<LPARAM>(&rg));
+}
+
+void PasteOverAProtectedCell(CVyWnd&, HWND hGrid)
+{
+    gridtest::CellMsg(hGrid, DGM_SETCELLPROTECT, 1, 2, 1);
+    ::SendMessageW(hGrid, DGM_PASTETEXT, 0, reinterpret_cast<LPARAM>(L"p\tq\r\n"));
+}
+
+void ClearAroundAProtectedCell(CVyWnd&, HWND hGrid)
+{
+    gridtest::CellMsg(hGrid, DGM_SETCELLPROTECT, 2, 2, 1);
+    SelectFirstFour(hGrid);
+    ::SendMessageW(hGrid, DGM_CLEARRANGE, 0, 0);
+}
+
+void PasteAndUndo(CVyWnd&, HWND hGrid)
+{
+    ::SendMessageW(hGrid, DGM_PASTETEXT, 0, reinterpret_cast<LPARAM>(L"z"));
+    ::SendMessageW(hGrid, DGM_UNDO, 0, 0);
+}
+
+void CollapseByDown(CVyWnd&, HWND hGrid)
+{
+    SelectFirstFour(hGrid);
+    Key(hGrid, VK_DOWN);
+}
+
 const std::vector<ReentryRow>& Rows()
 {
     static const std::vector<ReentryRow> rows = {
@@ -92,6 +123,15 @@ const std::vector<ReentryRow>& Rows()
           {Grid(DGN_KILLFOCUS), 1}}},
         {"BadCell", MakeGrid, BadAddress, {{Grid(DGN_BADCELL), 1}}},
         {"DeleteCell", MakeGrid, RemoveCell, {{Grid(DGN_EDITEND), 1}}},
+        {"PasteSkipping", MakeGrid, PasteOverAProtectedCell,
+         {{Grid(DGN_EDITEND), 1}, {Grid(DGN_PROTECTEDSKIPPED), 1}}},
+        {"ClearSkipping", MakeGrid, ClearAroundAProtectedCell,
+         {{Grid(DGN_EDITEND), 1}, {Grid(DGN_PROTECTEDSKIPPED), 1}}},
+        {"PasteAndUndo", MakeGrid, PasteAndUndo, {{Grid(DGN_EDITEND), 2}}},
+        {"RangeCollapsed", MakeGrid, CollapseByDown,
+         {{Grid(DGN_RANGECHANGED), 1}, {Grid(DGN_ROWCHANGED), 1}, {Grid(DGN_CELLCHANGED), 1}}},
+        {"F2", MakeGrid, [](CVyWnd&, HWND h) { Key(h, VK_F2); },
+         {{Grid(DGN_F1 + 1), 1}, {Grid(DGN_EDITSTART), 1}}},
         {"NotifyRow", MakeGrid, [](CVyWnd&, HWND h) { ::SendMessageW(h, DGM_NOTIFYROW, 0, 0); },
          {{Grid(DGN_ROWCHANGED), 1}, {Grid(DGN_CELLCHANGED), 1}}},
     };
