@@ -1,5 +1,4 @@
 #include "ctlhelp.h"
-#include "../system/lang.h"
 
 namespace vyctl {
 
@@ -66,11 +65,6 @@ void RepaintUnder(HWND hWnd)
         return;
     ::MapWindowPoints(NULL, hParent, reinterpret_cast<POINT*>(&rc), 2);
     ::RedrawWindow(hParent, &rc, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-}
-
-CVyString LangText(UINT uTextId)
-{
-    return CVyString(g_Lang.Load(uTextId, L"String"));
 }
 
 void ShowOwnIcon(HWND hWnd, HICON hIcon, UINT setMsg)

@@ -33,9 +33,6 @@ void Place(WND_CREATE& desc, HWND hParent, int x, int y, const wchar_t* text);
 // background of its own would otherwise show its former text beneath the new one.
 void RepaintUnder(HWND hWnd);
 
-// A copy, since the text Load returns is only valid until its next call.
-CVyString LangText(UINT uTextId);
-
 // An icon a control loaded itself is kept with its window, so that it is destroyed when replaced
 // or when the window goes; an image a host set or took over stays the host's. setMsg/getMsg are
 // the control's image messages (BM_SETIMAGE/BM_GETIMAGE, STM_SETIMAGE/STM_GETIMAGE).
