@@ -405,7 +405,7 @@ int CVyFileSys::CreateFolder(const wchar_t* path)
 {
     if (!path)
         return 0;
-    std::wstring folder = vypath::WithBackslash(path);
+    std::wstring folder = vypath::WithBackslash(vypath::WithoutBackslash(path));
     if (folder.size() >= MAX_PATH)
         return CreateFolderError(L"ERROR_FILENAME_EXCED_RANGE");
     switch (::SHCreateDirectoryExW(NULL, folder.c_str(), NULL)) {

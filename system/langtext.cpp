@@ -12,6 +12,11 @@ CVyString Text(UINT id)
     return CVyString(g_Lang.Load(id, "String"));
 }
 
+CVyString Translate(const wchar_t* english)
+{
+    return CVyString(english ? g_Lang.Translate(english, "String") : L"");
+}
+
 CVyString Text(UINT id, const wchar_t* arg)
 {
     const std::wstring kMark = L"%1";
