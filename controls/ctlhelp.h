@@ -33,6 +33,12 @@ void Place(WND_CREATE& desc, HWND hParent, int x, int y, const wchar_t* text);
 // background of its own would otherwise show its former text beneath the new one.
 void RepaintUnder(HWND hWnd);
 
+// A figure meant for 96 DPI at hRef's DPI (the screen's without a window): the library's own sizes.
+int Scaled(HWND hRef, int nPixels96);
+
+// A descriptor figure left at its default follows hRef's DPI; any other value is the host's.
+int ScaledDefault(HWND hRef, int nValue, int nDefault96);
+
 // An icon a control loaded itself is kept with its window, so that it is destroyed when replaced
 // or when the window goes; an image a host set or took over stays the host's. setMsg/getMsg are
 // the control's image messages (BM_SETIMAGE/BM_GETIMAGE, STM_SETIMAGE/STM_GETIMAGE).
