@@ -29,43 +29,47 @@ public:
     // Storage: Create returns the ring (null for a size below 1); CleanUp ends the fill thread and
     // releases everything, after which the ring reads and writes nothing; Clear (and so Create)
     // waits for a fill in progress
-    BYTE* Create(LONG lSize);
-    void Free();
-    void CleanUp();
-    void Clear();
+    BYTE* Create(LONG lSize);  // the new zeroed ring of lSize bytes (replacing one before), null for lSize <
+                               // 1
+    void Free();                                 // frees the ring; nothing is stored afterwards
+    void CleanUp();                              // ends the fill thread, frees the ring and closes the locks
+    void Clear();  // empties the ring: positions and fill level back to 0, contents zeroed
 
     // Streaming: both return the bytes moved
-    int Inflow(const void* pData, LONG lCount);
+    int Inflow(const void* pData, LONG lCount);  // writes up to lCount bytes, as many as there is room for
+    // reads up to lCount bytes into pDestination, as many as are stored
     int Outflow(void* pDestination, LONG lCount);
 
     // Sizes and positions; the setters ignore values outside the ring
-    LONG GetFullSize();
-    LONG GetSolidSize();
-    void SetSolidSize(LONG lSize);
-    LONG GetHollowSize();
-    LONG GetWritePos();
-    void SetWritePos(LONG lPos);
-    LONG GetReadPos();
-    void SetReadPos(LONG lPos);
-    LONG GetOutLineBufSize();
+    LONG GetFullSize();                    // bytes in the ring
+    LONG GetSolidSize();                   // bytes written and not yet read
+    void SetSolidSize(LONG lSize);         // sets the bytes stored
+    LONG GetHollowSize();                  // room left for Inflow
+    LONG GetWritePos();                    // offset of the next byte to write
+    void SetWritePos(LONG lPos);           // moves the write offset
+    LONG GetReadPos();                     // offset of the next byte to read
+    void SetReadPos(LONG lPos);            // moves the read offset
+    LONG GetOutLineBufSize();              // bytes in the host's scratch block m_LineBuf2
 
     // Ring lock, also taken by Inflow and Outflow (results as CVyMutex); Lock returns once no copy
     // is in flight, mending the ring after a copy whose thread was ended inside it
-    int Lock(DWORD dwTimeout = INFINITE);
-    int Unlock();
+    int Lock(DWORD dwTimeout = INFINITE);  // 1 when the calling thread holds the ring lock
+    int Unlock();  // releases the ring lock once
     // Non-zero: Outflow waits for the ring lock and Inflow gives up when it is busy; zero: the reverse
     void SetReadPriority(BOOL bReadPriority);
 
     // Producer side
-    void SetProducer(CVyObject* pProducer);
-    void SetFillParam(LONG lFillParam);
-    void TellProducerNeedData();
-    int IsProducerOver();
+    void SetProducer(CVyObject* pProducer);  // the producer asked for data (borrowed: it must outlive the
+                                             // ring or be set to null)
+    void SetFillParam(LONG lFillParam);  // value handed to the producer in the transfer record's lFillParam
+    void TellProducerNeedData();  // wakes the fill thread to ask the producer for more
+    int IsProducerOver();  // 1 once the producer has said its source is exhausted
+    // the producer's end flag; setting it waits for a fill on another thread
     void SetProducerOver(BOOL bOver);
 
     // Consumer side: IsMeOver is 1 when the ring is empty, and stores that
-    int IsMeOver();
-    void SetMeOver(BOOL bOver);
+    int IsMeOver();              // 1 when the ring is empty (the value is stored)
+    void SetMeOver(BOOL bOver);  // the consumer's end flag
 
     // Empties the ring and has the producer refill it on the calling thread; returns the
     // producer-over flag. A non-zero argument first waits until the fill thread has made a pass
@@ -74,48 +78,48 @@ public:
     int UrgentFill(BOOL bWaitForThread);
 
     // The fill loop, run on the fill thread; returns the thread's exit code
-    DWORD MeHungryThread();
-    static DWORD WINAPI MeHungryThreadBus(LPVOID pRing);
+    DWORD MeHungryThread();  // waits for requests and calls the producer until the thread is asked to stop
+    static DWORD WINAPI MeHungryThreadBus(LPVOID pRing);  // thread entry: pRing is the CVyRingBuffer
 
     BYTE* m_pBuffer;                    // the ring, null until Create
     LONG m_lCapacity;                   // bytes in m_pBuffer
     CVyLineBuffer m_LineBuf1;           // scratch for the host, sized and zeroed with the ring
     CVyLineBuffer m_LineBuf2;           // scratch for the host, sized and zeroed with the ring
     CVyLineBuffer m_LineBuf3;           // scratch the host creates itself
-    CVyLineBuffer m_LineBuf4;
-    CVyLineBuffer m_LineBuf5;
+    CVyLineBuffer m_LineBuf4;           // scratch the host creates itself
+    CVyLineBuffer m_LineBuf5;           // scratch the host creates itself
     LONG m_lSolidSize;                  // bytes written and not yet read (size lock)
     LONG m_lWritePos;                   // next byte to write (write lock)
     LONG m_lReadPos;                    // next byte to read (read lock)
     CVyObject* m_pProducer;             // borrowed; null: fills do nothing
     volatile BOOL m_bProducerOver;      // producer-over lock
     volatile BOOL m_bConsumerOver;      // consumer-over lock
-    CVyLocalMutex m_WriteLock;
-    CVyLocalMutex m_ReadLock;
-    CVyLocalMutex m_SizeLock;
+    CVyLocalMutex m_WriteLock;          // guards m_lWritePos
+    CVyLocalMutex m_ReadLock;           // guards m_lReadPos
+    CVyLocalMutex m_SizeLock;           // guards m_lSolidSize
     CVyEvent m_evHungry;                // manual reset: wakes the fill thread
     CVyEvent m_evFillDone;              // manual reset: set once a pass has ended since the last Clear
-    CVyThread m_FillThread;
-    CVyLocalMutex m_ConsumerOverLock;
-    CVyLocalMutex m_ProducerOverLock;
+    CVyThread m_FillThread;             // runs MeHungryThread
+    CVyLocalMutex m_ConsumerOverLock;   // guards m_bConsumerOver
+    CVyLocalMutex m_ProducerOverLock;   // guards m_bProducerOver
     CVyLocalMutex m_FillLock;           // held while the producer fills
-    CVyLocalMutex m_RingLock;
+    CVyLocalMutex m_RingLock;           // the ring lock: positions and fill level move together under it
     LONG m_lFillParam;                  // copied into m_DataTrans before every fill request
-    RINGBUFFER_DATA_TRANS m_DataTrans;
-    volatile BOOL m_bReadPriority;
+    RINGBUFFER_DATA_TRANS m_DataTrans;  // handed to the producer with every fill request
+    volatile BOOL m_bReadPriority;      // set by SetReadPriority
     volatile BOOL m_bUrgent;            // an urgent fill is under way: the fill thread pauses
     volatile BOOL m_bClearEvenBytes;    // Inflow zeroes every second byte of each run it copies
     CVyEvent m_evResume;                // auto reset: ends the fill thread's pause
     // Shadows that spare the kernel: a request is pending; the fill thread sleeps on the hungry
     // event (only then does a request set it); the fill-done event is set; the thread must end
     volatile LONG m_lHungry;
-    volatile LONG m_lAsleep;
-    volatile LONG m_lFillDone;
-    volatile LONG m_lStopping;
+    volatile LONG m_lAsleep;            // the fill thread sleeps on the hungry event
+    volatile LONG m_lFillDone;  // the fill-done event is set
+    volatile LONG m_lStopping;  // the fill thread must end
     // A write or a read is copying outside the ring lock: the token of the copying thread, set
     // under the lock, so that a copy whose thread has ended can be told from one still running
     volatile LONG m_lWriting;
-    volatile LONG m_lReading;
+    volatile LONG m_lReading;  // the token of the thread reading outside the ring lock, 0 when none
 
 private:
     DWORD AwaitHunger();
