@@ -397,7 +397,9 @@ def filter_file(path):
     header = p.comments[0] if p.comments and p.comments[0] is not None and not p.codes[0].strip() else None
     if header is not None and not any(d.first == 0 for d in p.decls if d.doc_lines and 0 in d.doc_lines):
         block = [p.comments[j] for j in range(len(out)) if all(p.is_comment_only(k) for k in range(j + 1))]
-        out[0] = "/** \\file\n * %s */" % doc_text(block)
+        root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+        name = os.path.relpath(os.path.abspath(path), os.path.abspath(root)).replace(os.sep, "/")
+        out[0] = "/** \\file %s %s */" % (name, doc_text(block))
     sys.stdout.write("\n".join(out) + "\n")
     return 0
 
