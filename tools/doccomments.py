@@ -5,14 +5,15 @@
     doccomments.py filter FILE     prints FILE as Doxygen reads it (the Doxyfile's INPUT_FILTER)
 
 The public headers are those vyclass.h includes (the ones installed), and vyclass.h itself. A declaration
-(class, struct, enum and enumerator, member, function, global, typedef, using, macro) is documented by a
-// comment at the end of one of its lines, by comment-only lines directly below it and indented past it
-(which also continue a comment at its end), or by a comment block directly above it. A block above a run
-of two or more declarations, with a blank line or the start of the scope before it, heads that run as a
-group (unless the second one has a block of its own): it names the group, and each member still needs
-its own comment. Private members, default constructors, destructors outside a group, deleted functions,
-forward declarations and include guards need none, as Doxygen asks for none. The filter hands Doxygen exactly these comments, so
-this check and Doxygen's warnings about undocumented members agree.
+(class, struct, enum and enumerator, member, function, global, typedef, using, macro) is documented by a //
+comment at the end of one of its lines, by comment-only lines directly below it and indented past it (which
+also continue a comment at its end), or by a comment block directly above it. A block above a run of
+declarations, with a blank line or the start of the scope before it, heads that run as a group when the
+first declaration has a comment at its end, or when the run has two or more and the second has no block of
+its own: a heading names the group, and each member still needs its own comment. Private members, default
+constructors, destructors outside a group, deleted functions, forward declarations and include guards need
+none, as Doxygen asks for none. The filter hands Doxygen exactly these comments, so this check and Doxygen's
+warnings about undocumented members agree.
 """
 import os
 import re
@@ -262,7 +263,7 @@ class Parser:
             before = k
             heads_scope = before < 0 or self.is_blank(before) or ACCESS.match(self.lines[before]) or \
                 self.codes[before].rstrip().endswith("{")
-            if heads_scope and self.run_length(d) >= 2 and not self.second_has_block(d, taken):
+            if heads_scope and (d.doc or self.run_length(d) >= 2 and not self.second_has_block(d, taken)):
                 self.groups.append((block[0], block[-1], self.run_end(d)))
                 for j in block:
                     taken.add(j)
@@ -342,7 +343,17 @@ def escape(text):
 
 
 def doc_text(lines):
-    return " ".join(escape(l.strip()) for l in lines if l.strip())
+    """One paragraph; a message's wParam, lParam and result lines are joined by semicolons."""
+    text = ""
+    for line in (l.strip() for l in lines):
+        if not line:
+            continue
+        if text and re.match(r"^(wParam|lParam|result):", line):
+            text += "; "
+        elif text:
+            text += " "
+        text += escape(line)
+    return text
 
 
 def split_declarators(line, doc=None):

@@ -54,7 +54,7 @@ fi
 if [ $look = 1 ]; then
   mkdir -p "$out/look"
   for page in index page_window page_grid; do
-    chromium --headless --no-sandbox --disable-gpu --hide-scrollbars --window-size=1280,1100 \
+    chromium --headless --no-sandbox --disable-gpu --hide-scrollbars --window-size=1280,1100 --virtual-time-budget=5000 \
       --screenshot="$out/look/$page.png" "file://$out/html/$page.html" 2>/dev/null
     echo "look: $out/look/$page.png"
   done
