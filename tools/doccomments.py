@@ -338,8 +338,16 @@ def escape(text):
     """Comment text as literal Doxygen text; `code` spans stay as they are."""
     parts = text.split("`")
     for i in range(0, len(parts), 2):
-        parts[i] = re.sub(r"([\\@<>&#%$])", r"\\\1", parts[i])
+        parts[i] = re.sub(r'"[^"]*"|[^"]+', escape_outside_quotes, parts[i])
     return "`".join(parts).replace("*/", "* /")
+
+
+def escape_outside_quotes(match):
+    """Doxygen takes a quoted text as it stands."""
+    piece = match.group(0)
+    if piece.startswith('"'):
+        return piece
+    return re.sub(r"([\\@<>&#%$])", r"\\\1", piece)
 
 
 def doc_text(lines):
