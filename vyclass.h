@@ -42,6 +42,7 @@
 #include "window/menu.h"
 #include "window/imagelist.h"
 #include "window/form.h"
+#include "window/dpi.h"
 
 // controls
 #include "controls/wincontrol.h"

@@ -3,6 +3,7 @@
 
 using vyctl::LangText;
 using vyctl::MeasureInParent;
+using vyctl::Scaled;
 using vyctl::ParentMetrics;
 using vyctl::Place;
 
@@ -25,7 +26,7 @@ void SizeFromText(WND_CREATE* pc, int ParentMetrics::*pMark, int ParentMetrics::
     if (pc->cx == 0)
         pc->cx = m.cxText + 2 * (m.*pMark);
     if (pc->cy == 0)
-        pc->cy = m.*pHeight + kTextButtonPadY;
+        pc->cy = m.*pHeight + Scaled(pc->hParent, kTextButtonPadY);
 }
 
 bool IsRadioType(DWORD dwStyle)
@@ -63,16 +64,17 @@ int HasCheck(HWND hWnd)
     return ::SendMessageW(hWnd, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
-int IconSizeOrDefault(int size)
+// The default icon is the small icon's size at the DPI of hRef.
+int IconSizeOrDefault(HWND hRef, int size)
 {
-    return size < 1 ? kDefaultIconSize : size;
+    return size < 1 ? Scaled(hRef, kDefaultIconSize) : size;
 }
 
 // A descriptor's icon size below 1 takes the stored one; the object then stores what is used.
-void SettleIconSize(int& nStored, int& nDesc)
+void SettleIconSize(HWND hRef, int& nStored, int& nDesc)
 {
     if (nDesc < 1)
-        nDesc = IconSizeOrDefault(nStored);
+        nDesc = IconSizeOrDefault(hRef, nStored);
     nStored = nDesc;
 }
 
@@ -171,8 +173,8 @@ HWND CVyCheckBox::Create(HWND hParent, int x, int y, const wchar_t* text, DWORD 
     Place(cc, hParent, x, y, text);
     cc.dwStyle |= dwStyle;
     if (!text) {
-        cc.cx = kBareCheckBoxSize;
-        cc.cy = kBareCheckBoxSize;
+        cc.cx = Scaled(hParent, kBareCheckBoxSize);
+        cc.cy = Scaled(hParent, kBareCheckBoxSize);
     }
     return Create(&cc);
 }
@@ -227,9 +229,9 @@ HWND CVyPushButton::Create(void* desc)
         return NULL;
     WND_CREATE* pc = static_cast<WND_CREATE*>(desc);
     if (pc->cx == 0)
-        pc->cx = kPushButtonWidth;
+        pc->cx = Scaled(pc->hParent, kPushButtonWidth);
     if (pc->cy == 0)
-        pc->cy = MeasureInParent(pc->hParent, NULL).cyFont + kPushButtonPadY;
+        pc->cy = MeasureInParent(pc->hParent, NULL).cyFont + Scaled(pc->hParent, kPushButtonPadY);
     return CVyButton::Create(desc);
 }
 
@@ -299,12 +301,12 @@ HWND CVyIconButton::Create(void* desc)
         return NULL;
     ICONBUTTON_CREATE* pc = static_cast<ICONBUTTON_CREATE*>(desc);
     pc->dwStyle |= BS_ICON;
-    SettleIconSize(m_cxIcon, pc->cxIcon);
-    SettleIconSize(m_cyIcon, pc->cyIcon);
+    SettleIconSize(pc->hParent, m_cxIcon, pc->cxIcon);
+    SettleIconSize(pc->hParent, m_cyIcon, pc->cyIcon);
     if (pc->cx == 0)
-        pc->cx = pc->cxIcon + kIconButtonPad;
+        pc->cx = pc->cxIcon + Scaled(pc->hParent, kIconButtonPad);
     if (pc->cy == 0)
-        pc->cy = pc->cyIcon + kIconButtonPad;
+        pc->cy = pc->cyIcon + Scaled(pc->hParent, kIconButtonPad);
     return CVyPushButton::Create(desc);
 }
 
@@ -325,8 +327,8 @@ HWND CVyIconButton::Create(HWND hParent, int x, int y, UINT uIconId, UINT uCtrlI
     ICONBUTTON_CREATE ic;
     Place(ic, hParent, x, y, NULL);
     ic.hMenu = reinterpret_cast<HMENU>(static_cast<UINT_PTR>(uCtrlId));
-    ic.cxIcon = IconSizeOrDefault(m_cxIcon);
-    ic.cyIcon = IconSizeOrDefault(m_cyIcon);
+    ic.cxIcon = IconSizeOrDefault(hParent, m_cxIcon);
+    ic.cyIcon = IconSizeOrDefault(hParent, m_cyIcon);
     HWND hWnd = Create(&ic);
     if (!hWnd)
         return NULL;
@@ -337,8 +339,8 @@ HWND CVyIconButton::Create(HWND hParent, int x, int y, UINT uIconId, UINT uCtrlI
 
 int CVyIconButton::SetImage(UINT uIconId)
 {
-    m_cxIcon = IconSizeOrDefault(m_cxIcon);
-    m_cyIcon = IconSizeOrDefault(m_cyIcon);
+    m_cxIcon = IconSizeOrDefault(m_hWnd, m_cxIcon);
+    m_cyIcon = IconSizeOrDefault(m_hWnd, m_cyIcon);
     if (!m_hWnd)
         return 1;
     vyctl::ShowOwnIcon(m_hWnd, static_cast<HICON>(LoadImageW(uIconId, IMAGE_ICON, m_cxIcon, m_cyIcon, 0)),

@@ -1,4 +1,5 @@
 #include "ctlhelp.h"
+#include "../window/dpi.h"
 #include "../system/lang.h"
 
 namespace vyctl {
@@ -66,6 +67,16 @@ void RepaintUnder(HWND hWnd)
         return;
     ::MapWindowPoints(NULL, hParent, reinterpret_cast<POINT*>(&rc), 2);
     ::RedrawWindow(hParent, &rc, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+int Scaled(HWND hRef, int nPixels96)
+{
+    return vy_ScaleForWindow(hRef, nPixels96);
+}
+
+int ScaledDefault(HWND hRef, int nValue, int nDefault96)
+{
+    return nValue == nDefault96 ? Scaled(hRef, nDefault96) : nValue;
 }
 
 CVyString LangText(UINT uTextId)

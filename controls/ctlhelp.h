@@ -33,6 +33,12 @@ void Place(WND_CREATE& desc, HWND hParent, int x, int y, const wchar_t* text);
 // background of its own would otherwise show its former text beneath the new one.
 void RepaintUnder(HWND hWnd);
 
+// A figure meant for 96 DPI at hRef's DPI (the screen's without a window): the library's own sizes.
+int Scaled(HWND hRef, int nPixels96);
+
+// A descriptor figure left at its default follows hRef's DPI; any other value is the host's.
+int ScaledDefault(HWND hRef, int nValue, int nDefault96);
+
 // A copy, since the text Load returns is only valid until its next call.
 CVyString LangText(UINT uTextId);
 

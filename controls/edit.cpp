@@ -3,6 +3,7 @@
 
 #include <cwchar>
 #include <cwctype>
+#include <string>
 
 namespace {
 
@@ -55,6 +56,34 @@ LRESULT SetTextOverParent(CVyEdit& edit, WPARAM wParam, LPARAM lParam)
 {
     LRESULT lr = edit.CVyWinControl::WndProc(WM_SETTEXT, wParam, lParam);
     vyctl::RepaintUnder(edit.m_hWnd);
+    return lr;
+}
+
+bool RefusesWhatDoesNotFit(HWND hWnd)
+{
+    const LONG style = ::GetWindowLongW(hWnd, GWL_STYLE);
+    return !(style & (ES_AUTOHSCROLL | ES_MULTILINE | ES_READONLY));
+}
+
+// A single-line edit without ES_AUTOHSCROLL refuses a character its width cannot show. Wine's edit
+// then takes away more than it inserted (a neighbour of the caret goes too). A key typed at a caret
+// never shortens the text, whatever the host's EN_CHANGE makes of it: a shorter one is undone here.
+LRESULT TypeWithoutLoss(CVyEdit& edit, WPARAM wParam, LPARAM lParam)
+{
+    const wchar_t ch = static_cast<wchar_t>(wParam);
+    if (ch < L' ' || ch == 0x7F || !RefusesWhatDoesNotFit(edit.m_hWnd))
+        return edit.CVyWinControl::WndProc(WM_CHAR, wParam, lParam);
+    DWORD dwStart = 0;
+    DWORD dwEnd = 0;
+    edit.SendMessageW(EM_GETSEL, reinterpret_cast<WPARAM>(&dwStart), reinterpret_cast<LPARAM>(&dwEnd));
+    const std::wstring before = edit.GetText().str();
+    LRESULT lr = edit.CVyWinControl::WndProc(WM_CHAR, wParam, lParam);
+    if (dwStart != dwEnd || !::IsWindow(edit.m_hWnd))
+        return lr;
+    if (edit.GetText().str().size() < before.size()) {
+        edit.SetText(before.c_str());
+        edit.SetSel(static_cast<int>(dwStart), static_cast<int>(dwEnd));
+    }
     return lr;
 }
 
@@ -208,7 +237,7 @@ HWND CVyEdit::Create(void* desc)
     if (!pc)
         return NULL;
     if (pc->cy == 0)
-        pc->cy = vyctl::MeasureInParent(pc->hParent, NULL).cyFont + kEditPadY;
+        pc->cy = vyctl::MeasureInParent(pc->hParent, NULL).cyFont + vyctl::Scaled(pc->hParent, kEditPadY);
     return CVyWinControl::Create(desc);
 }
 
@@ -217,6 +246,8 @@ LRESULT CVyEdit::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     switch (msg) {
     case WM_KILLFOCUS:
         return OnKillFocus(wParam, lParam);
+    case WM_CHAR:
+        return TypeWithoutLoss(*this, wParam, lParam);
     case WM_CTLCOLORSTATIC:
         return OnCtlColor(wParam, lParam);
     case WM_SETTEXT:

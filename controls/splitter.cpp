@@ -1,4 +1,5 @@
 #include "splitter.h"
+#include "ctlhelp.h"
 
 #include <windowsx.h>
 
@@ -106,6 +107,9 @@ HWND CVySplitter::Create(void* desc)
     pc->lpszSuperClass = NULL;
     pc->lpszClassName = L"vy_wc_splitter";
     pc->hParent = pFirst->GetParent();
+    pc->nThickness = vyctl::ScaledDefault(pc->hParent, pc->nThickness, kDefaultThickness);
+    pc->nMinPane1 = vyctl::ScaledDefault(pc->hParent, pc->nMinPane1, kDefaultMinPane);
+    pc->nMinPane2 = vyctl::ScaledDefault(pc->hParent, pc->nMinPane2, kDefaultMinPane);
     if (pc->bHorizontal) {
         pc->x = pFirst->OL();
         pc->y = pFirst->OB();

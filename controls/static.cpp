@@ -8,9 +8,9 @@ const int kDefaultIconSize = 16;
 const int kUrlChars = 1024;
 const COLORREF kLinkColor = 0xFF0000;   // pure blue as a COLORREF
 
-int IconSizeOrDefault(int size)
+int IconSizeOrDefault(HWND hRef, int size)
 {
-    return size == 0 ? kDefaultIconSize : size;
+    return size == 0 ? vyctl::Scaled(hRef, kDefaultIconSize) : size;
 }
 
 }
@@ -139,8 +139,8 @@ HWND CVyIconStatic::Create(HWND hParent, UINT uIconId, int x, int y, int cx, int
 {
     ICONSTATIC_CREATE ic;
     vyctl::Place(ic, hParent, x, y, NULL);
-    ic.cx = IconSizeOrDefault(cx);
-    ic.cy = IconSizeOrDefault(cy);
+    ic.cx = IconSizeOrDefault(hParent, cx);
+    ic.cy = IconSizeOrDefault(hParent, cy);
     ic.dwStyle |= SS_ICON;
     HWND hWnd = CVyStatic::Create(&ic);
     if (!hWnd)
@@ -151,7 +151,7 @@ HWND CVyIconStatic::Create(HWND hParent, UINT uIconId, int x, int y, int cx, int
 
 int CVyIconStatic::SetIcon(UINT uIconId, int cx, int cy)
 {
-    HICON hIcon = LoadIconW(uIconId, IconSizeOrDefault(cx), IconSizeOrDefault(cy),
+    HICON hIcon = LoadIconW(uIconId, IconSizeOrDefault(m_hWnd, cx), IconSizeOrDefault(m_hWnd, cy),
                             LR_LOADTRANSPARENT | LR_LOADMAP3DCOLORS);
     if (!hIcon)
         return 0;

@@ -64,6 +64,7 @@ HWND CVyToolbar::Create(void* desc)
         return NULL;
     TOOLBAR_CREATE* pc = static_cast<TOOLBAR_CREATE*>(desc);
     pc->dwStyle |= TBSTYLE_FLAT;
+    pc->nIconSize = vyctl::ScaledDefault(pc->hParent, pc->nIconSize, kDefaultIconSize);
     if (pc->cxImage == 0 || pc->cyImage == 0) {
         pc->cxImage = pc->nIconSize;
         pc->cyImage = pc->nIconSize;

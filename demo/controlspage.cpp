@@ -1,4 +1,5 @@
 #include "controlspage.h"
+#include "pagehost.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ HBRUSH Brush(int nSysColor)
 
 }
 
-HWND CDemoControlsPage::Open(HWND hOwner)
+HWND CDemoControlsPage::Open(HWND hOwner, const RECT* prcPane)
 {
     FORM_CREATE fc;
     fc.hParent = hOwner;
@@ -63,6 +64,7 @@ HWND CDemoControlsPage::Open(HWND hOwner)
     fc.cy = 500;
     fc.dwStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
     fc.lpszText = L"vyclass controls";
+    PlaceInPane(fc, hOwner, prcPane);
     if (!Create(&fc))
         return nullptr;
     STATUSBAR_CREATE sc;

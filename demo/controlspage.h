@@ -10,7 +10,7 @@
 
 class CDemoControlsPage : public CVyForm {
 public:
-    HWND Open(HWND hOwner);
+    HWND Open(HWND hOwner, const RECT* prcPane = nullptr);  // prcPane: inside hOwner, see PlaceInPane
     void ChangeLang() override;
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 

@@ -1,6 +1,8 @@
 #include "demoform.h"
 #include "screenshot.h"
 
+#include <string>
+
 namespace {
 
 struct DemoLanguage {
@@ -24,6 +26,37 @@ const UINT kTrayIconId = 1;
 const UINT kAppIconId = 30001;
 
 const wchar_t kTitle[] = L"vyclass demo";
+
+const int kMargin = 8;
+const int kStatusHeight = 30;       // below the tabs, where the last command is named
+const UINT_PTR kTourTimer = 2;
+const UINT kTourPageDelayMs = 900;
+const UINT kTourFilesDelayMs = 1800;    // the file list's worker has filled its rows by then
+
+enum DemoPage { kPageGeneral, kPageTools, kPageList, kPageGrid, kPageFiles, kPageCount };
+
+// The tabs' texts, and the names of the pictures the tour saves.
+struct PageInfo {
+    UINT uTextId;
+    const wchar_t* pszShotName;
+};
+const PageInfo kPages[kPageCount] = {
+    {ID_DEMO_GENERAL, L"general"}, {ID_DEMO_TOOLS, L"controls"}, {ID_DEMO_PLAYLIST, L"list"},
+    {ID_DEMO_GRID, L"grid"}, {ID_DEMO_FILES, L"files"},
+};
+
+// A menu text without its mnemonic and trailing blanks, for a tab.
+CVyString TabText(UINT uId)
+{
+    std::wstring text;
+    for (const wchar_t* p = g_Lang.Load(uId, L"String"); p && *p; ++p) {
+        if (*p != L'&')
+            text += *p;
+    }
+    while (!text.empty() && text.back() == L' ')
+        text.pop_back();
+    return CVyString(text);
+}
 
 CVyString ProgramFolder()
 {
@@ -111,9 +144,9 @@ HWND CDemoForm::CreateMain(int nCmdShow)
     fc.hIcon = static_cast<HICON>(::LoadImageW(g_vyClass.hInst, MAKEINTRESOURCEW(kAppIconId), IMAGE_ICON, 0, 0, 0));
     fc.x = 60;
     fc.y = 60;
-    fc.cx = 500;
-    fc.cy = 300;
-    fc.dwStyle = WS_OVERLAPPEDWINDOW;
+    fc.cx = 860;
+    fc.cy = 640;
+    fc.dwStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
     fc.lpszText = kTitle;
     fc.nCmdShow = nCmdShow;
     return Create(&fc);
@@ -122,16 +155,9 @@ HWND CDemoForm::CreateMain(int nCmdShow)
 void CDemoForm::Build()
 {
     BuildMenu();
-    m_group.Create(m_hWnd, 12, 8, 300, 184, static_cast<UINT>(ID_DEMO_GENERAL));
-    MakeButton<PUSHBUTTON_CREATE>(m_btnPlay, m_hWnd, 28, 34, 110, ID_DEMO_PLAY);
-    m_btnRefresh.Create(m_hWnd, 150, 32, kAppIconId, ID_DEMO_REFRESH);
-    MakeButton<CHECKBOX_CREATE>(m_chkRepeat, m_hWnd, 28, 70, 270, ID_DEMO_REPEAT);
-    MakeButton<PUSHBUTTON_CREATE>(m_btnSettings, m_hWnd, 330, 34, 140, ID_DEMO_SETTINGS);
-    // Created last, the radio buttons are a group of their own: the first one starts it.
-    MakeButton<RADIOBUTTON_CREATE>(m_radSingle, m_hWnd, 28, 100, 270, ID_DEMO_SINGLE, WS_GROUP | BS_AUTORADIOBUTTON);
-    MakeButton<RADIOBUTTON_CREATE>(m_radLoop, m_hWnd, 28, 126, 270, ID_DEMO_LOOP);
-    MakeButton<RADIOBUTTON_CREATE>(m_radSequence, m_hWnd, 28, 152, 270, ID_DEMO_SEQUENCE);
-    m_radSingle.Check();
+    BuildTabs();
+    BuildGeneralPage();
+    SelectPage(kPageGeneral);
 
     m_nid.hWnd = m_hWnd;
     m_nid.uID = kTrayIconId;
@@ -142,6 +168,7 @@ void CDemoForm::Build()
 void CDemoForm::ChangeLang()
 {
     BuildMenu();
+    SetTabTexts();
     struct Captioned { CVyWnd* pWnd; UINT uId; };
     const Captioned controls[] = {
         {&m_group, ID_DEMO_GENERAL}, {&m_btnPlay, ID_DEMO_PLAY}, {&m_chkRepeat, ID_DEMO_REPEAT},
@@ -174,6 +201,13 @@ LRESULT CDemoForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_SIZE:
         if (wParam == SIZE_MINIMIZED && m_dialog.m_bTray)
             HideToTray();
+        else if (wParam != SIZE_MINIMIZED)
+            LayOut();
+        break;
+    case WM_NOTIFY:
+        if (reinterpret_cast<const NMHDR*>(lParam)->hwndFrom == m_tabs.m_hWnd &&
+            reinterpret_cast<const NMHDR*>(lParam)->code == static_cast<UINT>(TCN_SELCHANGE))
+            SelectPage(static_cast<int>(m_tabs.SendMessageW(TCM_GETCURSEL, 0, 0)));
         break;
     case VY_WM_TRAYICON:
         if (lParam == WM_LBUTTONUP || lParam == WM_LBUTTONDBLCLK)
@@ -230,7 +264,149 @@ void CDemoForm::RestoreFromTray()
 
 void CDemoForm::StartShot()
 {
-    ::SetTimer(m_hWnd, kShotTimer, kShotDelayMs, nullptr);
+    if (m_pszTourPrefix)
+        ::SetTimer(m_hWnd, kTourTimer, kShotDelayMs, nullptr);
+    else
+        ::SetTimer(m_hWnd, kShotTimer, kShotDelayMs, nullptr);
+}
+
+// The tour's pictures: each page in turn, then the About window. A step saves what the former one
+// showed and moves on, so every page has had its time to fill and paint.
+void CDemoForm::TourStep()
+{
+    ::KillTimer(m_hWnd, kTourTimer);
+    const int step = m_nTourStep++;
+    if (step > 0) {
+        const wchar_t* pszName = step <= kPageCount ? kPages[step - 1].pszShotName : L"about";
+        CVyString file = CVyString(m_pszTourPrefix) + L"-" + pszName + L".bmp";
+        SaveWindowBitmap(ShotWindow(), file);
+    }
+    if (step > kPageCount) {
+        Destroy();
+        return;
+    }
+    UINT delay = kTourPageDelayMs;
+    if (step < kPageCount) {
+        SelectPage(step);
+        delay = step == kPageFiles ? kTourFilesDelayMs : kTourPageDelayMs;
+    } else {
+        m_about.Open(m_hWnd);
+    }
+    ::SetTimer(m_hWnd, kTourTimer, delay, nullptr);
+}
+
+void CDemoForm::SelectPage(int nPage)
+{
+    if (nPage < 0 || nPage >= kPageCount || nPage == m_nPage || !OpenPage(nPage))
+        return;
+    if (HWND hOld = m_nPage >= 0 ? PageWindow(m_nPage) : nullptr)
+        ::ShowWindow(hOld, SW_HIDE);
+    m_nPage = nPage;
+    HWND hPage = PageWindow(nPage);
+    // A later sibling lies below the earlier ones: raised, the page stays out of the tabs' painting.
+    ::SetWindowPos(hPage, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    m_tabs.SendMessageW(TCM_SETCURSEL, static_cast<WPARAM>(nPage), 0);
+}
+
+HWND CDemoForm::PageWindow(int nPage)
+{
+    switch (nPage) {
+    case kPageGeneral: return m_pageGeneral.m_hWnd;
+    case kPageTools: return m_controls.m_hWnd;
+    case kPageList: return m_listPage.m_hWnd;
+    case kPageGrid: return m_gridPage.m_hWnd;
+    case kPageFiles: return m_filesPage.m_hWnd;
+    }
+    return nullptr;
+}
+
+// Pages are made when first shown: the file list starts reading the disk only then.
+HWND CDemoForm::OpenPage(int nPage)
+{
+    if (HWND hPage = PageWindow(nPage))
+        return hPage;
+    const RECT rc = PaneRect();
+    switch (nPage) {
+    case kPageTools: return m_controls.Open(m_hWnd, &rc);
+    case kPageList: return m_listPage.Open(m_hWnd, &rc);
+    case kPageGrid: return m_gridPage.Open(m_hWnd, &rc);
+    case kPageFiles: return m_filesPage.Open(m_hWnd, &rc);
+    }
+    return nullptr;
+}
+
+void CDemoForm::BuildTabs()
+{
+    TABCTRL_CREATE tc;
+    tc.hParent = m_hWnd;
+    tc.x = kMargin;
+    tc.y = kMargin;
+    tc.cx = IW() - 2 * kMargin;
+    tc.cy = IH() - kMargin - kStatusHeight;
+    tc.dwStyle = WS_CLIPSIBLINGS | WS_TABSTOP;
+    if (!m_tabs.Create(&tc))
+        return;
+    for (int i = 0; i < kPageCount; ++i) {
+        CVyString text = TabText(kPages[i].uTextId);
+        TCITEMW item = {};
+        item.mask = TCIF_TEXT;
+        item.pszText = text.GetBuffer();
+        m_tabs.SendMessageW(TCM_INSERTITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+    }
+}
+
+void CDemoForm::SetTabTexts()
+{
+    for (int i = 0; i < kPageCount; ++i) {
+        CVyString text = TabText(kPages[i].uTextId);
+        TCITEMW item = {};
+        item.mask = TCIF_TEXT;
+        item.pszText = text.GetBuffer();
+        m_tabs.SendMessageW(TCM_SETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+    }
+}
+
+// The buttons of the first page: a group, a push button, an icon button and a check box, the
+// settings button and three radio buttons.
+void CDemoForm::BuildGeneralPage()
+{
+    const RECT rc = PaneRect();
+    HWND hPage = m_pageGeneral.Create(m_hWnd, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
+                                      ::GetSysColorBrush(COLOR_BTNFACE), 0);
+    if (!hPage)
+        return;
+    m_group.Create(hPage, 12, 8, 300, 184, static_cast<UINT>(ID_DEMO_GENERAL));
+    MakeButton<PUSHBUTTON_CREATE>(m_btnPlay, hPage, 28, 34, 110, ID_DEMO_PLAY);
+    m_btnRefresh.Create(hPage, 150, 32, kAppIconId, ID_DEMO_REFRESH);
+    MakeButton<CHECKBOX_CREATE>(m_chkRepeat, hPage, 28, 70, 270, ID_DEMO_REPEAT);
+    MakeButton<PUSHBUTTON_CREATE>(m_btnSettings, hPage, 330, 34, 140, ID_DEMO_SETTINGS);
+    // Created last, the radio buttons are a group of their own: the first one starts it.
+    MakeButton<RADIOBUTTON_CREATE>(m_radSingle, hPage, 28, 100, 270, ID_DEMO_SINGLE, WS_GROUP | BS_AUTORADIOBUTTON);
+    MakeButton<RADIOBUTTON_CREATE>(m_radLoop, hPage, 28, 126, 270, ID_DEMO_LOOP);
+    MakeButton<RADIOBUTTON_CREATE>(m_radSequence, hPage, 28, 152, 270, ID_DEMO_SEQUENCE);
+    m_radSingle.Check();
+}
+
+// The tabs' display area, in the form's client coordinates.
+RECT CDemoForm::PaneRect()
+{
+    RECT rc = m_tabs.GetRectIn();
+    m_tabs.SendMessageW(TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&rc));
+    ::MapWindowPoints(m_tabs, m_hWnd, reinterpret_cast<POINT*>(&rc), 2);
+    return rc;
+}
+
+void CDemoForm::LayOut()
+{
+    if (!m_tabs.m_hWnd)
+        return;
+    ::MoveWindow(m_tabs, kMargin, kMargin, IW() - 2 * kMargin, IH() - kMargin - kStatusHeight, TRUE);
+    const RECT rc = PaneRect();
+    for (int i = 0; i < kPageCount; ++i) {
+        if (HWND hPage = PageWindow(i))
+            ::MoveWindow(hPage, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, TRUE);
+    }
+    InvalidateRect(nullptr, TRUE);
 }
 
 void CDemoForm::BuildMenu()
@@ -244,6 +420,7 @@ void CDemoForm::BuildMenu()
     m_menuFile.Append(ID_DEMO_PLAYLIST, static_cast<UINT>(ID_DEMO_PLAYLIST), MF_STRING);
     m_menuFile.Append(ID_DEMO_GRID, static_cast<UINT>(ID_DEMO_GRID), MF_STRING);
     m_menuFile.Append(ID_DEMO_TOOLS, static_cast<UINT>(ID_DEMO_TOOLS), MF_STRING);
+    m_menuFile.Append(ID_DEMO_FILES, static_cast<UINT>(ID_DEMO_FILES), MF_STRING);
     m_menuFile.AppendSeparator();
     m_menuFile.Append(ID_DEMO_EXIT, static_cast<UINT>(ID_DEMO_EXIT), MF_STRING);
     m_menuLang.CreatePopup();
@@ -283,14 +460,16 @@ void CDemoForm::RunCommand(UINT uId)
             m_about.Destroy();
         break;
     case ID_DEMO_PLAYLIST:
-        m_listPage.Open(m_hWnd);
+        SelectPage(kPageList);
         break;
     case ID_DEMO_GRID:
-        m_gridPage.Open(m_hWnd);
+        SelectPage(kPageGrid);
         break;
     case ID_DEMO_TOOLS:
-        if (!m_controls.m_hWnd)
-            m_controls.Open(m_hWnd);
+        SelectPage(kPageTools);
+        break;
+    case ID_DEMO_FILES:
+        SelectPage(kPageFiles);
         break;
     }
     m_uLastCmd = uId;
@@ -306,14 +485,13 @@ LRESULT CDemoForm::OnCommand(WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
-// The window a screenshot shows: the page or dialog on top, else the form.
+// The window a screenshot shows: the About window or dialog on top, else the form with its page.
 HWND CDemoForm::ShotWindow() const
 {
-    const HWND pages[] = {m_about.m_hWnd, m_listPage.m_hWnd, m_gridPage.m_hWnd, m_dialog.m_hWnd,
-                          m_controls.m_hWnd};
-    for (HWND hPage : pages) {
-        if (hPage)
-            return hPage;
+    const HWND popups[] = {m_about.m_hWnd, m_dialog.m_hWnd};
+    for (HWND hPopup : popups) {
+        if (hPopup)
+            return hPopup;
     }
     return m_hWnd;
 }
@@ -321,6 +499,10 @@ HWND CDemoForm::ShotWindow() const
 LRESULT CDemoForm::OnTimer(WPARAM wParam, LPARAM lParam)
 {
     (void)lParam;
+    if (wParam == kTourTimer) {
+        TourStep();
+        return 0;
+    }
     if (wParam != kShotTimer)
         return 0;
     ::KillTimer(m_hWnd, kShotTimer);
@@ -329,13 +511,15 @@ LRESULT CDemoForm::OnTimer(WPARAM wParam, LPARAM lParam)
         if (m_bShotDialog)
             OpenDialog();
         if (m_bShotControls)
-            m_controls.Open(m_hWnd);
+            SelectPage(kPageTools);
         if (m_bShotAbout)
             m_about.Open(m_hWnd);
         if (m_bShotGrid)
-            m_gridPage.Open(m_hWnd);
-        if (m_bShotList && m_listPage.Open(m_hWnd))
+            SelectPage(kPageGrid);
+        if (m_bShotList) {
+            SelectPage(kPageList);
             m_listPage.ShowPopupSoon();
+        }
         if (m_nShotSwitchLang >= 0)
             SendMessageW(WM_COMMAND, ID_DEMO_LANG_FIRST + m_nShotSwitchLang, 0);
         if (m_bShotTip) {

@@ -6,6 +6,7 @@
 #include "controlspage.h"
 
 #include "aboutpage.h"
+#include "filespage.h"
 #include "gridpage.h"
 #include "listpage.h"
 
@@ -44,8 +45,9 @@ public:
     bool m_bTray = false;       // the check box's state at the last OK
 };
 
-// The main window: a menu built from text ids, a group of buttons, and a status line naming the
-// last command. Every text follows the language chosen from the menu.
+// The main window, a tour of the library: tabs over its pages (buttons, controls, the play list, the
+// data grid, the file browser), a menu built from text ids, and a status line naming the last
+// command. Every text follows the language chosen from the menu.
 class CDemoForm : public CVyForm {
 public:
     HWND CreateMain(int nCmdShow);
@@ -59,6 +61,7 @@ public:
     void HideToTray();
     void RestoreFromTray();
     void StartShot();
+    void SelectPage(int nPage);     // one of the tabs, from 0; others change nothing
 
     // Headless runs: what to show before the picture is taken, and where it goes.
     const wchar_t* m_pszShotFile = nullptr;
@@ -69,10 +72,19 @@ public:
     bool m_bShotGrid = false;       // opens the data grid window once shown
     int m_nShotSwitchLang = -1;     // chosen from the Language menu once shown
     bool m_bShotList = false;       // the list page with its popup menu open
+    const wchar_t* m_pszTourPrefix = nullptr;   // saves PREFIX-NAME.bmp of every page, then exits
     CDemoControlsPage m_controls;
 
 private:
     void BuildMenu();
+    void BuildTabs();
+    void BuildGeneralPage();
+    void LayOut();
+    RECT PaneRect();
+    HWND PageWindow(int nPage);
+    HWND OpenPage(int nPage);
+    void SetTabTexts();
+    void TourStep();
     void RunCommand(UINT uId);
     LRESULT OnCommand(WPARAM wParam, LPARAM lParam);
     LRESULT OnTimer(WPARAM wParam, LPARAM lParam);
@@ -93,6 +105,11 @@ private:
     CDemoAbout m_about;
     CListPage m_listPage;
     CDemoGridPage m_gridPage;
+    CDemoFilesPage m_filesPage;
+    CVyTabCtrl m_tabs;
+    CVyPanel m_pageGeneral;
+    int m_nPage = -1;
+    int m_nTourStep = 0;
     int m_nLang = 0;
     UINT m_uLastCmd = 0;
     int m_nShotStep = 0;

@@ -1,4 +1,5 @@
 #include "gridpage.h"
+#include "pagehost.h"
 
 #include <cwchar>
 
@@ -35,7 +36,7 @@ LRESULT SetCell(HWND hGrid, int nRow, int nCol, const wchar_t* pszText)
 
 }
 
-HWND CDemoGridPage::Open(HWND hMain)
+HWND CDemoGridPage::Open(HWND hMain, const RECT* prcPane)
 {
     if (m_hWnd) {
         SetForeground();
@@ -50,6 +51,7 @@ HWND CDemoGridPage::Open(HWND hMain)
     fc.dwStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
     CVyString title(g_Lang.Load(ID_DEMO_GRID, L"String"));
     fc.lpszText = title;
+    PlaceInPane(fc, hMain, prcPane);
     if (!Create(&fc))
         return nullptr;
     DATAGRID_CREATE dc;

@@ -9,7 +9,7 @@ const UINT ID_DEMO_GRID = 32079;    // "Properties": the menu item and the grid'
 
 class CDemoGridPage : public CVyForm {
 public:
-    HWND Open(HWND hMain);
+    HWND Open(HWND hMain, const RECT* prcPane = nullptr);   // prcPane: inside hMain, see PlaceInPane
     void ChangeLang() override;
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 

@@ -1,4 +1,5 @@
 #include "listpage.h"
+#include "pagehost.h"
 
 #include <cwchar>
 
@@ -93,7 +94,7 @@ int CTrackListView::CompareFunc(LPARAM data1, LPARAM data2, LPARAM sortParam)
     return pSort->bDescending ? -order : order;
 }
 
-HWND CListPage::Open(HWND hOwner)
+HWND CListPage::Open(HWND hOwner, const RECT* prcPane)
 {
     if (m_hWnd) {
         Show(SW_SHOWNORMAL);
@@ -108,6 +109,7 @@ HWND CListPage::Open(HWND hOwner)
     fc.dwStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
     CVyString title(g_Lang.Load(ID_PAGE_TITLE, L"String"));
     fc.lpszText = title;
+    PlaceInPane(fc, hOwner, prcPane);
     if (!Create(&fc))
         return nullptr;
 

@@ -29,7 +29,7 @@ public:
 // ("Delete") reach this page; choosing an album in the tree shows its first track.
 class CListPage : public CVyForm {
 public:
-    HWND Open(HWND hOwner);
+    HWND Open(HWND hOwner, const RECT* prcPane = nullptr);  // prcPane: inside hOwner, see PlaceInPane
     void ChangeLang() override;
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 

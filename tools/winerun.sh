@@ -174,6 +174,18 @@ if [ "${VY_CJK_FONT:-}" = 1 ]; then
   (cd "$STATE" && link_cjk_font) || echo "winerun: could not link the CJK font" >&2
 fi
 
+# VY_DPI=N: the program runs at N dots per inch (Wine reads them from the registry as each program starts),
+# and the prefix is back at 96 afterwards. The suite runs these alone: every program of the prefix sees it.
+set_dpi() {
+  local key
+  for key in 'HKCU\Control Panel\Desktop' 'HKCC\Software\Fonts'; do
+    wine reg add "$key" /v LogPixels /t REG_DWORD /d "$1" /f >>"$STATE/wineserver.log" 2>&1 || return 1
+  done
+}
+if [ -n "${VY_DPI:-}" ]; then
+  set_dpi "$VY_DPI" || echo "winerun: could not set $VY_DPI DPI" >&2
+fi
+
 dos_path="V:${PROGRAM#"$BUILD"}"
 dos_path=${dos_path//\//\\}
 cd "$(dirname "$PROGRAM")" || exit 2
@@ -193,5 +205,6 @@ else
   wine "$dos_path" "$@"
   rc=$?
 fi
+[ -n "${VY_DPI:-}" ] && set_dpi 96
 [ $own_xvfb = 1 ] && stop_all
 exit $rc

@@ -1,6 +1,8 @@
 #include "form.h"
 #include "../core/vyfunc.h"
+#include "dpi.h"
 #include "focus.h"
+#include "internal/dpifont.h"
 #include "../system/lang.h"
 #include "../system/report.h"
 #include "loopstep.h"
@@ -163,6 +165,9 @@ LRESULT CVyForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         break;
     case WM_NEXTDLGCTL:
         MoveFocusOnRequest(m_hWnd, wParam, lParam);
+        return 0;
+    case WM_DPICHANGED:
+        VyApplyDpiChange(m_hWnd, wParam, lParam);
         return 0;
     case WM_DESTROY:
         ForgetFocus(m_hWnd);
@@ -378,9 +383,9 @@ void CVyDialog::PreCreateBtn(void* desc)
     WND_CREATE* pc = static_cast<WND_CREATE*>(desc);
     pc->hParent = m_hWnd;
     if (pc->cx == 0)
-        pc->cx = m_nBtnWidth;
+        pc->cx = m_nBtnWidth == kDialogBtnWidth ? vy_ScaleForWindow(m_hWnd, kDialogBtnWidth) : m_nBtnWidth;
     CVyDC dc(m_hWnd);
-    pc->cy = dc.GetFontHeight() + kDialogBtnPadY;
+    pc->cy = dc.GetFontHeight() + vy_ScaleForWindow(m_hWnd, kDialogBtnPadY);
 }
 
 HWND CVyDialog::CreateStdBtn(CVyPushButton& btn, UINT uId, void* desc)

@@ -3,7 +3,9 @@
 #include "../core/module.h"
 #include "../system/lang.h"
 #include "../system/report.h"
+#include "dpi.h"
 #include "focus.h"
+#include "internal/dpifont.h"
 #include "wndindex.h"
 
 #include <cstddef>
@@ -22,8 +24,6 @@ bool IsLiftedToParent(UINT msg, LPARAM lParam)
     return (msg == WM_HSCROLL || msg == WM_VSCROLL) && lParam;
 }
 
-const int kFontPoints = 9;
-const int kPointsPerInch = 72;
 const int kClassNameChars = 259;    // terminator included
 
 // Every record the map gains or loses passes through Attach and Detach, which keep this in step.
@@ -44,14 +44,6 @@ LRESULT LoseFocus(CVyWnd& wnd, WPARAM wParam, LPARAM lParam)
     LRESULT lr = wnd.DefWndProc(WM_KILLFOCUS, wParam, lParam);
     HandFocusOn(hWnd, reinterpret_cast<HWND>(wParam));
     return lr;
-}
-
-int LogPixelsY(HWND hWnd)
-{
-    HDC hDC = ::GetDC(hWnd);
-    int nDpi = ::GetDeviceCaps(hDC, LOGPIXELSY);
-    ::ReleaseDC(hWnd, hDC);
-    return nDpi;
 }
 
 }
@@ -569,11 +561,7 @@ bool CVyWnd::QualifiesAsSender(CVyWnd* pSender)
 // The face of hFace at 9 points for the main window's resolution (the screen's without one).
 HFONT CVyWnd::MakeWindowFont(HFONT hFace)
 {
-    LOGFONTW lf = LOGFONTW();
-    if (!hFace || !::GetObjectW(hFace, sizeof(lf), &lf))
-        lf = LOGFONTW();
-    lf.lfHeight = -::MulDiv(kFontPoints, LogPixelsY(m_hMain), kPointsPerInch);
-    return ::CreateFontIndirectW(&lf);
+    return VyMakeWindowFontForDpi(hFace, vy_GetWindowDpi(m_hMain));
 }
 
 void CVyWnd::ReleaseFont()

@@ -348,22 +348,55 @@ std::shared_ptr<void> MakeTreeView(HWND hForm)
 const char* const kMonthCalFontLeak =
     vytest::OnWine() ? "Wine's month calendar leaks the bold font it derives from WM_SETFONT" : nullptr;
 
-// Found by this census under common controls 6 and not yet mended (under 5 both rows are flat, see
-// the controls_cc5 run): an icon button given a second image keeps 2 GDI objects per cycle, and a
-// static whose text changes keeps 12 heap bytes per cycle.
-bool UnderCommonControls6()
+// Under Wine's common controls 6 two system controls keep memory the library cannot reach: a button
+// keeps a copy of every image it was given but the last, and a static in a set font keeps a few heap
+// bytes each time its text changes. A plain system control is measured first; the library's row runs
+// wherever that one keeps nothing (under common controls 5, see the controls_cc5 run, and on Windows).
+template <class TStep>
+long long SystemControlKeeps(const wchar_t* className, DWORD style, TStep step, bool countGdi)
 {
-    ACTCTX_SECTION_KEYED_DATA data;
-    ZeroMemory(&data, sizeof(data));
-    data.cbSize = sizeof(data);
-    return ::FindActCtxSectionStringW(0, nullptr, ACTIVATION_CONTEXT_SECTION_DLL_REDIRECTION, L"comctl32.dll",
-                                      &data) != FALSE;
+    const int kProbeCycles = 8;
+    auto count = [countGdi]() {
+        return countGdi ? static_cast<long long>(vytest::GdiObjectCount()) : vytest::census::BusyHeapBytes();
+    };
+    auto cycle = [&]() {
+        HWND hWnd = ::CreateWindowExW(0, className, L"Label", style, 0, 0, 30, 30, HWND_MESSAGE, nullptr,
+                                      nullptr, nullptr);
+        step(hWnd);
+        ::DestroyWindow(hWnd);
+    };
+    cycle();
+    const long long before = count();
+    for (int i = 0; i < kProbeCycles; ++i)
+        cycle();
+    return count() - before;
+}
+
+void GiveTwoImages(HWND hButton)
+{
+    HMODULE hLib = ::GetModuleHandleW(L"vyclass.dll");
+    for (int i = 0; i < 2; ++i) {
+        HANDLE hIcon = ::LoadImageW(hLib, MAKEINTRESOURCEW(kIconId), IMAGE_ICON, 16, 16, 0);
+        LRESULT former = ::SendMessageW(hButton, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(hIcon));
+        ::DestroyIcon(reinterpret_cast<HICON>(former));
+    }
+    ::DestroyIcon(reinterpret_cast<HICON>(::SendMessageW(hButton, BM_GETIMAGE, IMAGE_ICON, 0)));
+}
+
+void ChangeTextInAFont(HWND hStatic)
+{
+    ::SendMessageW(hStatic, WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+    ::SetWindowTextW(hStatic, L"Other");
 }
 
 const char* const kIconButtonSecondImageLeak =
-    UnderCommonControls6() ? "leak under common controls 6: a second image keeps 2 GDI objects" : nullptr;
+    SystemControlKeeps(L"Button", BS_ICON, GiveTwoImages, true) > 0
+        ? "the system button keeps a copy of each image replaced (2 GDI objects)"
+        : nullptr;
 const char* const kStaticTextLeak =
-    UnderCommonControls6() ? "leak under common controls 6: a changed static text keeps 12 heap bytes" : nullptr;
+    SystemControlKeeps(L"Static", 0, ChangeTextInAFont, false) > 0
+        ? "the system static in a set font keeps heap bytes when its text changes"
+        : nullptr;
 
 const CensusRow kRows[] = {
     {"WinControl", MakeWinControl, kCycles, nullptr},

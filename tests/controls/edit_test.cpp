@@ -428,3 +428,51 @@ TEST_F(EditTyping, ShorterTextOverTheParentLeavesNothingOfTheFormerOne)
 }
 
 }
+namespace {
+
+// A form that hands EN_CHANGE of its amount edit back, as hosts do.
+class NarrowForm : public CVyForm {
+public:
+    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override
+    {
+        if (msg == WM_COMMAND && HIWORD(wParam) == EN_CHANGE)
+            m_amount.OnChange(static_cast<UINT>(wParam), lParam);
+        return CVyForm::WndProc(msg, wParam, lParam);
+    }
+    CVyCurEdit m_amount;
+    CVyEdit m_plain;
+};
+
+// An edit too narrow for one more character refuses it and keeps every other one (Wine's edit
+// took a neighbour of the caret away with the refused key). The widths around the text's own pass
+// the point where the next character stops fitting.
+TEST(EditNarrow, AKeyTheWidthCannotShowLosesNothing)
+{
+    vytest::HiddenParent owner;
+    NarrowForm form;
+    vytest::CreateShownForm(form, owner, 40, 40);
+    const int cxText = vytest::MeasureIn(form, L"123.45").text.cx;
+    int nRefused = 0;
+    for (int cx = cxText; cx <= cxText + 24; cx += 2) {
+        for (CVyEdit* e : {static_cast<CVyEdit*>(&form.m_amount), &form.m_plain}) {
+            EDIT_CREATE ec;
+            ec.hParent = form;
+            ec.x = 10;
+            ec.y = 10;
+            ec.cx = cx;
+            ec.lpszText = L"123.45";
+            ASSERT_NE(e->Create(&ec), nullptr);
+            ASSERT_TRUE(vytest::FocusForTyping(form, *e));
+            e->SetSel(2, 2);
+            vytest::TypeText(L"9");
+            const std::wstring text = vytest::TextOf(*e);
+            EXPECT_TRUE(text == L"123.45" || text == L"1293.45") << cx << " " << std::string(text.begin(), text.end());
+            nRefused += text == L"123.45" ? 1 : 0;
+            e->Destroy();
+        }
+    }
+    EXPECT_GT(nRefused, 0) << "no width refused the key";
+    form.Destroy();
+}
+
+}
