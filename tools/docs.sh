@@ -20,27 +20,27 @@ out=$(pwd)/build/docs
 rm -rf "$out"
 mkdir -p "$out/shots"
 
-# The demo's pages, each in the demo's headless mode: name, then the demo's options.
+# The demo's pages, from its headless mode: the tour saves every page, single runs the rest.
 cmake --preset mingw >/dev/null
 cmake --build build -j"$(nproc)" --target vydemo
 export VY_CJK_FONT=1
+to_png() {
+  [ -s "build/docshot-$1.bmp" ] || { echo "docs: the demo wrote no screenshot of $1" >&2; exit 1; }
+  convert "build/docshot-$1.bmp" "$out/shots/$1.png"
+  rm -f "build/docshot-$1.bmp"
+}
 shot() {
   local name=$1; shift
   rm -f "build/docshot-$name.bmp"
   tools/winerun.sh build build/bin/vydemo.exe --screenshot "V:\\docshot-$name.bmp" "$@"
-  [ -s "build/docshot-$name.bmp" ] || { echo "docs: the demo wrote no screenshot for $name" >&2; exit 1; }
-  convert "build/docshot-$name.bmp" "$out/shots/$name.png"
-  rm -f "build/docshot-$name.bmp"
+  to_png "$name"
 }
-shot main
+rm -f build/docshot-*.bmp
+tools/winerun.sh build build/bin/vydemo.exe --tour 'V:\docshot'
+for page in general controls list grid files about; do to_png "$page"; done
 shot dialog --dialog
 shot german --switch de
-shot controls --controls
 shot textcontrols --textcontrols
-shot list --list
-shot files --files
-shot grid --grid
-shot about --about
 
 inputs="vyclass.h $(sed -n 's/^#include "\(.*\)".*/\1/p' vyclass.h | tr '\n' ' ') $(ls docs/*.dox | tr '\n' ' ')"
 version=$(sed -n 's/^project(vyclass VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
