@@ -63,6 +63,7 @@ class Decl:
         self.first, self.last, self.text, self.kind, self.needs = first, last, text, kind, needs
         self.doc = []          # comment lines
         self.doc_lines = []    # line numbers the doc was taken from
+        self.public = needs
 
 
 class Parser:
@@ -102,7 +103,6 @@ class Parser:
         """Parses lines [start, end) of one scope; kind is namespace, class, struct or enum."""
         i = start
         stmt_first, stmt_parts = None, []
-        depth = 0
         while i < end:
             code = self.codes[i]
             stripped = code.strip()
@@ -145,9 +145,7 @@ class Parser:
                 decl = Decl(stmt_first, body_end, text, sub, public)
                 self.decls.append(decl)
                 self.decls.append(Decl(body_start, body_start, "", "open", False))
-                inner_first = body_start
-                inner_code = self.codes[inner_first]
-                after = inner_code[inner_code.index("{") + 1:]
+                after = self.codes[body_start][self.codes[body_start].find("{") + 1:]
                 if sub == "enum" and after.strip():
                     # A one-line enum: its enumerators share the line's comment.
                     decl.inline_enum = True
@@ -225,7 +223,7 @@ class Parser:
 
     def assign(self):
         """Gives each declaration its comment and finds the group headings."""
-        by_first = {d.first: d for d in self.decls if d.kind not in ("label", "open", "close", "pp")}
+        firsts = {d.first for d in self.decls if d.kind not in ("label", "open", "close", "pp")}
         taken = set()
         # Trailing comments and their continuation lines.
         for d in self.decls:
@@ -244,14 +242,14 @@ class Parser:
                 col = self.lines[d.first].index(self.lines[d.first].lstrip()[0]) if self.lines[d.first].strip() else 0
                 k = j + 1
                 while k < len(self.lines) and self.is_comment_only(k) and \
-                        COMMENT_LINE.match(self.lines[k]).start(2) - 2 > col and k not in by_first:
+                        COMMENT_LINE.match(self.lines[k]).start(2) - 2 > col and k not in firsts:
                     d.doc.append(self.comments[k])
                     d.doc_lines.append(k)
                     taken.add(k)
                     k += 1
         # Blocks above declarations.
         for d in self.decls:
-            if d.kind in ("label", "open", "close", "pp", "enumerator") and d.kind != "enumerator":
+            if d.kind in ("label", "open", "close", "pp"):
                 continue
             k = d.first - 1
             block = []
@@ -267,8 +265,6 @@ class Parser:
                 self.groups.append((block[0], block[-1], self.run_end(d)))
                 for j in block:
                     taken.add(j)
-                continue
-            if d.kind == "pp" or d.kind in ("label", "open", "close"):
                 continue
             d.doc = [self.comments[j] for j in block] + d.doc
             d.doc_lines = block + d.doc_lines
