@@ -50,9 +50,9 @@ public:
 
     // Objects and attributes
     void* SelectObject(void* hObject);  // selects into m_hDC; the object displaced, null on failure
-    void* GetCurrentObject(UINT type);  // the object of type (OBJ_*) selected in m_hDC
-    HBRUSH GetCurrentBrush();                // the brush selected in m_hDC
-    HFONT GetCurrentFont();                  // the font selected in m_hDC
+    void* GetCurrentObject(UINT type);       // the OBJ_* object selected in m_hDC; borrowed, not to delete
+    HBRUSH GetCurrentBrush();                // the brush selected in m_hDC; borrowed, not to delete
+    HFONT GetCurrentFont();                  // the font selected in m_hDC; borrowed, not to delete
     HBRUSH CreateSolidBrush(COLORREF color); // the caller deletes it
     int SetBkMode(int mode);                 // the former background mode
     COLORREF SetBkColor(COLORREF color);     // the former background colour

@@ -111,7 +111,7 @@ public:
                                                                           // none has it; files are not loaded
     // the first registered module's icon nId at cx by cy; null when none has it
     HICON LoadIconW(UINT nId, int cx, int cy, UINT fuLoad);
-    HICON GetIcon(UINT nType);  // WM_GETICON of nType (ICON_BIG, ICON_SMALL)
+    HICON GetIcon(UINT nType);  // WM_GETICON of nType (ICON_BIG, ICON_SMALL): the window's, null for none
     int SetIcon(UINT nId);  // sets icon nId of the registered modules as the big icon; 0 when not found
     // sets a system cursor (IDC_*); the former cursor, null when not found
     HICON SetCursor(const wchar_t* pszSystemCursor);
