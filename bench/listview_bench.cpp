@@ -1,6 +1,7 @@
-// The list view against a plain "SysListView32" driven by raw messages: filling rows of
-// texts, sorting by a text column, selecting every row, and moving a row from one end to the other
-// (the raw side reads the row, deletes it and inserts it again at the other end).
+// The list view against a plain "SysListView32" driven by raw messages: filling rows of texts
+// (through the record insert, which takes no text, and through the text form), sorting by a text
+// column, selecting every row, and moving a row from one end to the other (the raw side reads the
+// row, deletes it and inserts it again at the other end).
 #include "vyclass.h"
 
 #include <algorithm>
@@ -15,7 +16,7 @@ namespace {
 const int kRows = 10000;
 const int kColumns = 10;
 const int kRepeats = 3;         // the best of these runs counts
-const int kSorts = 4;           // sorts of each side per run
+const int kSorts = 12;          // sorts of each side per run, the quickest counts
 const int kChunk = 500;         // rows per turn of each fill
 const int kSortColumn = 3;
 
@@ -125,6 +126,19 @@ void FillView(TableListView& view, int first, int last)
     }
 }
 
+// The same rows as a host writes them by text: the text form inserts the row with column 0's text,
+// then the other columns' texts and the item data.
+void FillViewByText(TableListView& view, int first, int last)
+{
+    const auto& cells = Cells().cells;
+    for (int r = first; r < last; ++r) {
+        int row = view.InsertItem(cells[r][0].c_str());
+        for (int c = 1; c < kColumns; ++c)
+            view.SetItemText(row, c, cells[r][c].c_str());
+        view.SetItemParam(row, r);
+    }
+}
+
 // The same rows as raw messages: the insert at the row's index carries column 0's text and the item
 // data, then the other columns' texts.
 void FillPlain(HWND hList, int first, int last)
@@ -148,11 +162,12 @@ void FillPlain(HWND hList, int first, int last)
 
 // One measured run: fresh windows, the fills, the sorts, the selection and the moves, in seconds.
 struct Run {
-    double fillView, fillPlain;
+    double fillView, fillPlain, fillByText;
     double sortView, sortPlainData;
     double selectView, selectPlain;
     double upView, upPlain;
     double downView, downPlain;
+    bool filledAlike;
     bool sortedAlikeData;
     bool selectedAll;
     bool moved;
@@ -173,10 +188,10 @@ bool SameColumn(TableListView& view, HWND hList, int column)
     return true;
 }
 
-// The two fills take turns by chunks, so that the load of a shared machine weighs on both alike.
-void MeasureFill(TableListView& view, HWND hPlain, Run& run)
+// The fills take turns by chunks, so that the load of a shared machine weighs on all alike.
+void MeasureFill(TableListView& view, TableListView& byText, HWND hPlain, Run& run)
 {
-    run.fillView = run.fillPlain = 0;
+    run.fillView = run.fillPlain = run.fillByText = 0;
     for (int first = 0; first < kRows; first += kChunk) {
         const int last = std::min(kRows, first + kChunk);
         double t = Now();
@@ -185,11 +200,28 @@ void MeasureFill(TableListView& view, HWND hPlain, Run& run)
         t = Now();
         FillPlain(hPlain, first, last);
         run.fillPlain += Now() - t;
+        t = Now();
+        FillViewByText(byText, first, last);
+        run.fillByText += Now() - t;
     }
 }
 
-// Both sides sort the same records from the same order, kSorts times in turn;
-// the quickest counts.
+void SortView(TableListView& view, Run& run)
+{
+    double t = Now();
+    view.SortItems(kSortColumn, 0);
+    run.sortView = std::min(run.sortView, Now() - t);
+}
+
+void SortPlain(HWND hPlain, Run& run)
+{
+    double t = Now();
+    ::SendMessageW(hPlain, LVM_SORTITEMS, kSortColumn, reinterpret_cast<LPARAM>(PlainCompareData));
+    run.sortPlainData = std::min(run.sortPlainData, Now() - t);
+}
+
+// Both sides sort the same records from the same order, kSorts times, taking turns at going first;
+// the quickest of each counts.
 void MeasureSort(TableListView& view, HWND hPlain, Run& run)
 {
     run.sortView = run.sortPlainData = 1e9;
@@ -199,12 +231,13 @@ void MeasureSort(TableListView& view, HWND hPlain, Run& run)
         ::SendMessageW(hPlain, LVM_SORTITEMS, 0, reinterpret_cast<LPARAM>(PlainCompareData));
         view.SortItems(kSortColumn + 1, 0);
         ::SendMessageW(hPlain, LVM_SORTITEMS, kSortColumn + 1, reinterpret_cast<LPARAM>(PlainCompareData));
-        double t = Now();
-        view.SortItems(kSortColumn, 0);
-        run.sortView = std::min(run.sortView, Now() - t);
-        t = Now();
-        ::SendMessageW(hPlain, LVM_SORTITEMS, kSortColumn, reinterpret_cast<LPARAM>(PlainCompareData));
-        run.sortPlainData = std::min(run.sortPlainData, Now() - t);
+        if (i % 2) {
+            SortPlain(hPlain, run);
+            SortView(view, run);
+        } else {
+            SortView(view, run);
+            SortPlain(hPlain, run);
+        }
         run.sortedAlikeData = run.sortedAlikeData && SameColumn(view, hPlain, kSortColumn);
     }
 }
@@ -288,18 +321,23 @@ void MeasureMoves(TableListView& view, HWND hPlain, Run& run)
 // With bQuiet the host has turned the lists' redrawing off, as it would around a large change.
 bool MeasureRun(Run& run, bool bQuiet)
 {
-    CVyForm viewParent, plainParent;
-    TableListView view;
-    if (!MakeParent(viewParent) || !MakeParent(plainParent) || !MakeView(viewParent, view))
+    CVyForm viewParent, plainParent, byTextParent;
+    TableListView view, byText;
+    if (!MakeParent(viewParent) || !MakeParent(plainParent) || !MakeParent(byTextParent) ||
+        !MakeView(viewParent, view) || !MakeView(byTextParent, byText))
         return false;
     HWND hPlain = MakePlain(plainParent);
     if (!hPlain)
         return false;
     if (bQuiet) {
         view.SendMessageW(WM_SETREDRAW, FALSE, 0);
+        byText.SendMessageW(WM_SETREDRAW, FALSE, 0);
         ::SendMessageW(hPlain, WM_SETREDRAW, FALSE, 0);
     }
-    MeasureFill(view, hPlain, run);
+    MeasureFill(view, byText, hPlain, run);
+    run.filledAlike = SameColumn(byText, hPlain, 0) && SameColumn(byText, hPlain, kColumns - 1) &&
+                      byText.GetItemParam(kRows - 1) == kRows - 1;
+    byTextParent.Destroy();
     MeasureSort(view, hPlain, run);
     MeasureSelectAll(view, hPlain, run);
     MeasureMoves(view, hPlain, run);
@@ -310,14 +348,15 @@ bool MeasureRun(Run& run, bool bQuiet)
 
 void Keep(Run& best, const Run& run)
 {
-    double* pBest[] = {&best.fillView, &best.fillPlain, &best.sortView, &best.sortPlainData,
+    double* pBest[] = {&best.fillView, &best.fillPlain, &best.fillByText, &best.sortView, &best.sortPlainData,
                        &best.selectView, &best.selectPlain, &best.upView, &best.upPlain, &best.downView,
                        &best.downPlain};
-    const double* pRun[] = {&run.fillView, &run.fillPlain, &run.sortView, &run.sortPlainData,
+    const double* pRun[] = {&run.fillView, &run.fillPlain, &run.fillByText, &run.sortView, &run.sortPlainData,
                             &run.selectView, &run.selectPlain, &run.upView, &run.upPlain, &run.downView,
                             &run.downPlain};
     for (size_t i = 0; i < sizeof(pBest) / sizeof(pBest[0]); ++i)
         *pBest[i] = std::min(*pBest[i], *pRun[i]);
+    best.filledAlike = best.filledAlike && run.filledAlike;
     best.sortedAlikeData = best.sortedAlikeData && run.sortedAlikeData;
     best.selectedAll = best.selectedAll && run.selectedAll;
     best.moved = best.moved && run.moved;
@@ -334,12 +373,13 @@ void Print(const char* what, const Run& best)
     std::printf("| measure | CVyListView ms | raw messages ms | ratio | target |\n");
     std::printf("|---|---|---|---|---|\n");
     Row("fill", best.fillView, best.fillPlain, "ratio <= 1.10");
+    Row("fill by text rows (InsertItem(text), SetItemParam)", best.fillByText, best.fillPlain, "ratio <= 1.10");
     Row("sort by text, vs LVM_SORTITEMS (same records)", best.sortView, best.sortPlainData, "ratio <= 1.20");
     Row("select all, vs LVM_SETITEMSTATE -1", best.selectView, best.selectPlain, "view <= 50 ms");
     Row("move bottom -> top, vs delete and insert", best.upView, best.upPlain, "view <= 100 ms");
     Row("move top -> bottom, vs delete and insert", best.downView, best.downPlain, "view <= 100 ms");
-    std::printf("\nsame order as the view: %s; all selected: %s; moved rows at the other end and focused: %s\n\n",
-                best.sortedAlikeData ? "yes" : "NO", best.selectedAll ? "yes" : "NO", best.moved ? "yes" : "NO");
+    std::printf("\nfilled alike by text: %s; same order as the view: %s; all selected: %s; moved rows at the "
+                "other end and focused: %s\n\n", best.filledAlike ? "yes" : "NO", best.sortedAlikeData ? "yes" : "NO", best.selectedAll ? "yes" : "NO", best.moved ? "yes" : "NO");
 }
 
 }
@@ -351,7 +391,7 @@ int main()
     Cells();
     std::printf("%d rows x %d columns, best of %d runs each\n\n", kRows, kColumns, kRepeats);
     for (bool bQuiet : {false, true}) {
-        Run best = {1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, true, true, true};
+        Run best = {1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, true, true, true, true};
         for (int i = 0; i < kRepeats; ++i) {
             Run run;
             if (!MeasureRun(run, bQuiet)) {

@@ -1,4 +1,4 @@
-#include "filecommands.h"
+#include "internal/filecommands.h"
 
 #include "clipboard.h"
 #include "../core/vyfunc.h"

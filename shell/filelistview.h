@@ -141,6 +141,7 @@ private:
     struct RowBook;
     struct RowDetails;
     struct DetailBatch;
+    class WorkerPause;
     RowBook* m_pBook;               // the live records by name, those awaiting details, type names
     UINT m_uDetailsMsg;             // the worker's steps on this thread: a batch's records, its details
     DetailBatch* volatile m_pBatch; // the worker's batch of rows while it runs

@@ -254,6 +254,44 @@ TEST_F(ListViewTest, RowsAreInsertedWithDefaultsAndTextOnlyThroughTheTextForm)
     EXPECT_EQ(view.InsertItem(static_cast<LVITEMW*>(nullptr)), -1);
 }
 
+// Counts the notices the control sends about its own rows.
+class NoticeCountingView : public CVyListView {
+public:
+    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override
+    {
+        const NMHDR* pHdr = reinterpret_cast<const NMHDR*>(lParam);
+        if (msg == WM_NOTIFY && pHdr && pHdr->hwndFrom == m_hWnd) {
+            if (pHdr->code == static_cast<UINT>(LVN_INSERTITEM))
+                ++m_nInserts;
+            if (pHdr->code == static_cast<UINT>(LVN_ITEMCHANGING) || pHdr->code == static_cast<UINT>(LVN_ITEMCHANGED))
+                ++m_nChanges;
+        }
+        return CVyListView::WndProc(msg, wParam, lParam);
+    }
+
+    int m_nInserts = 0;
+    int m_nChanges = 0;
+};
+
+// Rows are filled by the ten thousand: the text form's row comes with its text in one insert, and
+// item data and images are written without reading the row first.
+TEST_F(ListViewTest, TheTextFormInsertsTheRowWithItsTextAndNoChangeNotice)
+{
+    NoticeCountingView view;
+    ASSERT_NE(MakeView(view), nullptr);
+    EXPECT_EQ(view.InsertItem(L"first"), 0);
+    EXPECT_EQ(view.InsertItem(static_cast<const wchar_t*>(nullptr)), 1);
+    EXPECT_EQ(view.m_nInserts, 2);
+    EXPECT_EQ(view.m_nChanges, 0);
+    EXPECT_EQ(Column(view, 0), (std::vector<std::wstring>{L"first", L""}));
+    EXPECT_EQ(view.SetItemParam(-1, 5), 0);
+    EXPECT_EQ(view.SetItemImage(-1, 5), 0);
+    EXPECT_EQ(view.SetItemImage(2, 5), 0);
+    EXPECT_TRUE(view.SetItemParam(1, 9));
+    EXPECT_EQ(view.GetItemParam(1), 9);
+    EXPECT_EQ(view.GetItemParam(0), 0);
+}
+
 TEST_F(ListViewTest, TextReadsStopAt259CharactersButFindItemComparesWholeTextsIgnoringCase)
 {
     CVyListView view;

@@ -20,7 +20,10 @@ echo '#include "vyclass.h"' >"$decoy/host.cpp"
 # The sources include the library's files by paths relative to themselves, so a subproject build is safe too.
 status=0
 for folder in $folders; do
-  if grep -nE "^\s*#\s*include\s+\"($(echo $folders | tr ' ' '|'))/" "$source/$folder"/*.h "$source/$folder"/*.cpp; then
+  # Internal headers (not installed) live in each folder's internal/ and follow the same rule.
+  files=("$source/$folder"/*.h "$source/$folder"/*.cpp)
+  [ -d "$source/$folder/internal" ] && files+=("$source/$folder"/internal/*.h)
+  if grep -nE "^\s*#\s*include\s+\"($(echo $folders | tr ' ' '|'))/" "${files[@]}"; then
     status=1
   fi
 done

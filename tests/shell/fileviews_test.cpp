@@ -2,6 +2,7 @@
 #include "shell/filetreeview.h"
 
 #include "shell/clipboard.h"
+#include "controls/viewtest.h"
 #include "shell/shelltest.h"
 #include "support/formtest.h"
 #include "support/keyinput.h"
@@ -772,6 +773,16 @@ TEST_F(FileViews, BothViewsOfferRefreshInTheirMenus)
         ASSERT_NE(view->m_Menu.m_hMenu, (HMENU)NULL);
         EXPECT_GT(::GetMenuStringW(view->m_Menu.m_hMenu, 32037, text, 32, MF_BYCOMMAND), 0);
         EXPECT_STREQ(text, L"Refresh");
+    }
+}
+
+// A right click answered with 0 is followed by WM_CONTEXTMENU, which would raise the host's menu too.
+TEST_F(FileViews, BothViewsAnswerADismissedRightClickAsHandled)
+{
+    for (CVyWnd* view : std::vector<CVyWnd*>{&m_tree, &m_list}) {
+        vytest::MenuAnswer answer;
+        answer.Choose(*view, -1);
+        EXPECT_NE(vytest::Notify(m_form, *view, NM_RCLICK), 0) << (view == &m_tree ? "tree" : "list");
     }
 }
 

@@ -1,5 +1,6 @@
 // Dialogs: placement on the work area, modality, the standard buttons and their captions.
 #include "support/formtest.h"
+#include "window/dpi.h"
 #include "window/taskbar_fixture.h"
 
 #include <gtest/gtest.h>
@@ -228,8 +229,9 @@ TEST_F(DialogTest, ButtonAtAPositionIsTheStandardWidthAndFontHigh)
     ::ReleaseDC(dlg, hdc);
     EXPECT_EQ(dlg.m_btnOk.OL(), 10);
     EXPECT_EQ(dlg.m_btnOk.OT(), 20);
-    EXPECT_EQ(dlg.m_btnOk.OW(), 80);
-    EXPECT_EQ(dlg.m_btnOk.OH(), tm.tmHeight + 6);
+    // 80 by the font's height and 6 at 96 DPI, the library's own figures scaled at any other.
+    EXPECT_EQ(dlg.m_btnOk.OW(), vy_ScaleForWindow(dlg, 80));
+    EXPECT_EQ(dlg.m_btnOk.OH(), tm.tmHeight + vy_ScaleForWindow(dlg, 6));
     EXPECT_EQ(dlg.m_btnOk.m_hParent, dlg.m_hWnd);
 }
 

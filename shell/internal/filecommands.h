@@ -1,14 +1,14 @@
 // Inside the library only: the cut, copy, paste and delete steps the file tree and list share.
-#ifndef VYCLASS_SHELL_FILECOMMANDS_H
-#define VYCLASS_SHELL_FILECOMMANDS_H
+#ifndef VYCLASS_SHELL_INTERNAL_FILECOMMANDS_H
+#define VYCLASS_SHELL_INTERNAL_FILECOMMANDS_H
 
-#include "../core/vystring.h"
-#include "filesys.h"
-#include "pidl.h"
-#include "../window/menu.h"
+#include "../../core/vystring.h"
+#include "../filesys.h"
+#include "../pidl.h"
+#include "../../window/menu.h"
 
 #include <string>
-#include "../threads/thread.h"
+#include "../../threads/thread.h"
 
 namespace vyshell {
 
