@@ -2,6 +2,7 @@
 // edits' checks of typed and pasted texts.
 #include "controls/ctltest.h"
 #include "controls/edit.h"
+#include "window/dpi.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ TEST_F(EditTest, EditIsAnEditSuperclassAsHighAsTheParentFontPlus4)
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(vytest::ClassOf(h), L"vy_wc_edit");
     EXPECT_EQ(e.OW(), 120);
-    EXPECT_EQ(e.OH(), vytest::MeasureIn(m_form, L"").height + 4);
+    EXPECT_EQ(e.OH(), vytest::MeasureIn(m_form, L"").height + vy_ScaleForWindow(m_form, 4));
     EXPECT_TRUE(::GetWindowLongW(h, GWL_STYLE) & ES_READONLY);
     EXPECT_TRUE(::GetWindowLongW(h, GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
 
@@ -411,6 +412,15 @@ TEST_F(EditTyping, ShorterTextOverTheParentLeavesNothingOfTheFormerOne)
     CVyEdit disabled;
     ASSERT_NE(disabled.Create(*s_form, 10, 175, 200, 0, 0, 0), nullptr);
     ::EnableWindow(disabled, FALSE);
+    // At a higher DPI the edit is higher: the form grows to show all of it, or its clipped rows
+    // would read as ink.
+    RECT rcForm = {};
+    ::GetWindowRect(*s_form, &rcForm);
+    RECT rcClient = {};
+    ::GetClientRect(*s_form, &rcClient);
+    const int cyMore = disabled.OB() > rcClient.bottom ? disabled.OB() - rcClient.bottom : 0;
+    ::SetWindowPos(*s_form, nullptr, 0, 0, rcForm.right - rcForm.left, rcForm.bottom - rcForm.top + cyMore,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     // Back from a colour of its own to none: the parent's background shows again, not the colour.
     readOnly.SetBkColor(RGB(255, 0, 0));
     EXPECT_GT(vytest::InkFrom(*s_form, readOnly, 0, crBk), 0);
@@ -425,6 +435,8 @@ TEST_F(EditTyping, ShorterTextOverTheParentLeavesNothingOfTheFormerOne)
     }
     ::SetWindowTextW(readOnly, L"");
     ::DestroyWindow(disabled);
+    ::SetWindowPos(*s_form, nullptr, 0, 0, rcForm.right - rcForm.left, rcForm.bottom - rcForm.top,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }

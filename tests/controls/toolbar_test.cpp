@@ -3,6 +3,7 @@
 #include "support/mousetest.h"
 #include "ctltest.h"
 #include "controls/toolbar.h"
+#include "window/dpi.h"
 
 #include <gtest/gtest.h>
 
@@ -116,10 +117,12 @@ TEST_F(ToolbarTest, ToolbarNotCreatedBuildsAndAddsNothing)
 
 TEST_F(ToolbarTest, ImageSizesTakeTheIconSizeUnlessBothAreGiven)
 {
+    // The default icon size, 16 at 96 DPI, follows the parent's DPI; any other is the host's.
+    const int cxDefault = vy_ScaleForWindow(*form, 16);
     struct Row { int nIconSize; int cx; int cy; int cxWant; int cyWant; } rows[] = {
         {24, 0, 0, 24, 24},
-        {16, 20, 0, 16, 16},
-        {16, 0, 18, 16, 16},
+        {16, 20, 0, cxDefault, cxDefault},
+        {16, 0, 18, cxDefault, cxDefault},
         {16, 20, 18, 20, 18},
     };
     for (const Row& row : rows) {
