@@ -125,15 +125,25 @@ double FillGridInOrder(HWND hGrid, const std::vector<std::wstring>& texts, int n
     return Now() - start;
 }
 
-double RepaintMs(HWND hWnd)
+struct RepaintResult {
+    double msMean;
+    double msMedian;    // less moved than the mean by what else runs on the machine
+};
+
+RepaintResult RepaintMs(HWND hWnd)
 {
     ::UpdateWindow(hWnd);
+    std::vector<double> ms;
     double start = Now();
     for (int i = 0; i < kRepaints; ++i) {
+        double one = Now();
         ::InvalidateRect(hWnd, nullptr, FALSE);
         ::UpdateWindow(hWnd);
+        ms.push_back((Now() - one) * 1000.0);
     }
-    return (Now() - start) * 1000.0 / kRepaints;
+    double msMean = (Now() - start) * 1000.0 / kRepaints;
+    std::sort(ms.begin(), ms.end());
+    return { msMean, (ms[kRepaints / 2 - 1] + ms[kRepaints / 2]) / 2 };
 }
 
 // Both are filled hidden, as a host fills a view before showing it: a shown list view repaints its
@@ -196,15 +206,18 @@ SizeResult WriteAndRead(HWND hGrid, int nCells, const std::vector<std::wstring>&
     return { nCells, tWrite * 1e6 / nCells, tRead * 1e6 / nCells };
 }
 
-void RepaintPeer(HWND hHost, int cx, int cy, const std::vector<std::wstring>& texts, double msGrid)
+void RepaintPeer(HWND hHost, int cx, int cy, const std::vector<std::wstring>& texts, const RepaintResult& grid)
 {
     HWND hList = MakeListView(hHost, cx, cy, kShownCols);
     FillListView(hList, texts, 1000, kShownCols);
-    double msList = RepaintMs(hList);
+    RepaintResult list = RepaintMs(hList);
     ::DestroyWindow(hList);
-    std::printf("4. one full repaint, %d rows x %d columns shown, grid holding 10^6 cells\n", kShownRows, kShownCols);
-    std::printf("   %-34s %10.2f ms\n   %-34s %10.2f ms (target <= 10 ms)\n   ratio grid / list view %.2f\n\n",
-                "list view (1000 rows)", msList, "grid", msGrid, msGrid / msList);
+    std::printf("4. one full repaint, %d rows x %d columns shown, grid holding 10^6 cells (mean and median of %d)\n",
+                kShownRows, kShownCols, kRepaints);
+    std::printf("   %-34s %10.2f ms %10.2f ms\n   %-34s %10.2f ms %10.2f ms (target <= 10 ms)\n",
+                "list view (1000 rows)", list.msMean, list.msMedian, "grid", grid.msMean, grid.msMedian);
+    std::printf("   ratio grid / list view %.2f, of the medians %.2f\n\n", grid.msMean / list.msMean,
+                grid.msMedian / list.msMedian);
 }
 
 struct JumpResult {
@@ -320,7 +333,7 @@ int main()
     // The largest size first, so that its memory is not served from what smaller runs freed.
     std::vector<SizeResult> results;
     SIZE_T cbGrown = 0;
-    double msRepaint = 0;
+    RepaintResult repaint = {};
     for (int i = 2; i >= 0; --i) {
         CVyDataGrid grid;
         HWND hGrid = MakeGrid(grid, hHost, cx, cy);
@@ -330,7 +343,7 @@ int main()
         results.insert(results.begin(), WriteAndRead(hGrid, kSizes[i], texts, &cb));
         if (i == 2) {
             cbGrown = cb;
-            msRepaint = RepaintMs(hGrid);
+            repaint = RepaintMs(hGrid);
         }
         ::DestroyWindow(hGrid);
     }
@@ -341,7 +354,7 @@ int main()
     for (const SizeResult& r : results)
         std::printf("   %10d %14.3f %14.3f\n", r.nCells, r.usWrite, r.usRead);
     std::printf("   write cost 10^6 / 10^4: %.2f (target <= 2)\n\n", results[2].usWrite / results[0].usWrite);
-    RepaintPeer(hHost, cx, cy, texts, msRepaint);
+    RepaintPeer(hHost, cx, cy, texts, repaint);
     double perCell = static_cast<double>(cbGrown) / 1e6;
     std::printf("5. private bytes per cell at 10^6 cells of 8 characters: %.1f, record %u bytes, ratio %.2f (target <= 2)\n\n",
                 perCell, static_cast<unsigned>(kRecordBytes), perCell / static_cast<double>(kRecordBytes));

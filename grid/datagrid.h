@@ -247,6 +247,10 @@ struct DG_TEXTBUF {
 #define DGT_FALSE      4
 #define DGT_OWNERDRAW  5
 
+// Screen readers: the grid answers WM_GETOBJECT for OBJID_CLIENT with an accessible table of rows and
+// cells and raises focus, selection and value events; answering starts COM (single-threaded) on a
+// thread that has not started it, since the object is handed over marshalled.
+
 // Creation descriptor of a grid: the plain window descriptor with its defaults. hMenu carries the
 // grid's control id.
 struct VYCLASS_API DATAGRID_CREATE : public WND_CREATE {

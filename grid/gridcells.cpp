@@ -1,5 +1,7 @@
 #include "gridstate.h"
 
+#include "gridaccessible.h"
+
 #include <cwchar>
 #include <cwctype>
 
@@ -131,6 +133,7 @@ LRESULT SetCellText(HWND hWnd, GRID_STATE* st, const DG_CELL& cell, const wchar_
         return -1;
     }
     InvalidateCell(hWnd, st, cell);
+    GridAccValueChanged(hWnd, cell.nRow, cell.nCol);
     if (st->bAutoRows)
         GrowRows(hWnd, st);
     if (cell.nRow == 0 || st->bAutoSizeAll)
@@ -162,6 +165,7 @@ LRESULT Clear(HWND hWnd, GRID_STATE* st)
     st->nCurRow = st->nTopRow = st->nLeftCol = 1;
     ::InvalidateRect(hWnd, nullptr, TRUE);
     GridUpdateVScroll(hWnd, st);
+    GridAccReordered(hWnd);
     return 0;
 }
 
@@ -176,6 +180,7 @@ LRESULT SetSize(HWND hWnd, GRID_STATE* st, WPARAM wParam, LPARAM lParam)
     ::InvalidateRect(hWnd, nullptr, TRUE);
     GridUpdateHScroll(hWnd, st);
     GridUpdateVScroll(hWnd, st);
+    GridAccReordered(hWnd);
     return 0;
 }
 
@@ -184,6 +189,7 @@ LRESULT DeleteCell(HWND hWnd, GRID_STATE* st, const DG_CELL& cell)
     if (!st->pStore->Remove(cell.nRow, cell.nCol))
         return 0;
     InvalidateCell(hWnd, st, cell);
+    GridAccValueChanged(hWnd, cell.nRow, cell.nCol);
     GridNotifyCur(hWnd, st, DGN_EDITEND);
     return 0;
 }

@@ -51,10 +51,10 @@ void StartDrag(GRID_STATE* st, HWND hWnd, int x)
     ::SetCapture(hWnd);
 }
 
-void SetCursorShape(GRID_STATE* st, int nState)
+void SetCursorShape(GRID_STATE* st, GridCursor cursor)
 {
-    st->nCursorState = nState;
-    LPCWSTR pszCursor = reinterpret_cast<LPCWSTR>(nState == 2 ? IDC_SIZEWE : IDC_ARROW);
+    st->nCursorState = cursor;
+    LPCWSTR pszCursor = reinterpret_cast<LPCWSTR>(cursor == kGridCursorSizing ? IDC_SIZEWE : IDC_ARROW);
     ::SetCursor(::LoadCursorW(nullptr, pszCursor));
 }
 
@@ -62,7 +62,7 @@ void SetCursorShape(GRID_STATE* st, int nState)
 void EndDrag(HWND hWnd, GRID_STATE* st, bool bRelease)
 {
     st->bDragging = 0;
-    SetCursorShape(st, 1);
+    SetCursorShape(st, kGridCursorArrow);
     st->bFitHeight = st->bFitHeightSaved;
     if (bRelease && ::GetCapture() == hWnd)
         ::ReleaseCapture();
@@ -157,6 +157,29 @@ void GridDrawEditBox(HWND hWnd, GRID_STATE* st, HDC hdc)
         ::ReleaseDC(hWnd, hdcDraw);
 }
 
+// The frame comes off before the cell changes and goes on where it then is; the parent may destroy
+// the grid from any notification, after which nothing of it is touched.
+bool GridMoveCur(HWND hWnd, GRID_STATE* st, int nRow, int nCol, GridMove move)
+{
+    GridFrameOff(hWnd, st);
+    bool bRowMoved = nRow != st->nCurRow;
+    bool bColMoved = nCol != st->nCurCol;
+    st->nCurRow = nRow;
+    st->nCurCol = nCol;
+    if (move == kGridMoveClicked && !GridNotifyCur(hWnd, st, DGN_CLICK))
+        return false;
+    bool bAnnounce = move != kGridMoveQuiet;
+    if (bAnnounce && bRowMoved && !GridNotifyRowChange(hWnd, st))
+        return false;
+    if (bAnnounce && bColMoved && !GridNotifyColChange(hWnd, st))
+        return false;
+    st->bCurProtected = GridCellProtected(st, st->nCurRow, st->nCurCol);
+    GridScrollCurIntoView(hWnd, st);
+    GridFrameOn(hWnd, st);
+    GridRefresh(hWnd, st);
+    return true;
+}
+
 // An edit in progress is stored in the cell it was typed for before the current cell moves.
 LRESULT GridSetCurCell(HWND hWnd, GRID_STATE* st, WPARAM wParam, LPARAM lParam)
 {
@@ -166,12 +189,7 @@ LRESULT GridSetCurCell(HWND hWnd, GRID_STATE* st, WPARAM wParam, LPARAM lParam)
     LONG_PTR nCol = lParam;
     if (nRow < 1 || nRow > st->nRows || nCol < 1 || nCol > st->nCols)
         return 0;
-    GridFrameOff(hWnd, st);
-    st->nCurRow = static_cast<int>(nRow);
-    st->nCurCol = static_cast<int>(nCol);
-    GridScrollCurIntoView(hWnd, st);
-    GridFrameOn(hWnd, st);
-    GridRefresh(hWnd, st);
+    GridMoveCur(hWnd, st, static_cast<int>(nRow), static_cast<int>(nCol), kGridMoveQuiet);
     return 0;
 }
 
@@ -180,7 +198,7 @@ LRESULT GridOnLButtonDown(HWND hWnd, GRID_STATE* st, LPARAM lParam)
 {
     int x = static_cast<short>(LOWORD(lParam));
     int y = static_cast<short>(HIWORD(lParam));
-    if (st->nCursorState == 2)
+    if (st->nCursorState == kGridCursorSizing)
         StartDrag(st, hWnd, x);
     if (st->bEditing) {
         if (!GridCommit(hWnd, st))
@@ -194,25 +212,12 @@ LRESULT GridOnLButtonDown(HWND hWnd, GRID_STATE* st, LPARAM lParam)
         ::SetFocus(hWnd);
         return 0;
     }
-    GridFrameOff(hWnd, st);
     int nRow = GridRowAt(st, y);
     int nCol = GridColAt(st, x);
-    if (nRow >= 1 && nCol >= 1) {
-        bool bRowMoved = nRow != st->nCurRow;
-        bool bColMoved = nCol != st->nCurCol;
-        st->nCurRow = nRow;
-        st->nCurCol = nCol;
-        if (!GridNotifyCur(hWnd, st, DGN_CLICK))
-            return 0;
-        if (bRowMoved && !GridNotifyRowChange(hWnd, st))
-            return 0;
-        if (bColMoved && !GridNotifyColChange(hWnd, st))
-            return 0;
-    }
-    st->bCurProtected = GridCellProtected(st, st->nCurRow, st->nCurCol);
-    GridScrollCurIntoView(hWnd, st);
-    GridFrameOn(hWnd, st);
-    GridRefresh(hWnd, st);
+    if (nRow >= 1 && nCol >= 1)
+        GridMoveCur(hWnd, st, nRow, nCol, kGridMoveClicked);
+    else
+        GridMoveCur(hWnd, st, st->nCurRow, st->nCurCol, kGridMoveQuiet);
     return 0;
 }
 
@@ -225,12 +230,12 @@ LRESULT GridOnMouseMove(HWND hWnd, GRID_STATE* st, LPARAM lParam)
         ::SendMessageW(hWnd, DGM_SETCOLWIDTH, static_cast<WPARAM>(st->nDragCol), cx < 0 ? 0 : cx);
     }
     if (GridRowAt(st, y) == 0 && OnColumnBorder(st, x) && !st->bDragging) {
-        if (st->nCursorState != 2 && st->bColResize)
-            SetCursorShape(st, 2);
+        if (st->nCursorState != kGridCursorSizing && st->bColResize)
+            SetCursorShape(st, kGridCursorSizing);
         return 0;
     }
-    if (st->nCursorState != 1 && !st->bDragging)
-        SetCursorShape(st, 1);
+    if (st->nCursorState != kGridCursorArrow && !st->bDragging)
+        SetCursorShape(st, kGridCursorArrow);
     return 0;
 }
 

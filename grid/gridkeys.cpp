@@ -14,32 +14,14 @@ const wchar_t kLastC1 = 0x9F;
 const LPARAM kResultFlags = GCS_RESULTSTR | GCS_RESULTCLAUSE | GCS_RESULTREADSTR | GCS_RESULTREADCLAUSE;
 const int kImeResultMax = 1024;     // units of one composition result taken
 
-// The frame comes off, the cell changes and is announced, and the frame goes on where it now is.
-bool MoveCur(HWND hWnd, GRID_STATE* st, int nRow, int nCol, bool bAnnounce)
-{
-    GridFrameOff(hWnd, st);
-    bool bRowMoved = nRow != st->nCurRow;
-    bool bColMoved = nCol != st->nCurCol;
-    st->nCurRow = nRow;
-    st->nCurCol = nCol;
-    if (bAnnounce && bRowMoved && !GridNotifyRowChange(hWnd, st))
-        return false;
-    if (bAnnounce && bColMoved && !GridNotifyColChange(hWnd, st))
-        return false;
-    st->bCurProtected = GridCellProtected(st, st->nCurRow, st->nCurCol);
-    GridScrollCurIntoView(hWnd, st);
-    GridFrameOn(hWnd, st);
-    GridRefresh(hWnd, st);
-    return true;
-}
-
 // Nothing moves in a grid without rows; on the last row the row stays and nothing is announced.
 void EnterMove(HWND hWnd, GRID_STATE* st)
 {
     if (!GridCommitIfEditing(hWnd, st) || st->nRows < 1)
         return;
     bool bNext = st->nCurRow < st->nRows;
-    MoveCur(hWnd, st, bNext ? st->nCurRow + 1 : st->nRows, st->nCurCol, bNext);
+    int nRow = bNext ? st->nCurRow + 1 : st->nRows;
+    GridMoveCur(hWnd, st, nRow, st->nCurCol, bNext ? kGridMoveAnnounced : kGridMoveQuiet);
 }
 
 int PageRows(const GRID_STATE* st)
@@ -52,14 +34,14 @@ void KeyDown(HWND hWnd, GRID_STATE* st)
 {
     if (!GridCommitIfEditing(hWnd, st) || st->nRows < 1 || st->nCurRow >= st->nRows)
         return;
-    MoveCur(hWnd, st, st->nCurRow + 1, st->nCurCol, true);
+    GridMoveCur(hWnd, st, st->nCurRow + 1, st->nCurCol, kGridMoveAnnounced);
 }
 
 void KeyUp(HWND hWnd, GRID_STATE* st)
 {
     if (!GridCommitIfEditing(hWnd, st) || st->nRows < 1 || st->nCurRow <= 1)
         return;
-    MoveCur(hWnd, st, st->nCurRow - 1, st->nCurCol, true);
+    GridMoveCur(hWnd, st, st->nCurRow - 1, st->nCurCol, kGridMoveAnnounced);
 }
 
 void KeyPage(HWND hWnd, GRID_STATE* st, bool bDown)
@@ -68,14 +50,14 @@ void KeyPage(HWND hWnd, GRID_STATE* st, bool bDown)
         return;
     int nRow = st->nCurRow + (bDown ? PageRows(st) : -PageRows(st));
     nRow = nRow > st->nRows ? st->nRows : nRow < 1 ? 1 : nRow;
-    MoveCur(hWnd, st, nRow, st->nCurCol, true);
+    GridMoveCur(hWnd, st, nRow, st->nCurCol, kGridMoveAnnounced);
 }
 
 // A cell that is already current is only brought into view.
 void MoveOrShow(HWND hWnd, GRID_STATE* st, int nRow, int nCol)
 {
     if (nRow != st->nCurRow || nCol != st->nCurCol) {
-        MoveCur(hWnd, st, nRow, nCol, true);
+        GridMoveCur(hWnd, st, nRow, nCol, kGridMoveAnnounced);
         return;
     }
     GridScrollCurIntoView(hWnd, st);
@@ -88,7 +70,7 @@ void KeyLeft(HWND hWnd, GRID_STATE* st)
         return;
     int nCol = GridPrevCol(st, st->nCurCol);
     if (nCol)
-        MoveCur(hWnd, st, st->nCurRow, nCol, true);
+        GridMoveCur(hWnd, st, st->nCurRow, nCol, kGridMoveAnnounced);
 }
 
 void KeyRight(HWND hWnd, GRID_STATE* st)
@@ -238,12 +220,12 @@ LRESULT GridOnKeyDown(HWND hWnd, GRID_STATE* st, WPARAM wParam)
     case VK_RETURN: EnterMove(hWnd, st); break;
     case VK_DOWN: KeyDown(hWnd, st); break;
     case VK_UP: KeyUp(hWnd, st); break;
-    case VK_NEXT: KeyPage(hWnd, st, true); break;
+    case VK_NEXT: KeyPage(hWnd, st, kGridMoveAnnounced); break;
     case VK_PRIOR: KeyPage(hWnd, st, false); break;
     case VK_LEFT: KeyLeft(hWnd, st); break;
     case VK_RIGHT: KeyRight(hWnd, st); break;
     case VK_HOME: KeyEdge(hWnd, st, false); break;
-    case VK_END: KeyEdge(hWnd, st, true); break;
+    case VK_END: KeyEdge(hWnd, st, kGridMoveAnnounced); break;
     }
     return 0;
 }

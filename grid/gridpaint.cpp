@@ -1,4 +1,5 @@
 #include "gridstate.h"
+#include "gridtextrun.h"
 
 #include <climits>
 #include <cwchar>
@@ -116,75 +117,170 @@ void DrawOwnerCell(HWND hWnd, GRID_STATE* st, const OwnerCell& cell)
                    reinterpret_cast<LPARAM>(&rc));
 }
 
-void DrawCellContent(HDC hdc, GRID_STATE* st, int nRow, int nCol, RECT rc, OwnerCells& owners)
+// What a paint gathers on its way: the row's text run and the owner-drawn cells.
+struct RowPaint {
+    CVyGridTextRun run;
+    OwnerCells owners;
+};
+
+// Row titles and data cells show their text through the row's run, which draws the fitting lines;
+// the others draw their own. A cell wholly outside the client area is never seen, but the parent is
+// still asked to draw an owner-drawn one.
+void DrawCellContent(HDC hdc, GRID_STATE* st, int nRow, int nCol, RECT rc, COLORREF crText, RowPaint& paint)
 {
+    bool bShown = rc.left < st->cxClient && rc.top < st->cyClient;
     const wchar_t* pszText = GridCellText(st, nRow, nCol);
     wchar_t szNumber[16];
-    if (nCol == 0) {
-        if (st->bRowNumbers) {
-            swprintf(szNumber, ARRAYSIZE(szNumber), L"%d", nRow);
-            pszText = szNumber;
-        }
-        ::DrawEdge(hdc, &rc, EDGE_ETCHED, kEdgeFlags & ~BF_ADJUST);
+    if (nCol == 0 && st->bRowNumbers) {
+        swprintf(szNumber, ARRAYSIZE(szNumber), L"%d", nRow);
+        pszText = szNumber;
     }
     ::InflateRect(&rc, -kTextInset, 0);
     int nType = nCol == 0 ? DGT_NUMBER : GridCellType(st, nRow, nCol);
+    UINT uFormat = nType == DGT_NUMBER ? kRightText : st->bSingleLine ? kLineText : kWrapText;
     switch (nType) {
-    case DGT_NUMBER:
-        DrawCellText(hdc, pszText, rc, kRightText);
-        break;
     case DGT_TRUE:
     case DGT_FALSE:
-        DrawCheckBox(hdc, rc, nType == DGT_TRUE);
+        if (bShown)
+            DrawCheckBox(hdc, rc, nType == DGT_TRUE);
         break;
     case DGT_OWNERDRAW:
-        owners.push_back({ static_cast<int>(wcstol(pszText + 1, nullptr, 10)), rc });
+        paint.owners.push_back({ static_cast<int>(wcstol(pszText + 1, nullptr, 10)), rc });
         break;
     default:
-        DrawCellText(hdc, pszText, rc, st->bSingleLine ? kLineText : kWrapText);
+        if (bShown && pszText[0] && !paint.run.Add(hdc, pszText, rc, uFormat, crText))
+            DrawCellText(hdc, pszText, rc, uFormat);
         break;
     }
 }
 
-void PaintHeaderCell(HDC hdc, GRID_STATE* st, int nCol, const RECT& rc)
+// Where a painted column lies; the last shown one may reach the right edge.
+struct PaintedCol {
+    int nCol;
+    int left;
+    int right;
+};
+typedef std::vector<PaintedCol> PaintedCols;
+
+PaintedCols PlaceColumns(const GRID_STATE* st)
 {
-    wchar_t szLetters[3];
-    const wchar_t* pszText = GridCellText(st, 0, nCol);
-    if (nCol >= 1 && st->bColLetters) {
-        ColumnLetters(nCol, szLetters);
-        pszText = szLetters;
+    PaintedCols cols;
+    auto place = [&](int nCol, int x) {
+        int cx = st->cxCol[nCol];
+        if (!cx)
+            return;
+        bool bLast = !GridNextCol(st, nCol);
+        cols.push_back({ nCol, x, bLast && st->bFillLast ? st->cxClient : x + cx });
+    };
+    place(0, 0);
+    int x = st->cxCol[0];
+    for (int c = st->nPaintFirstCol; c >= 1 && c <= st->nPaintLastCol; ++c) {
+        place(c, x);
+        x += st->cxCol[c];
+    }
+    return cols;
+}
+
+const wchar_t* HeaderText(const GRID_STATE* st, int nCol, wchar_t* pszLetters)
+{
+    if (nCol < 1 || !st->bColLetters)
+        return GridCellText(st, 0, nCol);
+    ColumnLetters(nCol, pszLetters);
+    return pszLetters;
+}
+
+// Header cells of one width have the same etched face, so on the back buffer a face is copied from
+// the last one drawn where the widths agree, before any text is on them; the text goes inside the
+// edge. On the window a copy could pick up whatever covers it. Right of a last column that does
+// not reach the edge lies grey.
+void PaintHeaders(HDC hdc, GRID_STATE* st, const PaintedCols& cols, bool bBuffered)
+{
+    std::vector<RECT> texts;
+    RECT rcModel = {}, rcModelText = {};
+    bool bModel = false;
+    for (const PaintedCol& col : cols) {
+        if (!GridNextCol(st, col.nCol) && !st->bFillLast)
+            FillGrey(hdc, col.right, st->cyTitle, st->cxClient, st->cyClient);
+        RECT rc = { col.left, st->cyTitle, col.right, st->cyTitle + st->cyHeader };
+        RECT rcText = rc;
+        if (bModel && rc.right - rc.left == rcModel.right - rcModel.left) {
+            ::BitBlt(hdc, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, hdc, rcModel.left, rcModel.top,
+                     SRCCOPY);
+            rcText = rcModelText;
+            ::OffsetRect(&rcText, rc.left - rcModel.left, 0);
+        } else {
+            ::DrawEdge(hdc, &rcText, EDGE_ETCHED, kEdgeFlags);
+            rcModel = rc;
+            rcModelText = rcText;
+            bModel = bBuffered && rc.top >= 0 && rc.right <= st->cxClient && rc.bottom <= st->cyClient;
+        }
+        texts.push_back(rcText);
     }
     ::SelectObject(hdc, st->hHeaderFont);
     ::SetTextColor(hdc, st->crHeaderText);
-    DrawEtchedText(hdc, rc, pszText, kHeaderText);
+    for (size_t i = 0; i < cols.size(); ++i) {
+        wchar_t szLetters[3];
+        DrawCellText(hdc, HeaderText(st, cols[i].nCol, szLetters), texts[i], kHeaderText);
+    }
 }
 
-void PaintColumn(HDC hdc, GRID_STATE* st, int nCol, int x, bool bFocused, OwnerCells& owners)
+// A row title is an etched face, a data cell a bordered fill.
+void PaintRowBackground(HDC hdc, const GRID_STATE* st, const PaintedCols& cols, const std::vector<COLORREF>& backs,
+                        int y)
 {
-    int cx = st->cxCol[nCol];
-    if (!cx)
-        return;
-    bool bLast = !GridNextCol(st, nCol);
-    RECT rc = { x, st->cyTitle, x + cx, st->cyTitle + st->cyHeader };
-    if (bLast && st->bFillLast)
-        rc.right = st->cxClient;
-    if (bLast && !st->bFillLast)
-        FillGrey(hdc, rc.right, st->cyTitle, st->cxClient, st->cyClient);
-    PaintHeaderCell(hdc, st, nCol, rc);
-
-    ::SelectObject(hdc, st->hCellFont);
-    rc.top = rc.bottom;
-    for (int r = st->nPaintFirstRow; st->nRows > 0 && r <= st->nPaintLastRow; ++r) {
-        rc.bottom = rc.top + st->cyRow;
-        ::SetTextColor(hdc, CellTextColor(st, r, nCol, bFocused));
-        if (nCol >= 1) {
-            ::SetDCBrushColor(hdc, CellBackground(st, r, nCol, bFocused));
-            ::Rectangle(hdc, rc.left, rc.top, rc.right, rc.bottom);
+    for (size_t i = 0; i < cols.size(); ++i) {
+        RECT rc = { cols[i].left, y, cols[i].right, y + st->cyRow };
+        if (cols[i].nCol == 0) {
+            ::DrawEdge(hdc, &rc, EDGE_ETCHED, kEdgeFlags & ~BF_ADJUST);
+            continue;
         }
-        DrawCellContent(hdc, st, r, nCol, rc, owners);
-        rc.top = rc.bottom;
+        ::SetDCBrushColor(hdc, backs[i]);
+        ::Rectangle(hdc, rc.left, rc.top, rc.right, rc.bottom);
     }
-    FillGrey(hdc, rc.left, rc.top, rc.right, st->cyClient);
+}
+
+// Before their texts, rows whose cells have the backgrounds of the row drawn last look the same, so
+// on the back buffer such a row is copied from it in one call instead of drawn cell by cell. On the
+// window a copy could pick up whatever covers it, and a row cut by the bottom edge is no model.
+void PaintBackgrounds(HDC hdc, const GRID_STATE* st, const PaintedCols& cols, bool bFocused, bool bBuffered)
+{
+    std::vector<COLORREF> backs(cols.size()), model;
+    int yModel = -1;
+    int x = cols.front().left;
+    int cx = cols.back().right - x;
+    int y = st->cyTitle + st->cyHeader;
+    for (int r = st->nPaintFirstRow; r <= st->nPaintLastRow; ++r) {
+        for (size_t i = 0; i < cols.size(); ++i)
+            backs[i] = cols[i].nCol ? CellBackground(st, r, cols[i].nCol, bFocused) : 0;
+        if (yModel >= 0 && backs == model) {
+            ::BitBlt(hdc, x, y, cx, st->cyRow, hdc, x, yModel, SRCCOPY);
+        } else {
+            PaintRowBackground(hdc, st, cols, backs, y);
+            bool bWhole = y >= 0 && st->cyRow <= st->cyClient - y;
+            yModel = bBuffered && bWhole ? y : -1;
+            model = backs;
+        }
+        y += st->cyRow;
+    }
+}
+
+// Answers where the rows end.
+int PaintRows(HDC hdc, GRID_STATE* st, const PaintedCols& cols, bool bFocused, RowPaint& paint)
+{
+    ::SelectObject(hdc, st->hCellFont);
+    paint.run.Start(hdc);
+    int y = st->cyTitle + st->cyHeader;
+    for (int r = st->nPaintFirstRow; r <= st->nPaintLastRow; ++r) {
+        for (const PaintedCol& col : cols) {
+            RECT rc = { col.left, y, col.right, y + st->cyRow };
+            COLORREF crText = CellTextColor(st, r, col.nCol, bFocused);
+            ::SetTextColor(hdc, crText);
+            DrawCellContent(hdc, st, r, col.nCol, rc, crText, paint);
+        }
+        y += st->cyRow;
+    }
+    paint.run.Flush(hdc);
+    return y;
 }
 
 // The column cut by the right edge and the one after it are painted too.
@@ -219,7 +315,9 @@ void PaintTitle(HDC hdc, GRID_STATE* st)
     DrawEtchedText(hdc, rc, st->szTitle, kHeaderText);
 }
 
-void PaintAll(HWND hWnd, HDC hdc, GRID_STATE* st, OwnerCells& owners)
+// Title, headers and cells cover separate areas, so each kind is drawn in one pass with its font
+// selected once. Below the last row every column lies grey.
+void PaintAll(HWND hWnd, HDC hdc, GRID_STATE* st, RowPaint& paint, bool bBuffered)
 {
     bool bFocused = ::GetFocus() == hWnd;
     ::SetBkMode(hdc, TRANSPARENT);
@@ -228,12 +326,15 @@ void PaintAll(HWND hWnd, HDC hdc, GRID_STATE* st, OwnerCells& owners)
     HGDIOBJ hOldPen = ::SelectObject(hdc, ::GetStockObject(DC_PEN));
     ::SetDCPenColor(hdc, st->crGrid);
     PaintTitle(hdc, st);
-    PaintColumn(hdc, st, 0, 0, bFocused, owners);
-    int x = st->cxCol[0];
-    for (int c = st->nPaintFirstCol; c >= 1 && c <= st->nPaintLastCol; ++c) {
-        PaintColumn(hdc, st, c, x, bFocused, owners);
-        x += st->cxCol[c];
+    PaintedCols cols = PlaceColumns(st);
+    PaintHeaders(hdc, st, cols, bBuffered);
+    int yEnd = st->cyTitle + st->cyHeader;
+    if (st->nRows > 0 && !cols.empty()) {
+        PaintBackgrounds(hdc, st, cols, bFocused, bBuffered);
+        yEnd = PaintRows(hdc, st, cols, bFocused, paint);
     }
+    if (!cols.empty())
+        FillGrey(hdc, cols.front().left, yEnd, cols.back().right, st->cyClient);
     ::SelectObject(hdc, hOldPen);
     ::SelectObject(hdc, hOldBrush);
     ::SelectObject(hdc, hOldFont);
@@ -269,16 +370,16 @@ HDC BufferFor(HDC hdcWnd, int cx, int cy)
 // The whole client area is drawn in the buffer and copied to the window at once, not only the
 // update region, so that the focus frame drawn over the last paint is always painted away before
 // it is drawn again. Without a buffer the window is drawn on directly.
-void PaintBuffered(HWND hWnd, HDC hdcWnd, GRID_STATE* st, OwnerCells& owners)
+void PaintBuffered(HWND hWnd, HDC hdcWnd, GRID_STATE* st, RowPaint& paint)
 {
     HDC hdcMem = BufferFor(hdcWnd, st->cxClient, st->cyClient);
     if (!hdcMem) {
-        PaintAll(hWnd, hdcWnd, st, owners);
+        PaintAll(hWnd, hdcWnd, st, paint, false);
         return;
     }
     RECT rc = { 0, 0, st->cxClient, st->cyClient };
     ::FillRect(hdcMem, &rc, static_cast<HBRUSH>(::GetStockObject(GRAY_BRUSH)));
-    PaintAll(hWnd, hdcMem, st, owners);
+    PaintAll(hWnd, hdcMem, st, paint, true);
     ::BitBlt(hdcWnd, 0, 0, st->cxClient, st->cyClient, hdcMem, 0, 0, SRCCOPY);
 }
 
@@ -460,8 +561,9 @@ LRESULT GridPaint(HWND hWnd, GRID_STATE* st)
     st->cyClient = rc.bottom;
     ComputePaintedRanges(st);
     HDC hdc = ::GetDC(hWnd);
-    OwnerCells owners;
-    PaintBuffered(hWnd, hdc, st, owners);
+    RowPaint paint;
+    PaintBuffered(hWnd, hdc, st, paint);
+    const OwnerCells& owners = paint.owners;
     if (st->hFrameWnd == hWnd)
         st->hFrameWnd = nullptr;
     bool bAlive = true;

@@ -1,7 +1,11 @@
 #include "gridstate.h"
 
+#include "gridaccessible.h"
+
+#include <cstdint>
 #include <cwchar>
 #include <new>
+#include <type_traits>
 
 GRID_STATE g_GridState[kGridRecords];
 
@@ -68,58 +72,88 @@ GRID_STATE* FindRecord(UINT nId)
     return nullptr;
 }
 
-void InitRecord(GRID_STATE& st)
+// The values a record is given, one row per field: Initial when the wrapper prepares the free
+// records before each grid it creates, On destroy when the record's grid goes; kKept leaves the
+// field as it is. A window made from the class without the wrapper takes its record as the last
+// destruction left it; such hosts have always found rows of 20 pixels, a 40-pixel row-title column,
+// grey protected cells, the dead grid's other settings and no cell font until creation sets one,
+// so the destroy column differs from the initial one where it does.
+const LONG_PTR kKept = INTPTR_MIN;
+
+template <auto Field>
+void SetField(GRID_STATE& st, LONG_PTR nValue)
 {
-    st.nID = 0;
-    st.pStore = nullptr;
-    wcscpy(st.szDefProtect, L"U");
-    st.szEdit[0] = L'\0';
-    st.nRows = 100;
-    st.nCols = 255;
-    st.nTopRow = st.nLeftCol = 1;
-    st.cyRow = st.cyHeader = 21;
-    st.nCurRow = st.nCurCol = 1;
-    st.cyTitle = 0;
-    st.crFocus = st.crProtectedBk = st.crCellBk = RGB(255, 255, 255);
-    st.crHeaderText = RGB(0, 0, 0);
-    st.crCurRowBk = RGB(0, 0, 128);
-    st.crGrid = RGB(220, 220, 220);
-    st.crCurRowText = RGB(255, 255, 255);
-    st.bMarkRow = st.bAutoRows = 1;
-    st.hHeaderFont = st.hTitleFont = nullptr;
-    st.bRowNumbers = st.bColLetters = 1;
-    st.bEditable = st.bEditing = 0;
-    st.bFillLast = st.bFitHeight = st.bSingleLine = 1;
-    st.bInSize = st.bAutoSizeAll = st.bDragging = st.bColResize = 0;
-    st.nCursorState = 0;
-    for (int c = 0; c < kGridMaxCols; ++c)
-        st.cxCol[c] = kInitialColWidth;
-    st.nWindows = 0;
-    st.hFrameWnd = nullptr;
-    st.chHighSurrogate = 0;
-    st.nWheelDelta = 0;
+    using Type = std::remove_reference_t<decltype(st.*Field)>;
+    if constexpr (std::is_pointer_v<Type>)
+        st.*Field = reinterpret_cast<Type>(nValue);
+    else
+        st.*Field = static_cast<Type>(nValue);
 }
 
-void ResetDestroyedRecord(GRID_STATE& st)
+struct RecordField {
+    void (*pfnSet)(GRID_STATE& st, LONG_PTR nValue);
+    LONG_PTR nInitial;
+    LONG_PTR nOnDestroy;
+};
+
+const LONG_PTR kWhite = RGB(255, 255, 255);
+
+const RecordField kRecordFields[] = {
+    { SetField<&GRID_STATE::nID>, 0, 0 },
+    { SetField<&GRID_STATE::pStore>, 0, 0 },
+    { SetField<&GRID_STATE::nRows>, 100, 100 },
+    { SetField<&GRID_STATE::nCols>, 255, 255 },
+    { SetField<&GRID_STATE::nTopRow>, 1, 1 },
+    { SetField<&GRID_STATE::nLeftCol>, 1, 1 },
+    { SetField<&GRID_STATE::cyRow>, 21, 20 },
+    { SetField<&GRID_STATE::cyHeader>, 21, 20 },
+    { SetField<&GRID_STATE::nCurRow>, 1, 1 },
+    { SetField<&GRID_STATE::nCurCol>, 1, 1 },
+    { SetField<&GRID_STATE::cyTitle>, 0, kKept },
+    { SetField<&GRID_STATE::crFocus>, kWhite, kWhite },
+    { SetField<&GRID_STATE::crProtectedBk>, kWhite, RGB(128, 128, 128) },
+    { SetField<&GRID_STATE::crCellBk>, kWhite, kWhite },
+    { SetField<&GRID_STATE::crHeaderText>, RGB(0, 0, 0), kKept },
+    { SetField<&GRID_STATE::crCurRowBk>, RGB(0, 0, 128), kKept },
+    { SetField<&GRID_STATE::crGrid>, RGB(220, 220, 220), kKept },
+    { SetField<&GRID_STATE::crCurRowText>, kWhite, kKept },
+    { SetField<&GRID_STATE::bMarkRow>, 1, 1 },
+    { SetField<&GRID_STATE::bAutoRows>, 1, kKept },
+    { SetField<&GRID_STATE::hCellFont>, kKept, 0 },
+    { SetField<&GRID_STATE::hHeaderFont>, 0, kKept },
+    { SetField<&GRID_STATE::hTitleFont>, 0, kKept },
+    { SetField<&GRID_STATE::bRowNumbers>, 1, 1 },
+    { SetField<&GRID_STATE::bColLetters>, 1, 1 },
+    { SetField<&GRID_STATE::bEditable>, 0, kKept },
+    { SetField<&GRID_STATE::bEditing>, 0, kKept },
+    { SetField<&GRID_STATE::bFillLast>, 1, kKept },
+    { SetField<&GRID_STATE::bFitHeight>, 1, kKept },
+    { SetField<&GRID_STATE::bInSize>, 0, kKept },
+    { SetField<&GRID_STATE::bSingleLine>, 1, kKept },
+    { SetField<&GRID_STATE::bAutoSizeAll>, 0, kKept },
+    { SetField<&GRID_STATE::bDragging>, 0, kKept },
+    { SetField<&GRID_STATE::bColResize>, 0, kKept },
+    { SetField<&GRID_STATE::nCursorState>, kGridCursorNone, kKept },
+    { SetField<&GRID_STATE::nWindows>, 0, 0 },
+    { SetField<&GRID_STATE::hFrameWnd>, 0, 0 },
+    { SetField<&GRID_STATE::chHighSurrogate>, 0, kKept },
+    { SetField<&GRID_STATE::nWheelDelta>, 0, kKept },
+};
+
+// The texts and column widths follow the table; column 256 keeps its width in both.
+void GiveRecordValues(GRID_STATE& st, bool bDestroyed)
 {
-    st.nID = 0;
-    st.pStore = nullptr;
+    for (const RecordField& field : kRecordFields) {
+        LONG_PTR nValue = bDestroyed ? field.nOnDestroy : field.nInitial;
+        if (nValue != kKept)
+            field.pfnSet(st, nValue);
+    }
     wcscpy(st.szDefProtect, L"U");
-    st.nRows = 100;
-    st.nCols = 255;
-    st.nTopRow = st.nLeftCol = 1;
-    st.cyRow = st.cyHeader = 20;
-    st.nCurRow = st.nCurCol = 1;
-    st.crFocus = st.crCellBk = RGB(255, 255, 255);
-    st.crProtectedBk = RGB(128, 128, 128);
-    st.bMarkRow = 1;
-    st.hCellFont = nullptr;
-    st.bRowNumbers = st.bColLetters = 1;
-    st.cxCol[0] = kDestroyedRowNumberWidth;
+    if (!bDestroyed)
+        st.szEdit[0] = L'\0';
+    st.cxCol[0] = bDestroyed ? kDestroyedRowNumberWidth : kInitialColWidth;
     for (int c = 1; c < kGridMaxCols; ++c)
         st.cxCol[c] = kInitialColWidth;
-    st.nWindows = 0;
-    st.hFrameWnd = nullptr;
 }
 
 // The free record with the highest index, as a fresh grid takes it.
@@ -153,6 +187,7 @@ LRESULT OnCreate(HWND hWnd, const CREATESTRUCTW* pcs)
         return -1;
     }
     st->nWindows = 1;
+    GridAccReset(st);
     if (RecordsInUse() == 1)
         CreateSharedFonts();
     st->hCellFont = g_hGridCellFont;
@@ -181,7 +216,7 @@ LRESULT OnDestroy(HWND hWnd, GRID_STATE* st)
         return 0;
     }
     delete st->pStore;
-    ResetDestroyedRecord(*st);
+    GiveRecordValues(*st, true);
     if (!RecordsInUse()) {
         DeleteSharedFonts();
         GridReleasePaintBuffer();
@@ -254,6 +289,7 @@ LRESULT Dispatch(HWND hWnd, GRID_STATE* st, UINT msg, WPARAM wParam, LPARAM lPar
     case WM_ENABLE: return OnEnable(st, wParam);
     case WM_HSCROLL: return GridOnHScroll(hWnd, st, wParam);
     case WM_VSCROLL: return GridOnVScroll(hWnd, st, wParam);
+    case WM_GETOBJECT: return GridOnGetObject(hWnd, wParam, lParam);
     case DGM_SETCURCELL: return GridSetCurCell(hWnd, st, wParam, lParam);
     case DGM_GETROWCOUNT: return st->nRows;
     case DGM_GETCOLCOUNT: return st->nCols;
@@ -285,6 +321,9 @@ LRESULT CALLBACK GridWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == WM_CREATE)
         return OnCreate(hWnd, reinterpret_cast<const CREATESTRUCTW*>(lParam));
+    // Even a window whose id no longer finds its record lets its accessible object go.
+    if (msg == WM_NCDESTROY)
+        GridAccDetach(hWnd);
     GRID_STATE* st = FindRecord(WindowId(hWnd));
     if (!st)
         return ::DefWindowProcW(hWnd, msg, wParam, lParam);
@@ -292,14 +331,16 @@ LRESULT CALLBACK GridWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
     ::GetClientRect(hWnd, &rc);
     st->cxClient = rc.right;
     st->cyClient = rc.bottom;
-    return Dispatch(hWnd, st, msg, wParam, lParam);
+    LRESULT lr = Dispatch(hWnd, st, msg, wParam, lParam);
+    GridAccTrack(hWnd, st);
+    return lr;
 }
 
 void GridInitFreeRecords()
 {
     for (GRID_STATE& st : g_GridState) {
         if (!st.nID)
-            InitRecord(st);
+            GiveRecordValues(st, false);
     }
 }
 
@@ -311,6 +352,11 @@ bool GridIdInUse(UINT nId)
 int GridIndexOf(const GRID_STATE* st)
 {
     return static_cast<int>(st - g_GridState);
+}
+
+GRID_STATE* GridStateOf(HWND hWnd)
+{
+    return ::IsWindow(hWnd) ? FindRecord(WindowId(hWnd)) : nullptr;
 }
 
 bool GridAlive(HWND hWnd, const GRID_STATE* st)

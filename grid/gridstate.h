@@ -14,6 +14,20 @@ const int kGridRecordHead = 13;     // key, '|', mark, type letter, '|'
 const int kGridTitleMax = 300;
 const int kGridEditMax = 301;
 
+// Cursor the grid last set over itself; none before the mouse first moves over it.
+enum GridCursor {
+    kGridCursorNone = 0,
+    kGridCursorArrow = 1,
+    kGridCursorSizing = 2,
+};
+
+// How a move of the current cell is told to the parent.
+enum GridMove {
+    kGridMoveQuiet,         // nothing is sent
+    kGridMoveAnnounced,     // a changed row and a changed column are announced
+    kGridMoveClicked,       // DGN_CLICK first, then as announced
+};
+
 // All state of one grid, bound to its windows by their control id; free while nID is 0.
 struct GRID_STATE {
     UINT nID;
@@ -69,7 +83,7 @@ struct GRID_STATE {
     int nDragCol;
     int cxDragStart;
     int xDragStart;
-    int nCursorState;
+    GridCursor nCursorState;
     int cxCol[kGridMaxCols + 1];
     int bFitHeightSaved;
     int cySaved;
@@ -88,6 +102,8 @@ LRESULT CALLBACK GridWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
 void GridInitFreeRecords();
 bool GridIdInUse(UINT nId);
 int GridIndexOf(const GRID_STATE* st);
+// The record of a live grid window, or null.
+GRID_STATE* GridStateOf(HWND hWnd);
 // False once the window or its state is gone, as a host may destroy the grid from a notification.
 bool GridAlive(HWND hWnd, const GRID_STATE* st);
 
@@ -138,6 +154,8 @@ bool GridCommit(HWND hWnd, GRID_STATE* st);
 bool GridCommitIfEditing(HWND hWnd, GRID_STATE* st);
 bool GridCancel(HWND hWnd, GRID_STATE* st);
 void GridDrawEditBox(HWND hWnd, GRID_STATE* st, HDC hdc);
+// Makes (nRow, nCol) current: the frame moves, the cell comes into view; false once the grid is gone.
+bool GridMoveCur(HWND hWnd, GRID_STATE* st, int nRow, int nCol, GridMove move);
 LRESULT GridSetCurCell(HWND hWnd, GRID_STATE* st, WPARAM wParam, LPARAM lParam);
 LRESULT GridOnKeyDown(HWND hWnd, GRID_STATE* st, WPARAM wParam);
 LRESULT GridOnChar(HWND hWnd, GRID_STATE* st, WPARAM wParam);

@@ -104,6 +104,38 @@ TEST(DataGridTest, WindowOfTheClassWithIdZeroFailsAndTouchesNoGrid)
     ::DestroyWindow(hGrid);
 }
 
+// Without the wrapper nothing prepares the record: a window of the class takes it as the last
+// grid's destruction left it, with the sizes of a destroyed record and that grid's other settings.
+TEST(DataGridTest, WindowOfTheClassAfterAGridDiedTakesTheDestroyedRecord)
+{
+    GridHost host;
+    CVyDataGrid grid;
+    HWND hGrid = MakeGrid(grid, host, 200, 100, 640);
+    Send(hGrid, DGM_SETSIZE, 5, 3);
+    Send(hGrid, DGM_SETCOLWIDTH, 1, 77);
+    Send(hGrid, DGM_SETROWHEIGHT, 30);
+    Send(hGrid, DGM_SETAUTOROWS, 0);
+    ::DestroyWindow(hGrid);
+    HWND hBare = ::CreateWindowExW(0, L"vy_wc_datagrid", L"", WS_CHILD, 0, 0, 200, 100, host,
+                                   reinterpret_cast<HMENU>(static_cast<UINT_PTR>(641)),
+                                   ::GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(hBare, nullptr);
+    struct Case {
+        UINT msg;
+        WPARAM wParam;
+        LRESULT expected;
+    } cases[] = {
+        { DGM_GETROWCOUNT, 0, 100 },    { DGM_GETCOLCOUNT, 0, 255 }, { DGM_GETROWHEIGHT, 0, 20 },
+        { DGM_GETHEADERHEIGHT, 0, 20 }, { DGM_GETCURROW, 0, 1 },     { DGM_GETCURCOL, 0, 1 },
+        { DGM_GETCOLWIDTH, 0, 40 },     { DGM_GETCOLWIDTH, 1, 50 },  { DGM_GETCOLWIDTH, 255, 50 },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Send(hBare, c.msg, c.wParam), c.expected) << "message " << c.msg - WM_USER;
+    SetCell(hBare, 150, 1, L"below");
+    EXPECT_EQ(Send(hBare, DGM_GETROWCOUNT), 100);
+    ::DestroyWindow(hBare);
+}
+
 TEST(DataGridTest, TwoWindowsWithOneIdShareTheirCellsUntilTheLastGoes)
 {
     GridHost host;

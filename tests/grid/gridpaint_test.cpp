@@ -298,3 +298,162 @@ TEST_F(GridPaintTest, VerticalScrollingMovesTheTopRow)
 }
 
 }
+
+// A cell as the plain text layout draws it on its own: border and fill, or the etched face of a row
+// title, then the line inset by two pixels.
+struct CellImage {
+    explicit CellImage(int cx, int cy) : m_cx(cx), m_cy(cy)
+    {
+        BITMAPINFO bi = {};
+        bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+        bi.bmiHeader.biWidth = cx;
+        bi.bmiHeader.biHeight = -cy;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        m_hdc = ::CreateCompatibleDC(nullptr);
+        void* pBits = nullptr;
+        m_hbm = ::CreateDIBSection(m_hdc, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+        m_pBits = static_cast<const DWORD*>(pBits);
+        m_hOld = ::SelectObject(m_hdc, m_hbm);
+    }
+    ~CellImage()
+    {
+        ::SelectObject(m_hdc, m_hOld);
+        ::DeleteObject(m_hbm);
+        ::DeleteDC(m_hdc);
+    }
+    CellImage(const CellImage&) = delete;
+    CellImage& operator=(const CellImage&) = delete;
+
+    // A column title: the text inside the etched edge.
+    void DrawHeader(HFONT hFont, const wchar_t* pszText)
+    {
+        RECT rc = { 0, 0, m_cx, m_cy };
+        ::DrawEdge(m_hdc, &rc, EDGE_ETCHED, BF_RECT | BF_MIDDLE | BF_ADJUST);
+        HGDIOBJ hOldFont = ::SelectObject(m_hdc, hFont);
+        ::SetBkMode(m_hdc, TRANSPARENT);
+        ::SetTextColor(m_hdc, RGB(0, 0, 0));
+        ::DrawTextExW(m_hdc, const_cast<wchar_t*>(pszText), -1, &rc, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX | DT_END_ELLIPSIS,
+                      nullptr);
+        ::SelectObject(m_hdc, hOldFont);
+        ::GdiFlush();
+    }
+
+    void Draw(HFONT hFont, const wchar_t* pszText, UINT uFormat, COLORREF crBk, COLORREF crText, bool bRowTitle)
+    {
+        RECT rc = { 0, 0, m_cx, m_cy };
+        if (bRowTitle) {
+            ::DrawEdge(m_hdc, &rc, EDGE_ETCHED, BF_RECT | BF_MIDDLE);
+        } else {
+            HGDIOBJ hOldPen = ::SelectObject(m_hdc, ::GetStockObject(DC_PEN));
+            HGDIOBJ hOldBrush = ::SelectObject(m_hdc, ::GetStockObject(DC_BRUSH));
+            ::SetDCPenColor(m_hdc, RGB(220, 220, 220));
+            ::SetDCBrushColor(m_hdc, crBk);
+            ::Rectangle(m_hdc, 0, 0, m_cx, m_cy);
+            ::SelectObject(m_hdc, hOldBrush);
+            ::SelectObject(m_hdc, hOldPen);
+        }
+        HGDIOBJ hOldFont = ::SelectObject(m_hdc, hFont);
+        ::SetBkMode(m_hdc, TRANSPARENT);
+        ::SetTextColor(m_hdc, crText);
+        ::InflateRect(&rc, -2, 0);
+        ::DrawTextExW(m_hdc, const_cast<wchar_t*>(pszText), -1, &rc, uFormat, nullptr);
+        ::SelectObject(m_hdc, hOldFont);
+        ::GdiFlush();
+    }
+
+    COLORREF At(int x, int y) const
+    {
+        DWORD px = m_pBits[static_cast<size_t>(y) * m_cx + x];
+        return RGB((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF);
+    }
+
+    int m_cx;
+    int m_cy;
+    HDC m_hdc;
+    HBITMAP m_hbm;
+    HGDIOBJ m_hOld;
+    const DWORD* m_pBits = nullptr;
+};
+
+// Texts near their cell's edges, glyphs reaching past their advance, accents, other scripts, a
+// right-to-left word and a line too long for its cell, in several fonts; the current row (row 1, with the
+// focus) gives its cells another colour than its row title.
+TEST_F(GridPaintTest, CellLinesLookAsThePlainTextLayoutDrawsThem)
+{
+    const int widths[] = { 50, 60, 45, 70, 70, 50 };
+    struct Case {
+        int nRow;
+        int nCol;
+        const wchar_t* pszText;
+        bool bNumber;
+    } cases[] = {
+        { 1, 1, L"jig", false },     { 1, 2, L"12", true },         { 1, 3, L"Wanted", false },
+        { 1, 4, L"ab cd", false },   { 2, 1, L"jjjj", false },      { 2, 2, L"fff", false },
+        { 2, 3, L"WAVE_y", false },  { 2, 4, L"12345", true },      { 2, 5, L"\u00e9\u00e8\u00e0\u00e7\u00df", false },
+        { 3, 1, L"MMMMMMMMMMMM", false }, { 3, 2, L"ij", false },   { 3, 3, L"\u041f\u0440\u0438\u0432\u0435\u0442", false },
+        { 3, 4, L"-3.75", true },    { 3, 5, L"\u05e9\u05dc\u05d5\u05dd", false }, { 4, 1, L"_y_", false },
+        { 4, 2, L"WWWW", false },    { 4, 3, L"a b  c", false },    { 4, 4, L"0", true },
+        { 4, 5, L"x|x", false },
+    };
+    for (int c = 0; c < 6; ++c)
+        Send(DGM_SETCOLWIDTH, static_cast<WPARAM>(c), widths[c]);
+    for (const Case& c : cases)
+        SetCell(m_grid, c.nRow, c.nCol, c.pszText);
+    Send(DGM_SETCURCELL, 1, 5);
+    ::SetFocus(m_grid);
+    const UINT kLine = DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
+    auto left = [&](int nCol) {
+        int x = 0;
+        for (int c = 0; c < nCol; ++c)
+            x += widths[c];
+        return x;
+    };
+    HFONT fonts[] = {
+        ::CreateFontW(16, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                      CLIP_DEFAULT_PRECIS, PROOF_QUALITY, FF_SWISS | VARIABLE_PITCH, nullptr),
+        ::CreateFontW(15, 0, 0, 0, FW_BOLD, TRUE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                      CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, FF_ROMAN | VARIABLE_PITCH, nullptr),
+        ::CreateFontW(16, 0, 0, 0, 100, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                      CLIP_DEFAULT_PRECIS, PROOF_QUALITY, FF_MODERN | VARIABLE_PITCH, nullptr),
+        ::CreateFontW(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Tahoma"),
+    };
+    for (HFONT hFont : fonts) {
+        Send(WM_SETFONT, reinterpret_cast<WPARAM>(hFont), TRUE);
+        Pixels px(m_grid);
+        auto compare = [&](int nRow, int nCol, const wchar_t* pszText, bool bNumber) {
+            bool bMarked = nRow == 1;
+            COLORREF crBk = bMarked ? kNavy : kWhite;
+            COLORREF crText = bMarked && nCol >= 1 ? kWhite : RGB(0, 0, 0);
+            CellImage image(widths[nCol], kCy);
+            image.Draw(hFont, pszText, kLine | (bNumber ? DT_RIGHT : DT_LEFT), crBk, crText, nCol == 0);
+            int nDiffer = 0;
+            for (int y = 1; y < kCy - 1; ++y) {
+                for (int x = 1; x < widths[nCol] - 1; ++x)
+                    nDiffer += px.At(left(nCol) + x, kCy * nRow + y) != image.At(x, y);
+            }
+            EXPECT_EQ(nDiffer, 0) << "row " << nRow << ", column " << nCol;
+        };
+        for (const Case& c : cases)
+            compare(c.nRow, c.nCol, c.pszText, c.bNumber);
+        for (int r = 1; r <= 4; ++r)
+            compare(r, 0, std::to_wstring(r).c_str(), true);
+    }
+    Send(DGM_SETHEADERFONT, reinterpret_cast<WPARAM>(fonts[0]));
+    Pixels px(m_grid);
+    const wchar_t* letters[] = { L"", L" A", L" B", L" C", L" D", L" E" };
+    for (int c = 1; c <= 5; ++c) {
+        CellImage image(widths[c], kCy);
+        image.DrawHeader(fonts[0], letters[c]);
+        int nDiffer = 0;
+        for (int y = 1; y < kCy - 1; ++y) {
+            for (int x = 1; x < widths[c] - 1; ++x)
+                nDiffer += px.At(left(c) + x, y) != image.At(x, y);
+        }
+        EXPECT_EQ(nDiffer, 0) << "header of column " << c;
+    }
+    ::DestroyWindow(m_grid.m_hWnd);
+    for (HFONT hFont : fonts)
+        ::DeleteObject(hFont);
+}
