@@ -64,6 +64,19 @@ void Recentre(CVyWnd* pPane, CVyWnd* pChild)
     Repaint(pPane);
 }
 
+// A second pane placed against a bar of another thickness (the default one follows the DPI)
+// would lie under the bar: it starts where the bar ends, keeping its far edge.
+void ClearOfBar(const SPLITTER_CREATE& desc)
+{
+    const Axis& axis = AxisOf(desc);
+    int nBarEnd = (desc.bHorizontal ? desc.y : desc.x) + BarExtent(desc);
+    if ((desc.pPane2->*axis.Lead)() >= nBarEnd)
+        return;
+    (desc.pPane2->*axis.SetLead)(nBarEnd, TRUE);
+    if (desc.bHorizontal)
+        Recentre(desc.pPane2, desc.pCenter2);
+}
+
 }
 
 SPLITTER_CREATE::SPLITTER_CREATE()
@@ -125,6 +138,8 @@ HWND CVySplitter::Create(void* desc)
     m_Desc = *pc;
     HWND hWnd = CVyWinControl::Create(desc);
     pc->Clear();
+    if (hWnd)
+        ClearOfBar(m_Desc);
     return hWnd;
 }
 

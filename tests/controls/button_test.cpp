@@ -1,6 +1,7 @@
 // The button family: styles, auto-sizing in the parent's font, states, icons and click routing.
 #include "controls/ctltest.h"
 #include "controls/button.h"
+#include "window/dpi.h"
 
 #include <gtest/gtest.h>
 
@@ -64,8 +65,8 @@ TEST_F(ButtonTest, CheckBoxWithoutTextIsABareBox)
 {
     CVyCheckBox c;
     ASSERT_NE(c.Create(m_form, 10, 10, nullptr, 0), nullptr);
-    EXPECT_EQ(c.OW(), 13);
-    EXPECT_EQ(c.OH(), 13);
+    EXPECT_EQ(c.OW(), vy_ScaleForWindow(m_form, 13));
+    EXPECT_EQ(c.OH(), vy_ScaleForWindow(m_form, 13));
     EXPECT_EQ(ButtonType(c), static_cast<DWORD>(BS_AUTOCHECKBOX));
 }
 
@@ -76,7 +77,7 @@ TEST_F(ButtonTest, CheckBoxIsSizedFromItsTextInTheParentFont)
     ASSERT_NE(c.Create(m_form, 10, 10, text, 0), nullptr);
     FontMeasure m = MeasureIn(m_form, text);
     EXPECT_EQ(c.OW(), m.text.cx + 2 * m.text.cy);
-    EXPECT_EQ(c.OH(), m.line + 4);
+    EXPECT_EQ(c.OH(), m.line + vy_ScaleForWindow(m_form, 4));
 }
 
 TEST_F(ButtonTest, RadioButtonIsAutomaticOnlyWhenNoStyleIsGiven)
@@ -101,15 +102,16 @@ TEST_F(ButtonTest, RadioButtonIsSizedFromTextAndFontHeight)
     ASSERT_NE(r.Create(m_form, 10, 40, text, 0), nullptr);
     FontMeasure m = MeasureIn(m_form, text);
     EXPECT_EQ(r.OW(), m.text.cx + 2 * m.height);
-    EXPECT_EQ(r.OH(), m.height + 4);
+    EXPECT_EQ(r.OH(), m.height + vy_ScaleForWindow(m_form, 4));
 }
 
 TEST_F(ButtonTest, PushButtonWithoutSizeIs60WideAndFontHeightPlus6High)
 {
     CVyPushButton p;
     ASSERT_NE(p.Create(m_form, 10, 70, 0, L"Go"), nullptr);
-    EXPECT_EQ(p.OW(), 60);
-    EXPECT_EQ(p.OH(), MeasureIn(m_form, L"Go").height + 6);
+    // 60 and 6 at 96 DPI: the library's own figures follow the parent's DPI.
+    EXPECT_EQ(p.OW(), vy_ScaleForWindow(m_form, 60));
+    EXPECT_EQ(p.OH(), MeasureIn(m_form, L"Go").height + vy_ScaleForWindow(m_form, 6));
     EXPECT_EQ(ButtonType(p), static_cast<DWORD>(BS_PUSHBUTTON));
 
     CVyPushButton wide;
@@ -159,7 +161,7 @@ TEST_F(ButtonTest, BasePositionalFormRunsTheDerivedCreate)
     CVyButton& asButton = c;
     ASSERT_NE(asButton.Create(10, 10, 0, L"Via base", m_form), nullptr);
     EXPECT_EQ(ButtonType(c), static_cast<DWORD>(BS_AUTOCHECKBOX));
-    EXPECT_EQ(c.OH(), MeasureIn(m_form, L"Via base").line + 4);
+    EXPECT_EQ(c.OH(), MeasureIn(m_form, L"Via base").line + vy_ScaleForWindow(m_form, 4));
 }
 
 TEST_F(ButtonTest, CheckAndUncheckDriveIsChecked)
@@ -266,10 +268,12 @@ TEST_F(ButtonTest, IconButtonOfIconSizeZeroIs24By24)
     EXPECT_EQ(ib.m_cxIcon, 0);
     EXPECT_EQ(ib.m_cyIcon, 0);
     ASSERT_NE(MakeIconButton(ib, 0, 0), nullptr);
-    EXPECT_EQ(ib.OW(), 24);
-    EXPECT_EQ(ib.OH(), 24);
-    EXPECT_EQ(ib.m_cxIcon, 16);
-    EXPECT_EQ(ib.m_cyIcon, 16);
+    // 16 and 8 at 96 DPI, scaled at any other.
+    const int cxIcon = vy_ScaleForWindow(m_form, 16);
+    EXPECT_EQ(ib.OW(), cxIcon + vy_ScaleForWindow(m_form, 8));
+    EXPECT_EQ(ib.OH(), cxIcon + vy_ScaleForWindow(m_form, 8));
+    EXPECT_EQ(ib.m_cxIcon, cxIcon);
+    EXPECT_EQ(ib.m_cyIcon, cxIcon);
     EXPECT_TRUE(Style(ib) & BS_ICON);
 }
 
@@ -277,14 +281,16 @@ TEST_F(ButtonTest, IconButtonTakesItsSizeFromTheDescriptorAndKeepsIt)
 {
     CVyIconButton ib;
     ASSERT_NE(MakeIconButton(ib, 32, 24), nullptr);
-    EXPECT_EQ(ib.OW(), 40);
-    EXPECT_EQ(ib.OH(), 32);
+    // The icon's size is the host's; the padding, 8 at 96 DPI, the library's.
+    const int nPad = vy_ScaleForWindow(m_form, 8);
+    EXPECT_EQ(ib.OW(), 32 + nPad);
+    EXPECT_EQ(ib.OH(), 24 + nPad);
     ib.Destroy();
 
     // The positional form reuses the stored size.
     ASSERT_NE(ib.Create(m_form, 0, 0, kLibIconId, 0), nullptr);
-    EXPECT_EQ(ib.OW(), 40);
-    EXPECT_EQ(ib.OH(), 32);
+    EXPECT_EQ(ib.OW(), 32 + nPad);
+    EXPECT_EQ(ib.OH(), 24 + nPad);
 }
 
 TEST_F(ButtonTest, IconButtonShowsTheIconOfTheGivenId)

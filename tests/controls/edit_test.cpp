@@ -3,6 +3,7 @@
 #include "controls/ctltest.h"
 #include "controls/edit.h"
 #include "support/ownedwindows.h"
+#include "window/dpi.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ TEST_F(EditTest, EditIsAnEditSuperclassAsHighAsTheParentFontPlus4)
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(vytest::ClassOf(h), L"vy_wc_edit");
     EXPECT_EQ(e.OW(), 120);
-    EXPECT_EQ(e.OH(), vytest::MeasureIn(m_form, L"").height + 4);
+    EXPECT_EQ(e.OH(), vytest::MeasureIn(m_form, L"").height + vy_ScaleForWindow(m_form, 4));
     EXPECT_TRUE(::GetWindowLongW(h, GWL_STYLE) & ES_READONLY);
     EXPECT_TRUE(::GetWindowLongW(h, GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
 
@@ -413,6 +414,15 @@ TEST_F(EditTyping, ShorterTextOverTheParentLeavesNothingOfTheFormerOne)
     vytest::OwnedWindows windows;
     ASSERT_NE(windows.Own(disabled.Create(*s_form, 10, 175, 200, 0, 0, 0)), nullptr);
     ::EnableWindow(disabled, FALSE);
+    // At a higher DPI the edit is higher: the form grows to show all of it, or its clipped rows
+    // would read as ink.
+    RECT rcForm = {};
+    ::GetWindowRect(*s_form, &rcForm);
+    RECT rcClient = {};
+    ::GetClientRect(*s_form, &rcClient);
+    const int cyMore = disabled.OB() > rcClient.bottom ? disabled.OB() - rcClient.bottom : 0;
+    ::SetWindowPos(*s_form, nullptr, 0, 0, rcForm.right - rcForm.left, rcForm.bottom - rcForm.top + cyMore,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     // Back from a colour of its own to none: the parent's background shows again, not the colour.
     readOnly.SetBkColor(RGB(255, 0, 0));
     EXPECT_GT(vytest::InkFrom(*s_form, readOnly, 0, crBk), 0);
@@ -426,6 +436,8 @@ TEST_F(EditTyping, ShorterTextOverTheParentLeavesNothingOfTheFormerOne)
         EXPECT_EQ(vytest::InkFrom(*s_form, *e, xAfter, crBk), 0) << (e == &readOnly ? "read-only" : "disabled");
     }
     ::SetWindowTextW(readOnly, L"");
+    ::SetWindowPos(*s_form, nullptr, 0, 0, rcForm.right - rcForm.left, rcForm.bottom - rcForm.top,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }

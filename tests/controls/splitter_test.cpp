@@ -4,6 +4,7 @@
 #include "support/mousetest.h"
 #include "controls/panel.h"
 #include "controls/splitter.h"
+#include "window/dpi.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,17 @@ protected:
 
 vytest::ShownWindow* SplitterTest::window = nullptr;
 
+// The default bar and pane minimum, 3 and 12 at 96 DPI, follow the window's DPI.
+int Thickness()
+{
+    return vy_ScaleForWindow(nullptr, 3);
+}
+
+int MinPane()
+{
+    return vy_ScaleForWindow(nullptr, 12);
+}
+
 TEST_F(SplitterTest, VerticalBarLiesAtTheFirstPanesRightEdge)
 {
     EXPECT_EQ(m_splitter.m_pPane1c, nullptr);
@@ -99,7 +111,7 @@ TEST_F(SplitterTest, VerticalBarLiesAtTheFirstPanesRightEdge)
     EXPECT_EQ(::GetParent(m_splitter), static_cast<HWND>(*window));
     EXPECT_EQ(m_splitter.OL(), 200);
     EXPECT_EQ(m_splitter.OT(), 0);
-    EXPECT_EQ(m_splitter.OW(), 3);
+    EXPECT_EQ(m_splitter.OW(), Thickness());
     EXPECT_EQ(m_splitter.OH(), 300);
     EXPECT_EQ(reinterpret_cast<HBRUSH>(::GetClassLongPtrW(m_splitter, GCLP_HBRBACKGROUND)),
               ::GetSysColorBrush(COLOR_BTNFACE));
@@ -111,7 +123,7 @@ TEST_F(SplitterTest, HorizontalBarLiesBelowTheFirstPaneOneThicker)
     EXPECT_EQ(m_splitter.OL(), 0);
     EXPECT_EQ(m_splitter.OT(), 150);
     EXPECT_EQ(m_splitter.OW(), kWindowCx);
-    EXPECT_EQ(m_splitter.OH(), 4);
+    EXPECT_EQ(m_splitter.OH(), Thickness() + 1);
 }
 
 TEST_F(SplitterTest, DescriptorIsKeptAndThenResetForTheNextSplitter)
@@ -172,14 +184,15 @@ TEST_F(SplitterTest, BarShowsTheResizeCursorOfItsOrientation)
 // gap between the bar and either pane.
 TEST_F(SplitterTest, VerticalDragMovesTheSharedEdgeWithinThePaneMinima)
 {
+    const int t = Thickness(), m = MinPane();
     struct Row { int x; int left; int right; } rows[] = {
-        {151, 150, kWindowCx - 153},            // 50 to the left
-        {301, 300, kWindowCx - 303},
-        {13, 12, kWindowCx - 15},               // the first pane at its minimum, freely
-        {5, 12, kWindowCx - 15},                // beyond: held at the minimum
-        {-30, 12, kWindowCx - 15},
-        {586, 585, 12},                         // the second pane at its minimum
-        {640, 585, 12},
+        {151, 150, kWindowCx - 150 - t},        // 50 to the left
+        {301, 300, kWindowCx - 300 - t},
+        {m + 1, m, kWindowCx - m - t},          // the first pane at its minimum, freely
+        {5, m, kWindowCx - m - t},              // beyond: held at the minimum
+        {-30, m, kWindowCx - m - t},
+        {kWindowCx - m - t + 1, kWindowCx - m - t, m},  // the second pane at its minimum
+        {640, kWindowCx - m - t, m},
     };
     for (const Row& row : rows) {
         ASSERT_NE(MakeVertical(), nullptr);
@@ -188,7 +201,7 @@ TEST_F(SplitterTest, VerticalDragMovesTheSharedEdgeWithinThePaneMinima)
         EXPECT_EQ(m_pane1.OL(), 0) << row.x;
         EXPECT_EQ(m_pane1.OW(), row.left) << row.x;
         EXPECT_EQ(m_splitter.OL(), m_pane1.OR()) << row.x;
-        EXPECT_EQ(m_splitter.OW(), 3) << row.x;
+        EXPECT_EQ(m_splitter.OW(), t) << row.x;
         EXPECT_EQ(m_pane2.OL(), m_splitter.OR()) << row.x;
         EXPECT_EQ(m_pane2.OW(), row.right) << row.x;
         EXPECT_EQ(m_pane2.OR(), kWindowCx) << row.x;
@@ -202,7 +215,7 @@ TEST_F(SplitterTest, SpaceTooSmallForBothMinimaKeepsTheFirstPanesOwn)
         ASSERT_NE(MakeVertical(300, 300), nullptr);
         Drag(x, 150);
         EXPECT_EQ(m_pane1.OW(), 300) << x;
-        EXPECT_EQ(m_pane2.OL(), 303) << x;
+        EXPECT_EQ(m_pane2.OL(), 300 + Thickness()) << x;
         TearDown();
     }
 }
@@ -210,19 +223,20 @@ TEST_F(SplitterTest, SpaceTooSmallForBothMinimaKeepsTheFirstPanesOwn)
 TEST_F(SplitterTest, HorizontalDragKeepsTheBottomPaneAtItsMinimumAndItsBoxCentred)
 {
     const int kMin2 = 40;
+    const int t = Thickness() + 1, m = MinPane();
     struct Row { int y; int top; int bottom; } rows[] = {
-        {101, 100, kWindowCy - 104},
-        {251, 250, kWindowCy - 254},
-        {357, 356, kMin2},                      // exactly at the minimum
-        {380, 356, kMin2},                      // beyond: held there
-        {2, 12, kWindowCy - 16},                // the top pane at its minimum
+        {101, 100, kWindowCy - 100 - t},
+        {251, 250, kWindowCy - 250 - t},
+        {kWindowCy - kMin2 - t + 1, kWindowCy - kMin2 - t, kMin2},  // exactly at the minimum
+        {380, kWindowCy - kMin2 - t, kMin2},    // beyond: held there
+        {2, m, kWindowCy - m - t},              // the top pane at its minimum
     };
     for (const Row& row : rows) {
         ASSERT_NE(MakeHorizontal(kMin2), nullptr);
         Drag(300, row.y);
         EXPECT_EQ(m_pane1.OH(), row.top) << row.y;
         EXPECT_EQ(m_splitter.OT(), m_pane1.OB()) << row.y;
-        EXPECT_EQ(m_splitter.OH(), 4) << row.y;
+        EXPECT_EQ(m_splitter.OH(), t) << row.y;
         EXPECT_EQ(m_pane2.OT(), m_splitter.OB()) << row.y;
         EXPECT_EQ(m_pane2.OH(), row.bottom) << row.y;
         EXPECT_GE(m_pane2.OH(), kMin2) << row.y;
@@ -267,7 +281,7 @@ TEST_F(SplitterTest, WindowsBelowTheFirstPaneFollowAVerticalBarAndMayBeAbsent)
     m_pane1c.Destroy();
     Drag(101, 200);
     EXPECT_EQ(m_pane1b.OR(), 100);
-    EXPECT_EQ(m_pane2.OL(), 103);
+    EXPECT_EQ(m_pane2.OL(), 100 + Thickness());
 }
 
 TEST_F(SplitterTest, ReleasingTheButtonEndsTheDrag)

@@ -2,6 +2,7 @@
 // text, colours, icons and the link's pointer and click.
 #include "controls/ctltest.h"
 #include "controls/static.h"
+#include "window/dpi.h"
 
 #include <gtest/gtest.h>
 
@@ -149,8 +150,8 @@ TEST_F(StaticTest, IconStaticShowsAnIconOfTheRegisteredModules)
     HWND h = s.Create(m_form, kLibIconId, 4, 4, 0, 0);
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(::GetWindowLongW(h, GWL_STYLE) & SS_TYPEMASK, SS_ICON);
-    EXPECT_EQ(s.OW(), 16);
-    EXPECT_EQ(s.OH(), 16);
+    EXPECT_EQ(s.OW(), vy_ScaleForWindow(m_form, 16));
+    EXPECT_EQ(s.OH(), vy_ScaleForWindow(m_form, 16));
     HICON hFirst = ImageOf(s);
     ASSERT_TRUE(IsIcon(hFirst));
 
@@ -221,7 +222,8 @@ TEST_F(StaticTest, ShorterTextLeavesNothingOfTheFormerOne)
     const COLORREF crBk = ::GetSysColor(COLOR_BTNFACE);
     CVyStatic fixed, sized;
     ASSERT_NE(fixed.Create(m_form, 10, 10, 200, L"WWWWWWWWWWWW", 0), nullptr);
-    ASSERT_NE(sized.Create(m_form, 10, 40, L"WWWWWWWWWWWW", 0), nullptr);
+    // Below the fixed one's wrapped lines, however high the DPI makes them.
+    ASSERT_NE(sized.Create(m_form, 10, fixed.OB() + 10, L"WWWWWWWWWWWW", 0), nullptr);
     for (CVyStatic* s : {&fixed, &sized}) {
         ASSERT_GT(vytest::InkFrom(m_form, *s, 0, crBk), 0);
         ::SetWindowTextW(*s, L"ii");

@@ -4,6 +4,7 @@
 #include "ctltest.h"
 #include "controls/toolbar.h"
 #include "resources/vyids.h"
+#include "window/dpi.h"
 
 #include <gtest/gtest.h>
 
@@ -117,10 +118,12 @@ TEST_F(ToolbarTest, ToolbarNotCreatedBuildsAndAddsNothing)
 
 TEST_F(ToolbarTest, ImageSizesTakeTheIconSizeUnlessBothAreGiven)
 {
+    // The default icon size, 16 at 96 DPI, follows the parent's DPI; any other is the host's.
+    const int cxDefault = vy_ScaleForWindow(*form, 16);
     struct Row { int nIconSize; int cx; int cy; int cxWant; int cyWant; } rows[] = {
         {24, 0, 0, 24, 24},
-        {16, 20, 0, 16, 16},
-        {16, 0, 18, 16, 16},
+        {16, 20, 0, cxDefault, cxDefault},
+        {16, 0, 18, cxDefault, cxDefault},
         {16, 20, 18, 20, 18},
     };
     for (const Row& row : rows) {
