@@ -1,6 +1,6 @@
 #include "browsersite.h"
 
-#include "pageurl.h"
+#include "internal/pageurl.h"
 
 #include <cwchar>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "pageurl.h"
+#include "internal/pageurl.h"
 
 #include <cwchar>
 #include <string>

@@ -1,6 +1,6 @@
 #include "iobuffer.h"
 
-#include "lockedfield.h"
+#include "internal/lockedfield.h"
 #include "../threads/internal/scopedlock.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "ringbuffer.h"
 
-#include "lockedfield.h"
+#include "internal/lockedfield.h"
 #include "../threads/internal/atomicword.h"
 #include "../threads/internal/scopedlock.h"
-#include "../threads/threadmark.h"
+#include "../threads/internal/threadmark.h"
 
 #include <string.h>
 

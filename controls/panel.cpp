@@ -1,6 +1,6 @@
 #include "panel.h"
-#include "../window/focus.h"
-#include "../window/keynav.h"
+#include "../window/internal/focus.h"
+#include "../window/internal/keynav.h"
 
 #include <cwchar>
 #include <utility>

@@ -1,6 +1,6 @@
 #include "vystring.h"
 
-#include "vystrops.h"
+#include "internal/vystrops.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "vystringa.h"
 
-#include "vystrops.h"
+#include "internal/vystrops.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
 #include "clipboard.h"
 
-#include "namelist.h"
+#include "internal/namelist.h"
 
 #include <shlobj.h>
 #include <string.h>

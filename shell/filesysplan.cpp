@@ -1,6 +1,6 @@
 #include "internal/transfer.h"
 
-#include "namelist.h"
+#include "internal/namelist.h"
 #include "../system/internal/pathtext.h"
 
 #include <wchar.h>

@@ -1,4 +1,4 @@
-#include "namelist.h"
+#include "internal/namelist.h"
 
 #include <string.h>
 #include <wchar.h>

@@ -1,6 +1,6 @@
 #include "localmutex.h"
 
-#include "threadmark.h"
+#include "internal/threadmark.h"
 
 namespace {
 

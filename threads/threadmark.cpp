@@ -1,4 +1,4 @@
-#include "threadmark.h"
+#include "internal/threadmark.h"
 
 namespace {
 

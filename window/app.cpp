@@ -2,8 +2,8 @@
 
 #include "../core/module.h"
 #include "../system/report.h"
-#include "keynav.h"
-#include "loopstep.h"
+#include "internal/keynav.h"
+#include "internal/loopstep.h"
 
 #include <commctrl.h>
 #include <cwchar>

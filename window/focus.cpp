@@ -1,7 +1,7 @@
-#include "focus.h"
+#include "internal/focus.h"
 
 #include "form.h"
-#include "keynav.h"
+#include "internal/keynav.h"
 
 namespace {
 

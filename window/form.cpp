@@ -1,11 +1,11 @@
 #include "form.h"
 #include "../core/vyfunc.h"
 #include "dpi.h"
-#include "focus.h"
+#include "internal/focus.h"
 #include "internal/dpifont.h"
 #include "../system/internal/langtext.h"
 #include "../system/report.h"
-#include "loopstep.h"
+#include "internal/loopstep.h"
 #include "../resources/vyids.h"
 
 // The public header spells the standard buttons' ids as numbers for hosts; they are the library's texts.

@@ -1,4 +1,4 @@
-#include "keynav.h"
+#include "internal/keynav.h"
 
 #include "form.h"
 #include "../controls/commonctl.h"

@@ -6,9 +6,9 @@
 #include "../system/lang.h"
 #include "../system/report.h"
 #include "dpi.h"
-#include "focus.h"
+#include "internal/focus.h"
 #include "internal/dpifont.h"
-#include "wndindex.h"
+#include "internal/wndindex.h"
 
 #include <cstddef>
 #include <new>

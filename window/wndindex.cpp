@@ -1,4 +1,4 @@
-#include "wndindex.h"
+#include "internal/wndindex.h"
 
 #include <cstdint>
 

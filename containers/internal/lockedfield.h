@@ -3,8 +3,8 @@
 #ifndef VYCLASS_CONTAINERS_LOCKEDFIELD_H
 #define VYCLASS_CONTAINERS_LOCKEDFIELD_H
 
-#include "../threads/localmutex.h"
-#include "../threads/internal/scopedlock.h"
+#include "../../threads/localmutex.h"
+#include "../../threads/internal/scopedlock.h"
 
 #include <type_traits>
 

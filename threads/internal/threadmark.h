@@ -3,7 +3,7 @@
 #ifndef VYCLASS_THREADS_THREADMARK_H
 #define VYCLASS_THREADS_THREADMARK_H
 
-#include "../core/vydefs.h"
+#include "../../core/vydefs.h"
 
 namespace vythreadmark {
 

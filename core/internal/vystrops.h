@@ -5,8 +5,8 @@
 #ifndef VYCLASS_CORE_VYSTROPS_H
 #define VYCLASS_CORE_VYSTROPS_H
 
-#include "internal/modulewalk.h"
-#include "vydefs.h"
+#include "modulewalk.h"
+#include "../vydefs.h"
 
 #include <malloc.h>
 #include <climits>

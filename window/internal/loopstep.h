@@ -3,7 +3,7 @@
 #ifndef VYCLASS_WINDOW_LOOPSTEP_H
 #define VYCLASS_WINDOW_LOOPSTEP_H
 
-#include "../core/vydefs.h"
+#include "../../core/vydefs.h"
 
 // Accelerators (hHostAccel first, may be null; then the library's), keyboard navigation, then
 // translation and dispatch unless a key was used up.

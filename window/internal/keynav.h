@@ -3,7 +3,7 @@
 #ifndef VYCLASS_WINDOW_KEYNAV_H
 #define VYCLASS_WINDOW_KEYNAV_H
 
-#include "../core/vydefs.h"
+#include "../../core/vydefs.h"
 
 // Handles a key-down as a dialog would: Tab and Shift+Tab between tab stops, the arrows within a
 // group of buttons, Ctrl+Tab and Ctrl+Shift+Tab between the pages of a tab control, and in a

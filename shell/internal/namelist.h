@@ -3,7 +3,7 @@
 #ifndef VYCLASS_SHELL_NAMELIST_H
 #define VYCLASS_SHELL_NAMELIST_H
 
-#include "../core/vystring.h"
+#include "../../core/vystring.h"
 
 #include <string>
 

@@ -2,8 +2,8 @@
 #ifndef VYCLASS_WINDOW_WNDINDEX_H
 #define VYCLASS_WINDOW_WNDINDEX_H
 
-#include "../core/vydefs.h"
-#include "../containers/linklist.h"
+#include "../../core/vydefs.h"
+#include "../../containers/linklist.h"
 
 #include <cstddef>
 

@@ -3,7 +3,7 @@
 #ifndef VYCLASS_WINDOW_FOCUS_H
 #define VYCLASS_WINDOW_FOCUS_H
 
-#include "../core/vydefs.h"
+#include "../../core/vydefs.h"
 
 // WM_NEXTDLGCTL sent to a form or a panel: lParam's low word set, wParam is the control to focus;
 // otherwise wParam 0 moves to the next tab stop of the top-level window, non-zero to the previous.
