@@ -1,5 +1,5 @@
 #include "button.h"
-#include "ctlhelp.h"
+#include "internal/ctlhelp.h"
 #include "../system/internal/langtext.h"
 
 using vylang::Text;

@@ -1,5 +1,5 @@
 #include "combobox.h"
-#include "ctlhelp.h"
+#include "internal/ctlhelp.h"
 #include "../system/internal/langtext.h"
 
 namespace {

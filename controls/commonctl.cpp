@@ -1,5 +1,5 @@
 #include "commonctl.h"
-#include "ctlhelp.h"
+#include "internal/ctlhelp.h"
 #include "../system/report.h"
 
 #include <windowsx.h>

@@ -1,4 +1,4 @@
-#include "ctlhelp.h"
+#include "internal/ctlhelp.h"
 #include "../window/dpi.h"
 
 namespace vyctl {

@@ -1,5 +1,5 @@
 #include "edit.h"
-#include "ctlhelp.h"
+#include "internal/ctlhelp.h"
 
 #include <cwchar>
 #include <cwctype>

@@ -1,8 +1,8 @@
 // CVyListView's records, construction, creation, message dispatch, image lists and update bracket.
 #include "listview.h"
 
-#include "viewmenu.h"
-#include "viewupdate.h"
+#include "internal/viewmenu.h"
+#include "internal/viewupdate.h"
 
 namespace {
 

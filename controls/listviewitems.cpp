@@ -1,8 +1,8 @@
 // CVyListView's columns, rows, states and selection: the control's messages with the view's defaults.
 #include "listview.h"
-#include "listviewrows.h"
+#include "internal/listviewrows.h"
 
-#include "viewupdate.h"
+#include "internal/viewupdate.h"
 #include "../system/lang.h"
 
 #include <climits>

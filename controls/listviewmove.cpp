@@ -1,8 +1,8 @@
 // CVyListView's row moves: exchanges, and a row taken to either end at once.
 #include "listview.h"
-#include "listviewrows.h"
+#include "internal/listviewrows.h"
 
-#include "viewupdate.h"
+#include "internal/viewupdate.h"
 
 #include <string>
 #include <vector>

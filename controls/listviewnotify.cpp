@@ -1,7 +1,7 @@
 // CVyListView's notification and command handlers.
 #include "listview.h"
 
-#include "viewmenu.h"
+#include "internal/viewmenu.h"
 
 LRESULT CVyListView::OnItemFocused(WPARAM, LPARAM)
 {

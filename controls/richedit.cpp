@@ -1,5 +1,5 @@
 #include "richedit.h"
-#include "ctlhelp.h"
+#include "internal/ctlhelp.h"
 
 namespace {
 

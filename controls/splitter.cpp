@@ -1,5 +1,5 @@
 #include "splitter.h"
-#include "ctlhelp.h"
+#include "internal/ctlhelp.h"
 
 #include <windowsx.h>
 

@@ -1,5 +1,5 @@
 #include "static.h"
-#include "ctlhelp.h"
+#include "internal/ctlhelp.h"
 #include "../system/internal/langtext.h"
 #include "../core/vyfunc.h"
 

@@ -1,5 +1,5 @@
 #include "toolbar.h"
-#include "ctlhelp.h"
+#include "internal/ctlhelp.h"
 #include "../system/internal/langtext.h"
 #include "../system/report.h"
 

@@ -1,7 +1,7 @@
 #include "treeview.h"
 
-#include "viewmenu.h"
-#include "viewupdate.h"
+#include "internal/viewmenu.h"
+#include "internal/viewupdate.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "viewmenu.h"
+#include "internal/viewmenu.h"
 
 namespace vyview {
 

@@ -1,4 +1,4 @@
-#include "viewupdate.h"
+#include "internal/viewupdate.h"
 
 namespace vyview {
 

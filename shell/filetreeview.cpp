@@ -4,7 +4,7 @@
 #include "internal/fileviewlink.h"
 #include "internal/shellhold.h"
 #include "internal/viewrecords.h"
-#include "../controls/viewmenu.h"
+#include "../controls/internal/viewmenu.h"
 
 #include <string>
 #include <vector>

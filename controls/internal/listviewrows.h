@@ -2,7 +2,7 @@
 #ifndef VYCLASS_CONTROLS_LISTVIEWROWS_H
 #define VYCLASS_CONTROLS_LISTVIEWROWS_H
 
-#include "../core/vydefs.h"
+#include "../../core/vydefs.h"
 
 #include <string>
 #include <vector>

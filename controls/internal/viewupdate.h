@@ -2,7 +2,7 @@
 #ifndef VYCLASS_CONTROLS_VIEWUPDATE_H
 #define VYCLASS_CONTROLS_VIEWUPDATE_H
 
-#include "../window/wnd.h"
+#include "../../window/wnd.h"
 
 namespace vyview {
 

@@ -2,7 +2,7 @@
 #ifndef VYCLASS_CONTROLS_VIEWMENU_H
 #define VYCLASS_CONTROLS_VIEWMENU_H
 
-#include "../window/wnd.h"
+#include "../../window/wnd.h"
 
 namespace vyview {
 

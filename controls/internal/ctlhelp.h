@@ -3,9 +3,9 @@
 #ifndef VYCLASS_CONTROLS_CTLHELP_H
 #define VYCLASS_CONTROLS_CTLHELP_H
 
-#include "../core/vydefs.h"
-#include "../core/vystring.h"
-#include "../window/wnd.h"
+#include "../../core/vydefs.h"
+#include "../../core/vystring.h"
+#include "../../window/wnd.h"
 
 namespace vyctl {
 
