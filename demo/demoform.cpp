@@ -168,7 +168,7 @@ void CDemoForm::Build()
 void CDemoForm::ChangeLang()
 {
     BuildMenu();
-    SetTabTexts();
+    PutTabTexts(TCM_SETITEMW);
     struct Captioned { CVyWnd* pWnd; UINT uId; };
     const Captioned controls[] = {
         {&m_group, ID_DEMO_GENERAL}, {&m_btnPlay, ID_DEMO_PLAY}, {&m_chkRepeat, ID_DEMO_REPEAT},
@@ -346,23 +346,18 @@ void CDemoForm::BuildTabs()
     tc.dwStyle = WS_CLIPSIBLINGS | WS_TABSTOP;
     if (!m_tabs.Create(&tc))
         return;
-    for (int i = 0; i < kPageCount; ++i) {
-        CVyString text = TabText(kPages[i].uTextId);
-        TCITEMW item = {};
-        item.mask = TCIF_TEXT;
-        item.pszText = text.GetBuffer();
-        m_tabs.SendMessageW(TCM_INSERTITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
-    }
+    PutTabTexts(TCM_INSERTITEMW);
 }
 
-void CDemoForm::SetTabTexts()
+// msg: TCM_INSERTITEMW for the first time, TCM_SETITEMW once the language changes.
+void CDemoForm::PutTabTexts(UINT msg)
 {
     for (int i = 0; i < kPageCount; ++i) {
         CVyString text = TabText(kPages[i].uTextId);
         TCITEMW item = {};
         item.mask = TCIF_TEXT;
         item.pszText = text.GetBuffer();
-        m_tabs.SendMessageW(TCM_SETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+        m_tabs.SendMessageW(msg, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
     }
 }
 

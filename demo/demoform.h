@@ -83,7 +83,7 @@ private:
     RECT PaneRect();
     HWND PageWindow(int nPage);
     HWND OpenPage(int nPage);
-    void SetTabTexts();
+    void PutTabTexts(UINT msg);
     void TourStep();
     void RunCommand(UINT uId);
     LRESULT OnCommand(WPARAM wParam, LPARAM lParam);
