@@ -6,6 +6,7 @@ namespace vygridacc {
 
 namespace {
 
+// Each id is worked out from its place in the span, so a span of millions costs what one does.
 class CellEnum final : public IEnumVARIANT {
 public:
     CellEnum(const GRID_CELLSPAN& span, bool bInRow, ULONG nAt)

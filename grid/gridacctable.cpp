@@ -8,13 +8,16 @@ namespace {
 
 const LONG kSelectFlags = SELFLAG_TAKEFOCUS | SELFLAG_TAKESELECTION;
 
-// The host hears of a move as of a click's: the current cell changes, then the row and the column
-// are announced. Any of them may destroy the grid.
+// The host hears of a move as of a click's: a range collapses, the current cell changes, then the
+// row and the column are announced. Any of them may destroy the grid.
 void MakeCurrent(HWND hWnd, int nRow, int nCol, bool bFocus)
 {
     if (bFocus)
         ::SetFocus(hWnd);
     GRID_STATE* st = GridStateOf(hWnd);
+    if (!st || !GridCollapseRange(hWnd, st, true))
+        return;
+    st = GridStateOf(hWnd);
     if (!st)
         return;
     bool bRowMoved = nRow != st->nCurRow;

@@ -643,6 +643,15 @@ TEST_F(GridAccessibleTest, ARangeIsSelectedListedAndAnnouncedAndAClickCollapsesI
     EXPECT_FALSE(Selected(table.get(), CellId(2, 1)));
     EXPECT_TRUE(Selected(table.get(), CellId(3, 2)));
     EXPECT_EQ(Listed(table.get(), 10), (std::vector<LONG>{ CellId(3, 2) }));
+
+    // Taking the selection of the current cell leaves it selected alone, and the host is told.
+    vytest::TypeAndRun(m_app, VK_SHIFT, VK_UP);
+    ASSERT_TRUE(Selected(table.get(), CellId(2, 2)));
+    s_pForm->m_codes.clear();
+    EXPECT_EQ(table->accSelect(SELFLAG_TAKESELECTION, Child(CellId(3, 2))), S_OK);
+    EXPECT_FALSE(Selected(table.get(), CellId(2, 2)));
+    EXPECT_EQ(Listed(table.get(), 10), (std::vector<LONG>{ CellId(3, 2) }));
+    EXPECT_EQ(s_pForm->m_codes, (std::vector<int>{ DGN_RANGECHANGED }));
 }
 
 // Every cell of the largest grid selected: the reader is told once and walks, skips and clones the
