@@ -17,14 +17,20 @@ public:
     ~CVyContextMenu() override;
 
     // IUnknown, IContextMenu and IShellExtInit, in their order.
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override;
-    STDMETHODIMP_(ULONG) AddRef() override;
-    STDMETHODIMP_(ULONG) Release() override;
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override;  // IUnknown, IContextMenu and
+                                                                    // IShellExtInit (a reference added);
+                                                                    // E_NOINTERFACE otherwise
+    STDMETHODIMP_(ULONG) AddRef() override;   // the new count
+    STDMETHODIMP_(ULONG) Release() override;  // the new count; the object is deleted at 0
+    // inserts the two commands between separators; the count of ids used as a success code
     STDMETHODIMP QueryContextMenu(HMENU hMenu, UINT indexMenu, UINT idCmdFirst, UINT idCmdLast,
                                   UINT uFlags) override;
+    // runs command offset 1 (copy) or 2 (move) on the files; E_FAIL for another verb or no files
     STDMETHODIMP InvokeCommand(LPCMINVOKECOMMANDINFO pici) override;
+    // a command's help text into pszName (cchMax units, cut); E_NOTIMPL for other requests
     STDMETHODIMP GetCommandString(UINT_PTR idCmd, UINT uFlags, UINT* pReserved, LPSTR pszName,
                                   UINT cchMax) override;
+    // takes the files of the selection's drop block; S_OK, also when there is none
     STDMETHODIMP Initialize(PCIDLIST_ABSOLUTE pidlFolder, IDataObject* pDataObject, HKEY hkeyProgID) override;
 
     // A new extension with one reference, for a class factory; null when out of memory.

@@ -17,7 +17,7 @@ public:
 
     BOOL EmbedBrowser(HWND hWnd);       // in hWnd, or in the object's own window when null
     void UnEmbedBrowser(HWND hWnd);     // from hWnd, or from the object's own window when null
-    BOOL DisplayHTMLPage(const wchar_t* url);
+    BOOL DisplayHTMLPage(const wchar_t* url);  // shows url in the embedded browser; FALSE without one
 
     // 0 once the page is complete; -1 when timeoutMs (0: no limit) ran out, -2 without a browser or
     // when the window was destroyed, -3 when the thread's quit message came (posted again for the

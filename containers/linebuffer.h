@@ -14,17 +14,19 @@ public:
     CVyLineBuffer& operator=(const CVyLineBuffer&) = delete;
 
     // The block: Create replaces any earlier one; a size below 1 leaves no block
-    BYTE* Create(LONG lSize);
-    void Delete();
+    BYTE* Create(LONG lSize);  // the new zeroed block of lSize bytes, null for lSize < 1
+    void Delete();            // frees the block
 
     // Access
-    LONG GetSize() const;
-    BYTE* GetBuffer() const;
-    operator BYTE*() const;
+    LONG GetSize() const;     // bytes in the block, 0 when none
+    BYTE* GetBuffer() const;  // the owned block, null when none
+    operator BYTE*() const;  // the owned block, as GetBuffer()
 
     // Contents, always from the start of the block
-    void Zero();
+    void Zero();  // fills the block with zeros
+    // copies min(lCount, size) bytes from pSource to the block's start
     void CopyFrom(const void* pSource, LONG lCount);
+    // copies min(lCount, size) bytes from the block's start to pDestination
     void CopyTo(void* pDestination, LONG lCount) const;
 
     BYTE* m_pBuffer;  // owned block, null when none
@@ -40,21 +42,21 @@ public:
     ~CVyFifoLineBuffer();
 
     // The block, replaced or released under the lock; the queue starts empty again
-    BYTE* Create(LONG lSize);
-    void Delete();
+    BYTE* Create(LONG lSize);                    // the new zeroed block of lSize bytes, null for lSize < 1
+    void Delete();                               // frees the block; the queue is empty
 
     // Lock (results as CVyMutex)
-    int Lock(DWORD dwTimeout = INFINITE);
-    int Unlock();
+    int Lock(DWORD dwTimeout = INFINITE);        // 1 when the calling thread holds the lock
+    int Unlock();                                // releases the lock once; 0 when the thread does not hold it
 
     // Fill level
-    LONG GetSolidSize();
-    void SetSolidSize(LONG lSolidSize);
-    LONG GetHollowSize();
+    LONG GetSolidSize();                         // bytes queued
+    void SetSolidSize(LONG lSolidSize);          // sets the bytes queued, clamped to 0 and the block's size
+    LONG GetHollowSize();                        // room left for Write, 0 without a block
 
     // Queue: both return the number of bytes moved
-    LONG Write(const void* pData, LONG lCount);
-    LONG Read(void* pDestination, LONG lCount);
+    LONG Write(const void* pData, LONG lCount);  // appends up to lCount bytes, as many as there is room for
+    LONG Read(void* pDestination, LONG lCount);  // takes up to lCount bytes from the front into pDestination
 
     LONG m_lSolidSize;     // bytes queued at the front of the block; the rest holds zeros
     CVyLocalMutex m_Lock;  // guards m_lSolidSize and the block's contents

@@ -14,12 +14,13 @@ enum {
 // constructed, the second the buffer's fill parameter at the time of the request.
 struct RINGBUFFER_DATA_TRANS {
     RINGBUFFER_DATA_TRANS() : dwReady(0), lFillParam(0) {}
-    void Clear() { dwReady = 0; lFillParam = 0; }
+    void Clear() { dwReady = 0; lFillParam = 0; }  // back to the unready state
 
-    DWORD dwReady;
-    LONG lFillParam;
+    DWORD dwReady;    // 1 once the buffer owning the record is constructed
+    LONG lFillParam;  // the buffer's fill parameter (SetFillParam) at the time of the request
 };
 
-typedef RINGBUFFER_DATA_TRANS IOBUFFER_DATA_TRANS;
+typedef RINGBUFFER_DATA_TRANS IOBUFFER_DATA_TRANS;  // the I/O buffer's transfer record: the same as the
+                                                    // ring's
 
 #endif

@@ -28,43 +28,46 @@ public:
     // releases everything, after which the ring reads and writes nothing; Clear (and so Create)
     // waits for a fill in progress, and first releases one level of each lock but the consumer-over
     // lock that the calling thread holds
-    BYTE* Create(LONG lSize);
-    void Free();
-    void CleanUp();
-    void Clear();
+    BYTE* Create(LONG lSize);  // the new zeroed ring of lSize bytes (replacing one before), null for lSize < 1
+    void Free();               // frees the ring; nothing is stored afterwards
+    void CleanUp();            // ends the fill thread, frees the ring and closes the locks
+    void Clear();              // empties the ring: positions and fill level back to 0, contents zeroed
 
     // Streaming: both return the bytes moved
-    int Inflow(const void* pData, LONG lCount);
+    int Inflow(const void* pData, LONG lCount);  // writes up to lCount bytes, as many as there is room for
+    // reads up to lCount bytes into pDestination, as many as are stored
     int Outflow(void* pDestination, LONG lCount);
 
     // Sizes and positions; the setters ignore values outside the ring
-    LONG GetFullSize();
-    LONG GetSolidSize();
-    void SetSolidSize(LONG lSize);
-    LONG GetHollowSize();
-    LONG GetWritePos();
-    void SetWritePos(LONG lPos);
-    LONG GetReadPos();
-    void SetReadPos(LONG lPos);
-    LONG GetOutLineBufSize();
+    LONG GetFullSize();                    // bytes in the ring
+    LONG GetSolidSize();                   // bytes written and not yet read
+    void SetSolidSize(LONG lSize);         // sets the bytes stored
+    LONG GetHollowSize();                  // room left for Inflow
+    LONG GetWritePos();                    // offset of the next byte to write
+    void SetWritePos(LONG lPos);           // moves the write offset
+    LONG GetReadPos();                     // offset of the next byte to read
+    void SetReadPos(LONG lPos);            // moves the read offset
+    LONG GetOutLineBufSize();              // bytes in the host's scratch block m_LineBuf2
 
     // Ring lock, also taken by Inflow and Outflow (results as CVyMutex); Lock returns once no copy
     // is in flight, mending the ring after a copy whose thread was ended inside it
-    int Lock(DWORD dwTimeout = INFINITE);
-    int Unlock();
+    int Lock(DWORD dwTimeout = INFINITE);  // 1 when the calling thread holds the ring lock
+    int Unlock();  // releases the ring lock once
     // Non-zero: Outflow waits for the ring lock and Inflow gives up when it is busy; zero: the reverse
     void SetReadPriority(BOOL bReadPriority);
 
     // Producer side
-    void SetProducer(CVyObject* pProducer);
-    void SetFillParam(LONG lFillParam);
-    void TellProducerNeedData();
-    int IsProducerOver();
+    void SetProducer(CVyObject* pProducer);  // the producer asked for data (borrowed: it must outlive the
+                                             // ring or be set to null)
+    void SetFillParam(LONG lFillParam);  // value handed to the producer in the transfer record's lFillParam
+    void TellProducerNeedData();  // wakes the fill thread to ask the producer for more
+    int IsProducerOver();  // 1 once the producer has said its source is exhausted
+    // the producer's end flag; setting it waits for a fill on another thread
     void SetProducerOver(BOOL bOver);
 
     // Consumer side: IsMeOver is 1 when the ring is empty, and stores that
-    int IsMeOver();
-    void SetMeOver(BOOL bOver);
+    int IsMeOver();              // 1 when the ring is empty (the value is stored)
+    void SetMeOver(BOOL bOver);  // the consumer's end flag
 
     // Empties the ring and has the producer refill it on the calling thread; returns the
     // producer-over flag. A non-zero argument first waits until the fill thread has made a pass
@@ -74,8 +77,8 @@ public:
     int UrgentFill(BOOL bWaitForThread);
 
     // The fill loop, run on the fill thread; returns the thread's exit code
-    DWORD MeHungryThread();
-    static DWORD WINAPI MeHungryThreadBus(LPVOID pRing);
+    DWORD MeHungryThread();  // waits for requests and calls the producer until the thread is asked to stop
+    static DWORD WINAPI MeHungryThreadBus(LPVOID pRing);  // thread entry: pRing is the CVyRingBuffer
 
     // Shared state. Each field says who writes it and under which lock; "host" is whichever thread
     // the host calls from, "controlling" the one that calls Create, Free, Clear or UrgentFill. A
@@ -97,16 +100,16 @@ public:
     // those); the producer-over lock alone or after the fill lock; the consumer-over lock alone.
     // All are recursive, which lets the producer call SetProducerOver inside its fill. A write and
     // a read copy at the same time, outside the ring lock; a thread holding Lock sees neither in flight.
-    CVyLocalMutex m_WriteLock;
-    CVyLocalMutex m_ReadLock;
-    CVyLocalMutex m_SizeLock;
+    CVyLocalMutex m_WriteLock;         // guards m_lWritePos
+    CVyLocalMutex m_ReadLock;          // guards m_lReadPos
+    CVyLocalMutex m_SizeLock;          // guards m_lSolidSize
     CVyEvent m_evHungry;     // manual reset: wakes the fill thread; consumer sets, fill thread resets
     CVyEvent m_evFillDone;   // manual reset: set once a pass has ended since the last Clear (fill thread)
     CVyThread m_FillThread;  // controlling thread starts and stops it
-    CVyLocalMutex m_ConsumerOverLock;
-    CVyLocalMutex m_ProducerOverLock;
+    CVyLocalMutex m_ConsumerOverLock;  // guards m_bConsumerOver
+    CVyLocalMutex m_ProducerOverLock;  // guards m_bProducerOver
     CVyLocalMutex m_FillLock;           // held while the producer fills
-    CVyLocalMutex m_RingLock;
+    CVyLocalMutex m_RingLock;          // positions and fill level move together under it
     LONG m_lFillParam;                  // copied into m_DataTrans before every fill request; host, fill lock
     RINGBUFFER_DATA_TRANS m_DataTrans;  // the filling thread, fill lock
     volatile BOOL m_bReadPriority;      // host, no lock; both sides read it before taking the ring lock
@@ -117,16 +120,16 @@ public:
     // and Clear lower); the fill thread sleeps on the hungry event, only then does a request set it
     // (fill thread only); the fill-done event is set (fill thread raises, Clear lowers under the
     // fill and ring locks); the thread must end (controlling thread)
-    volatile LONG m_lHungry;
-    volatile LONG m_lAsleep;
-    volatile LONG m_lFillDone;
-    volatile LONG m_lStopping;
+    volatile LONG m_lHungry;    // a request is pending
+    volatile LONG m_lAsleep;    // the fill thread sleeps on the hungry event
+    volatile LONG m_lFillDone;  // the fill-done event is set
+    volatile LONG m_lStopping;  // the fill thread must end
     // A write or a read is copying outside the ring lock: the token of the copying thread, set by
     // it under the ring lock and cleared by it after the copy without one (or by the holder of Lock
     // when that thread has ended), so that a copy whose thread has ended can be told from one still
     // running
-    volatile LONG m_lWriting;
-    volatile LONG m_lReading;
+    volatile LONG m_lWriting;  // the token of the thread writing outside the ring lock, 0 when none
+    volatile LONG m_lReading;  // the token of the thread reading outside the ring lock, 0 when none
 
 private:
     DWORD AwaitHunger();

@@ -1,7 +1,8 @@
 #include "button.h"
 #include "ctlhelp.h"
+#include "../system/internal/langtext.h"
 
-using vyctl::LangText;
+using vylang::Text;
 using vyctl::MeasureInParent;
 using vyctl::Scaled;
 using vyctl::ParentMetrics;
@@ -213,7 +214,7 @@ HWND CVyRadioButton::Create(HWND hParent, int x, int y, const wchar_t* text, DWO
 
 HWND CVyRadioButton::Create(HWND hParent, int x, int y, UINT uTextId, DWORD dwStyle)
 {
-    return Create(hParent, x, y, static_cast<const wchar_t*>(LangText(uTextId)), dwStyle);
+    return Create(hParent, x, y, static_cast<const wchar_t*>(Text(uTextId)), dwStyle);
 }
 
 void CVyRadioButton::Check() { SetCheckState(m_hWnd, BST_CHECKED); }
@@ -250,7 +251,7 @@ HWND CVyPushButton::Create(HWND hParent, int x, int y, int cx, const wchar_t* te
 
 HWND CVyPushButton::Create(HWND hParent, int x, int y, int cx, UINT uTextId)
 {
-    return Create(hParent, x, y, cx, static_cast<const wchar_t*>(LangText(uTextId)));
+    return Create(hParent, x, y, cx, static_cast<const wchar_t*>(Text(uTextId)));
 }
 
 int CVyPushButton::IsPushed()
@@ -285,7 +286,7 @@ HWND CVyGroupBox::Create(HWND hParent, int x, int y, int cx, int cy, const wchar
 
 HWND CVyGroupBox::Create(HWND hParent, int x, int y, int cx, int cy, UINT uTextId)
 {
-    return Create(hParent, x, y, cx, cy, static_cast<const wchar_t*>(LangText(uTextId)));
+    return Create(hParent, x, y, cx, cy, static_cast<const wchar_t*>(Text(uTextId)));
 }
 
 CVyIconButton::CVyIconButton()

@@ -9,32 +9,36 @@
 // Descriptors of the text buttons: the plain window descriptor with its defaults.
 struct VYCLASS_API BUTTON_CREATE : public WND_CREATE {
     BUTTON_CREATE();
-    void Clear();
+    void Clear();  // back to the defaults of the constructor
 };
+// Descriptor of a check box: the plain window descriptor with its defaults.
 struct VYCLASS_API CHECKBOX_CREATE : public WND_CREATE {
     CHECKBOX_CREATE();
-    void Clear();
+    void Clear();  // back to the defaults of the constructor
 };
+// Descriptor of a radio button: the plain window descriptor with its defaults.
 struct VYCLASS_API RADIOBUTTON_CREATE : public WND_CREATE {
     RADIOBUTTON_CREATE();
-    void Clear();
+    void Clear();  // back to the defaults of the constructor
 };
+// Descriptor of a push button: the plain window descriptor with its defaults.
 struct VYCLASS_API PUSHBUTTON_CREATE : public WND_CREATE {
     PUSHBUTTON_CREATE();
-    void Clear();
+    void Clear();  // back to the defaults of the constructor
 };
+// Descriptor of a group box: the plain window descriptor with its defaults.
 struct VYCLASS_API GROUPBOX_CREATE : public WND_CREATE {
     GROUPBOX_CREATE();
-    void Clear();
+    void Clear();  // back to the defaults of the constructor
 };
 
 // Descriptor of an icon button: the window descriptor and the icon size (16 by 16 by default).
 struct VYCLASS_API ICONBUTTON_CREATE : public WND_CREATE {
     ICONBUTTON_CREATE();
-    void Clear();
+    void Clear();  // back to the defaults of the constructor
 
-    int cxIcon;
-    int cyIcon;
+    int cxIcon;  // icon width, 16 by default
+    int cyIcon;  // icon height, 16 by default
 };
 
 // A "BUTTON" superclass that notifies its parent of focus changes as well as clicks.
@@ -44,8 +48,8 @@ public:
     virtual ~CVyButton();
 
     // Overridable, in slot order.
-    virtual HWND Create(void* desc);
-    virtual LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
+    virtual HWND Create(void* desc);  // a BUTTON_CREATE; the button, null on failure
+    virtual LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);  // the base's routing
 
     // Positional creation: x, y, width, text, parent
     HWND Create(int x, int y, int cx, const wchar_t* text, HWND hParent);
@@ -58,17 +62,18 @@ public:
     virtual ~CVyCheckBox();
 
     // Overridable, in slot order.
-    virtual HWND Create(void* desc);
-    virtual LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
+    virtual HWND Create(void* desc);  // a CHECKBOX_CREATE; the check box, null on failure
+    virtual LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);  // the base's routing
 
     // Positional creation: parent, x, y, text (null: a bare 13 by 13 box), extra style bits
-    using CVyButton::Create;
+    using CVyButton::Create;  // the base's positional form
+    // the check box, null on failure
     HWND Create(HWND hParent, int x, int y, const wchar_t* text, DWORD dwStyle);
 
     // Check state
-    void Check();
-    void Uncheck();
-    int IsChecked();
+    void Check();     // sets the check mark
+    void Uncheck();   // clears the check mark
+    int IsChecked();  // non-zero when checked
 };
 
 // A radio button sized from its text; automatic unless the caller chooses the style.
@@ -78,18 +83,20 @@ public:
     virtual ~CVyRadioButton();
 
     // Overridable, in slot order.
-    virtual HWND Create(void* desc);
-    virtual LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
+    virtual HWND Create(void* desc);  // a RADIOBUTTON_CREATE; the radio button, null on failure
+    virtual LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);  // the base's routing
 
     // Positional creation: parent, x, y, text or text id, style bits
-    using CVyButton::Create;
+    using CVyButton::Create;  // the base's positional form
+    // the radio button, null on failure
     HWND Create(HWND hParent, int x, int y, const wchar_t* text, DWORD dwStyle);
+    // the radio button with the current language's text of uTextId, null on failure
     HWND Create(HWND hParent, int x, int y, UINT uTextId, DWORD dwStyle);
 
     // Check state
-    void Check();
-    void Uncheck();
-    int IsChecked();
+    void Check();     // selects the button
+    void Uncheck();   // clears the selection
+    int IsChecked();  // non-zero when selected
 };
 
 // A push button, 60 wide and as high as the parent's font plus 6 unless sized.
@@ -99,12 +106,13 @@ public:
     virtual ~CVyPushButton();
 
     // Overridable, in slot order.
-    virtual HWND Create(void* desc);
-    virtual LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
+    virtual HWND Create(void* desc);  // a PUSHBUTTON_CREATE; the button, null on failure
+    virtual LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);       // the base's routing
 
     // Positional creation: parent, x, y, width, text or text id
-    using CVyButton::Create;
-    HWND Create(HWND hParent, int x, int y, int cx, const wchar_t* text);
+    using CVyButton::Create;                                               // the base's positional form
+    HWND Create(HWND hParent, int x, int y, int cx, const wchar_t* text);  // the button, null on failure
+    // the button with the current language's text of uTextId, null on failure
     HWND Create(HWND hParent, int x, int y, int cx, UINT uTextId);
 
     // State
@@ -118,12 +126,14 @@ public:
     virtual ~CVyGroupBox();
 
     // Overridable, in slot order.
-    virtual HWND Create(void* desc);
-    virtual LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
+    virtual HWND Create(void* desc);  // a GROUPBOX_CREATE; the frame, null on failure
+    virtual LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);  // the base's routing
 
     // Positional creation: parent, x, y, width, height, text or text id
-    using CVyButton::Create;
+    using CVyButton::Create;  // the base's positional form
+    // the frame, null on failure
     HWND Create(HWND hParent, int x, int y, int cx, int cy, const wchar_t* text);
+    // the frame with the current language's text of uTextId, null on failure
     HWND Create(HWND hParent, int x, int y, int cx, int cy, UINT uTextId);
 };
 
@@ -135,7 +145,9 @@ public:
     virtual ~CVyIconButton();
 
     // Overridable, in slot order.
-    virtual HWND Create(void* desc);
+    virtual HWND Create(void* desc);  // an ICONBUTTON_CREATE (its hMenu the control id); the button and its
+                                      // tooltip, null on failure
+    // on WM_DESTROY frees the icon and destroys the tooltip; the rest to CVyPushButton
     virtual LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
 
     // Positional creation: parent, x, y, icon id, control id (also the tooltip's text id)
@@ -146,7 +158,7 @@ public:
 
     CVyTooltip m_Tooltip;   // shows the text of the button's control id
     int m_cxIcon;           // icon size; a value below 1 means 16
-    int m_cyIcon;
+    int m_cyIcon;           // icon height; a value below 1 means 16
 };
 
 #endif

@@ -1,5 +1,6 @@
 #include "combobox.h"
 #include "ctlhelp.h"
+#include "../system/internal/langtext.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ int CVyComboBox::AddString(const wchar_t* text)
 
 int CVyComboBox::SetString(int nIndex, UINT uTextId)
 {
-    CVyString text = vyctl::LangText(uTextId);
+    CVyString text = vylang::Text(uTextId);
     COMBOBOXEXITEMW item = COMBOBOXEXITEMW();
     item.mask = CBEIF_TEXT;
     item.iItem = nIndex;

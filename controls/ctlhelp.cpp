@@ -1,6 +1,5 @@
 #include "ctlhelp.h"
 #include "../window/dpi.h"
-#include "../system/lang.h"
 
 namespace vyctl {
 
@@ -77,11 +76,6 @@ int Scaled(HWND hRef, int nPixels96)
 int ScaledDefault(HWND hRef, int nValue, int nDefault96)
 {
     return nValue == nDefault96 ? Scaled(hRef, nDefault96) : nValue;
-}
-
-CVyString LangText(UINT uTextId)
-{
-    return CVyString(g_Lang.Load(uTextId, L"String"));
 }
 
 void ShowOwnIcon(HWND hWnd, HICON hIcon, UINT setMsg)

@@ -39,9 +39,6 @@ int Scaled(HWND hRef, int nPixels96);
 // A descriptor figure left at its default follows hRef's DPI; any other value is the host's.
 int ScaledDefault(HWND hRef, int nValue, int nDefault96);
 
-// A copy, since the text Load returns is only valid until its next call.
-CVyString LangText(UINT uTextId);
-
 // An icon a control loaded itself is kept with its window, so that it is destroyed when replaced
 // or when the window goes; an image a host set or took over stays the host's. setMsg/getMsg are
 // the control's image messages (BM_SETIMAGE/BM_GETIMAGE, STM_SETIMAGE/STM_GETIMAGE).

@@ -9,7 +9,7 @@
 // Descriptor of a data list view: the list view's, and whether grid lines are drawn.
 struct VYCLASS_API DATALISTVIEW_CREATE : public LISTVIEW_CREATE {
     DATALISTVIEW_CREATE();
-    void Clear();
+    void Clear();               // back to the defaults of the constructor, grid lines on
 
     int bGridLines;             // non-zero (the default): grid lines, rows 14 pixels high
 };
@@ -23,8 +23,9 @@ public:
     virtual ~CVyDataListView();
 
     // Overridable, in slot order (hosts derive: never reorder).
-    virtual HWND Create(void* desc);
-    virtual void Build();
+    virtual HWND Create(void* desc);  // a DATALISTVIEW_CREATE; the view, null on failure
+    virtual void Build();                                        // adds nothing
+    // a single click is quiet; the rest as CVyListView
     virtual LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
     virtual LRESULT OnItemFocused(WPARAM wParam, LPARAM nmhdr);  // -1 from another sender
 

@@ -10,7 +10,7 @@
 // Descriptor of the three edit classes: the plain window descriptor with its defaults.
 struct VYCLASS_API EDIT_CREATE : public WND_CREATE {
     EDIT_CREATE();
-    void Clear();
+    void Clear();  // back to the defaults of the constructor
 };
 
 // An "EDIT" superclass as high as the parent's font plus 4 unless sized.
@@ -20,25 +20,28 @@ public:
     virtual ~CVyEdit();
 
     // Overridable, in slot order.
-    virtual HWND Create(void* desc);
+    virtual HWND Create(void* desc);  // an EDIT_CREATE; the edit, as high as the parent's font + 4 unless
+                                      // sized; null on failure
+    // the read-only background, the text over the parent, the repaint on losing focus
     virtual LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
 
     // Positional creation: parent, x, y, width, height, style and extended style bits (added)
     HWND Create(HWND hParent, int x, int y, int cx, int cy, DWORD dwStyle, DWORD dwExStyle);
 
     // Selection and text
-    void SetSel(int nStart, int nEnd);
+    void SetSel(int nStart, int nEnd);  // selects the characters from nStart to nEnd (0, -1: all)
     int LineLength();                   // of the caret's line, selected characters left out
     void SetEndFocus();                 // focus, and the caret after the whole text
-    void SetLimitText(int nMax);
-    int Undo();
+    void SetLimitText(int nMax);        // at most nMax characters may be typed
+    int Undo();                         // undoes the last edit; non-zero on success
 
     // Background while read-only or disabled; 0 means the parent's
     void SetBkColor(COLORREF cr);
 
     // Message handlers
-    LRESULT OnCtlColor(WPARAM wParam, LPARAM lParam);
-    LRESULT OnKillFocus(WPARAM wParam, LPARAM lParam);
+    LRESULT OnCtlColor(WPARAM wParam, LPARAM lParam);  // paints a read-only or disabled edit: m_crBk's brush,
+                                                       // or the parent showing through
+    LRESULT OnKillFocus(WPARAM wParam, LPARAM lParam);  // repaints, then the default handling
 
     COLORREF m_crBk;    // read-only background, 0 for none (so pure black cannot be chosen)
 };
@@ -51,8 +54,8 @@ public:
     virtual ~CVyCurEdit();
 
     // As CVyEdit's; the creation text is the first accepted one
-    virtual HWND Create(void* desc);
-    using CVyEdit::Create;
+    virtual HWND Create(void* desc);  // as CVyEdit's; the creation text is the first accepted one
+    using CVyEdit::Create;  // the positional form of CVyEdit
 
     // Keystroke check: nothing unless lParam is this control; always 0
     LRESULT OnChange(UINT wParam, LPARAM lParam);
@@ -69,14 +72,14 @@ public:
     virtual ~CVyDateEdit();
 
     // As CVyEdit's; the creation text is the first accepted one
-    virtual HWND Create(void* desc);
-    using CVyEdit::Create;
+    virtual HWND Create(void* desc);  // as CVyEdit's; the creation text is the first accepted one
+    using CVyEdit::Create;  // the positional form of CVyEdit
 
     // Keystroke check: nothing unless lParam is this control; always 0
     LRESULT OnChange(UINT wParam, LPARAM lParam);
 
     // Format: the index among "mm/dd/yyyy", "dd/mm/yyyy", "yyyy-mm-dd", or -1
-    int SetFormat(const wchar_t* pszFormat);
+    int SetFormat(const wchar_t* pszFormat);  // chooses the format pszFormat names
     CVyString GetFormatStr();           // empty when none is chosen
 
     // 1 for a valid month/day/year of 2000 to 2999; null: the control's own text, trimmed

@@ -1,5 +1,6 @@
 #include "static.h"
 #include "ctlhelp.h"
+#include "../system/internal/langtext.h"
 #include "../core/vyfunc.h"
 
 namespace {
@@ -72,7 +73,7 @@ HWND CVyStatic::Create(HWND hParent, int x, int y, const wchar_t* text, DWORD dw
 
 HWND CVyStatic::Create(HWND hParent, int x, int y, UINT uTextId, DWORD dwStyle)
 {
-    return Create(hParent, x, y, static_cast<const wchar_t*>(vyctl::LangText(uTextId)), dwStyle);
+    return Create(hParent, x, y, static_cast<const wchar_t*>(vylang::Text(uTextId)), dwStyle);
 }
 
 HWND CVyStatic::Create(HWND hParent, int x, int y, int cx, const wchar_t* text, DWORD dwStyle)
@@ -90,7 +91,7 @@ HWND CVyStatic::Create(HWND hParent, int x, int y, int cx, const wchar_t* text, 
 
 HWND CVyStatic::Create(HWND hParent, int x, int y, int cx, UINT uTextId, DWORD dwStyle)
 {
-    return Create(hParent, x, y, cx, static_cast<const wchar_t*>(vyctl::LangText(uTextId)), dwStyle);
+    return Create(hParent, x, y, cx, static_cast<const wchar_t*>(vylang::Text(uTextId)), dwStyle);
 }
 
 void CVyStatic::SetTextColor(COLORREF cr)
@@ -198,7 +199,7 @@ HWND CVyLinkStatic::Create(HWND hParent, int x, int y, int cx, UINT uUrlId, UINT
 {
     CVyString strUrl;
     strUrl.Load(uUrlId, kUrlChars);
-    CVyString strText = vyctl::LangText(uTextId);
+    CVyString strText = vylang::Text(uTextId);
     return Create(hParent, x, y, cx, strUrl, strText, bAutoSize);
 }
 

@@ -10,17 +10,18 @@
 // Construction and Clear() reset only the window part; bAutoSize starts at 0.
 struct VYCLASS_API STATIC_CREATE : public WND_CREATE {
     STATIC_CREATE();
-    void Clear();
+    void Clear();           // back to the defaults of the constructor; bAutoSize keeps its value
 
     int bAutoSize;          // non-zero: resized to its text whenever the text is set
 };
+// Descriptor of an icon static: the static descriptor.
 struct VYCLASS_API ICONSTATIC_CREATE : public STATIC_CREATE {
     ICONSTATIC_CREATE();
-    void Clear();
+    void Clear();           // back to the defaults of the constructor
 };
-struct VYCLASS_API LINKSTATIC_CREATE : public STATIC_CREATE {
+struct VYCLASS_API LINKSTATIC_CREATE : public STATIC_CREATE {  // Descriptor of a link: the static descriptor.
     LINKSTATIC_CREATE();
-    void Clear();
+    void Clear();  // back to the defaults of the constructor
 };
 
 // A "STATIC" superclass sized to its text, drawn transparently in m_crText.
@@ -30,21 +31,27 @@ public:
     virtual ~CVyStatic();
 
     // Overridable, in slot order.
-    virtual HWND Create(void* desc);
+    virtual HWND Create(void* desc);  // a STATIC_CREATE; the static, null on failure
+    // sizing to a new text, transparent painting in m_crText; the rest to CVyWinControl
     virtual LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
 
     // One line sized to its text, resized with each new text: parent, x, y, text or text id, style
     HWND Create(HWND hParent, int x, int y, const wchar_t* text, DWORD dwStyle);
+        // the static, null on failure
+    // the static with the current language's text of uTextId, null on failure
     HWND Create(HWND hParent, int x, int y, UINT uTextId, DWORD dwStyle);
     // Fixed width (above 0, else null), as high as the text wrapped to it: parent, x, y, width,
     // text or text id, style
     HWND Create(HWND hParent, int x, int y, int cx, const wchar_t* text, DWORD dwStyle);
+    // the same with the current language's text of uTextId
     HWND Create(HWND hParent, int x, int y, int cx, UINT uTextId, DWORD dwStyle);
 
-    void SetTextColor(COLORREF cr);
+    void SetTextColor(COLORREF cr);                 // the text colour; takes effect at the next paint
 
     // Message handlers
-    LRESULT OnSetText(UINT wParam, LPARAM lParam);
+    LRESULT OnSetText(UINT wParam, LPARAM lParam);  // resizes an auto-sizing static to the new text, sets it
+                                                    // and repaints what lies under it
+    // transparent background and m_crText for this static; 0 for another one
     LRESULT OnCtlColor(UINT wParam, LPARAM lParam);
 
     int m_bAutoSize;        // from the descriptor at creation
@@ -62,7 +69,8 @@ public:
 
     // Parent, icon id, x, y, width, height (0: 16). The descriptor form stays in view; the text forms
     // of the base are not offered.
-    using CVyWinControl::Create;
+    using CVyWinControl::Create;  // the descriptor form of CVyWinControl
+    // the icon static, null on failure
     HWND Create(HWND hParent, UINT uIconId, int x, int y, int cx, int cy);
 
     // 0 when no module has the icon; the icon loaded is the control's, destroyed when replaced
@@ -80,17 +88,18 @@ public:
     virtual LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
 
     // Parent, x, y, width (0: from the text), address, text (null: the address), auto-size flag
-    using CVyStatic::Create;
+    using CVyStatic::Create;  // the positional forms of CVyStatic
+    // the link, null on failure
     HWND Create(HWND hParent, int x, int y, int cx, const wchar_t* pszUrl, const wchar_t* text,
                 int bAutoSize);
     // The same with the address from a string resource and the text from a text id
     HWND Create(HWND hParent, int x, int y, int cx, UINT uUrlId, UINT uTextId, int bAutoSize);
 
-    void SetUrl(const wchar_t* pszUrl);
+    void SetUrl(const wchar_t* pszUrl);  // the address a click opens (http, https or mailto only)
 
     // Message handlers
-    LRESULT OnSetCursor(UINT wParam, LPARAM lParam);
-    LRESULT OnLButtonUp(UINT wParam, LPARAM lParam);
+    LRESULT OnSetCursor(UINT wParam, LPARAM lParam);  // the hand pointer
+    LRESULT OnLButtonUp(UINT wParam, LPARAM lParam);  // opens m_strUrl through vy_OpenWebPage
 
     CVyString m_strUrl;     // opened on a click
 };

@@ -1,5 +1,6 @@
 #include "toolbar.h"
 #include "ctlhelp.h"
+#include "../system/internal/langtext.h"
 #include "../system/report.h"
 
 namespace {
@@ -17,7 +18,7 @@ static_assert(sizeof(TBBUTTON) == 20, "TBBUTTON of 32-bit Windows");
 // goes into a zeroed buffer two longer. An empty label adds no string.
 INT_PTR AddLabel(HWND hToolbar, UINT uTextId)
 {
-    CVyString text = vyctl::LangText(uTextId);
+    CVyString text = vylang::Text(uTextId);
     if (text.IsEmpty())
         return -1;
     wchar_t szList[kLabelChars + 2] = {};

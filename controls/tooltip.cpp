@@ -1,5 +1,5 @@
 #include "tooltip.h"
-#include "../system/lang.h"
+#include "../system/internal/langtext.h"
 
 namespace {
 
@@ -96,7 +96,7 @@ LRESULT CVyTooltip::OnGetDispInfo(UINT wParam, LPARAM lParam)
     if (!m_IdMap.Find(&key, 0, sizeof(key.uToolId)))
         return 0;
     const TOOLTIP_IS* pis = static_cast<const TOOLTIP_IS*>(m_IdMap.Get());
-    CVyString text(g_Lang.Load(pis->uTextId, L"String"));
+    CVyString text = vylang::Text(pis->uTextId);
     pdi->lpszText = pdi->szText;
     pdi->hinst = NULL;
     ::lstrcpynW(pdi->szText, text, kTipTextChars);

@@ -15,7 +15,9 @@ public:
     virtual ~CVyWinControl();
 
     // Overridable, in slot order.
-    virtual HWND Create(void* desc);
+    virtual HWND Create(void* desc);  // a visible child from the descriptor, whose WND_CREATE part is reset
+                                      // after; null on failure
+    // drops the control's own WM_NOTIFY coming back; the rest to CVyWnd
     virtual LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
 };
 

@@ -4,9 +4,10 @@
 
 #include "vydefs.h"
 
-VYCLASS_CAPI void debug_init();
-VYCLASS_CAPI void debug_printf(const wchar_t* pszFormat, ...);
-VYCLASS_CAPI void debug_printfA(const char* pszFormat, ...);
+VYCLASS_CAPI void debug_init();  // trace start-up hook; does nothing in this build
+VYCLASS_CAPI void debug_printf(const wchar_t* pszFormat, ...);  // UTF-16 trace line; ignored in this build
+VYCLASS_CAPI void debug_printfA(const char* pszFormat, ...);  // ANSI trace line; ignored in this build
+// ANSI trace line (older name); ignored in this build
 VYCLASS_CAPI void vc_dbprintf(const char* pszFormat, ...);
 
 #endif

@@ -8,18 +8,19 @@
 class VYCLASS_API CVyRect {
 public:
     CVyRect() {}
-    CVyRect(LONG l, LONG t, LONG r, LONG b) : left(l), top(t), right(r), bottom(b) {}
+    CVyRect(LONG l, LONG t, LONG r, LONG b) : left(l), top(t), right(r), bottom(b) {}  // from its four edges
 
-    operator RECT*() { return reinterpret_cast<RECT*>(this); }
+    operator RECT*() { return reinterpret_cast<RECT*>(this); }  // the same four fields as a RECT
+    // the same four fields as a read-only RECT
     operator const RECT*() const { return reinterpret_cast<const RECT*>(this); }
 
-    LONG Width() const { return right - left + 1; }
-    LONG Height() const { return bottom - top + 1; }
+    LONG Width() const { return right - left + 1; }   // right - left + 1
+    LONG Height() const { return bottom - top + 1; }  // bottom - top + 1
 
-    LONG left;
-    LONG top;
-    LONG right;
-    LONG bottom;
+    LONG left;    // left edge, counted in the width
+    LONG top;     // top edge, counted in the height
+    LONG right;   // right edge, counted in the width
+    LONG bottom;  // bottom edge, counted in the height
 };
 
 #endif

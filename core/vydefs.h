@@ -6,7 +6,7 @@
 // library's classes embed structures whose layout needs Windows 7's declarations at least. The common
 // controls level has no default in windows.h and an old one in commctrl.h: unset, it is the newest.
 #ifndef _WIN32_IE
-#define _WIN32_IE 0x0A00
+#define _WIN32_IE 0x0A00  // common controls level the headers ask for when the host names none
 #endif
 
 #include <windows.h>
@@ -19,11 +19,11 @@
 #endif
 
 #ifdef VYCLASS_BUILD
-#define VYCLASS_API __declspec(dllexport)
+#define VYCLASS_API __declspec(dllexport)    // exported from the library's own build
 #else
-#define VYCLASS_API __declspec(dllimport)
+#define VYCLASS_API __declspec(dllimport)    // imported from vyclass.dll by a host
 #endif
 
-#define VYCLASS_CAPI extern "C" VYCLASS_API
+#define VYCLASS_CAPI extern "C" VYCLASS_API  // an exported function with C linkage (undecorated name)
 
 #endif

@@ -5,8 +5,8 @@
 #include "vydefs.h"
 
 // Formats with wvsprintf rules into 1024 units and shows an owner-less MB_OK box.
-VYCLASS_CAPI int vy_msgbox(const wchar_t* pszFormat, ...);
-VYCLASS_CAPI int vy_msgboxA(const char* pszFormat, ...);
+VYCLASS_CAPI int vy_msgbox(const wchar_t* pszFormat, ...);  // UTF-16 format; the box's result (IDOK)
+VYCLASS_CAPI int vy_msgboxA(const char* pszFormat, ...);  // ANSI format; the box's result (IDOK)
 
 // Reverses nLength bytes at pData in place.
 VYCLASS_CAPI void vy_ChangeEndian(unsigned char* pData, int nLength);

@@ -7,8 +7,8 @@
 
 // Address of a cell: row 0 holds the column titles, column 0 the row titles.
 struct DG_CELL {
-    int nRow;
-    int nCol;
+    int nRow;  // row, 0 for the column titles
+    int nCol;  // column, 0 for the row titles
 };
 
 // Longest text a cell holds, in UTF-16 code units; DGM_SETCELLTEXT refuses a longer one with -1.
@@ -22,10 +22,10 @@ struct DG_TEXTBUF {
 
 // A rectangle of data cells, its corners included: rows nTop to nBottom, columns nLeft to nRight.
 struct DG_RANGE {
-    int nTop;
-    int nLeft;
-    int nBottom;
-    int nRight;
+    int nTop;       // first row, 1 or more
+    int nLeft;      // first column, 1 or more
+    int nBottom;    // last row, nTop or more
+    int nRight;     // last column, nLeft or more
 };
 
 // Messages, sent to the grid window. "Address" is a pointer to a DG_CELL; a row above 32000 or a
@@ -301,11 +301,11 @@ struct DG_RANGE {
 #define DGN_PROTECTEDSKIPPED 27
 
 // Value types of a cell, as DGM_GETCELLTYPE answers them (0: the cell has no record).
-#define DGT_TEXT       1
-#define DGT_NUMBER     2
-#define DGT_TRUE       3
-#define DGT_FALSE      4
-#define DGT_OWNERDRAW  5
+#define DGT_TEXT       1  // plain text
+#define DGT_NUMBER     2  // a number, drawn right-aligned
+#define DGT_TRUE       3  // TRUE, drawn as a checked box
+#define DGT_FALSE      4  // FALSE, drawn as an empty box
+#define DGT_OWNERDRAW  5  // a text starting with ~, drawn by the parent (DGN_DRAWCELL)
 
 // Screen readers: the grid answers WM_GETOBJECT for OBJID_CLIENT with an accessible table of rows and
 // cells and raises focus, selection and value events; answering starts COM (single-threaded) on a
@@ -315,7 +315,7 @@ struct DG_RANGE {
 // grid's control id.
 struct VYCLASS_API DATAGRID_CREATE : public WND_CREATE {
     DATAGRID_CREATE();
-    void Clear();
+    void Clear();  // back to the defaults of the constructor
 };
 
 // Wrapper of a "vy_wc_datagrid" window; the grid's data lives in its window, reached by messages.
@@ -327,7 +327,8 @@ public:
     // Overridable, in slot order.
     // A descriptor whose hMenu is 0 gets the first id from 0xDA00 up that no live grid and no
     // child of the parent holds, since id 0 cannot bind a grid to its state.
-    virtual HWND Create(void* desc);
+    virtual HWND Create(void* desc);  // a DATAGRID_CREATE; the grid, null on failure
+    // the base's routing: the grid's own messages go to its window procedure
     virtual LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
 
     // Positional creation: parent, x, y, width, height, extended style bits; the id is chosen as

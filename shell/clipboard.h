@@ -18,14 +18,15 @@ public:
 
     // The clipboard itself
     int Open(HWND hOwner = NULL);               // null owner: m_hOwner
-    int Close();
-    int Empty();
+    int Close();                                // closes the clipboard; 1 on success
+    int Empty();                                // empties the open clipboard, taking ownership; 1 on success
     HANDLE GetData(UINT format);                // kept in m_hData, and for CF_HDROP in m_hDrop
+    // hands hData to the clipboard (it then owns it); the handle, null on failure
     HANDLE SetData(UINT format, HANDLE hData);
-    UINT RegisterFormat(const wchar_t* name);
+    UINT RegisterFormat(const wchar_t* name);  // the id of a named clipboard format, 0 for null or on failure
 
     // Names of a drop block: the given one, or m_hDrop
-    int GetDragFileCount(HDROP hDrop = NULL);
+    int GetDragFileCount(HDROP hDrop = NULL);   // names in the block
     CVyString GetDragFile(int index);           // whole, however long; empty past the end
     void GetAllDragFiles(CVyString& out);       // non-empty names as a list ending in two terminators
 

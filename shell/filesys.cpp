@@ -1,8 +1,9 @@
 #include "filesys.h"
 
 #include "../core/vyfunc.h"
-#include "namelist.h"
+#include "internal/transfer.h"
 #include "pidl.h"
+#include "../system/internal/pathtext.h"
 #include "../system/report.h"
 
 #include <shlwapi.h>
@@ -10,7 +11,6 @@
 #include <wchar.h>
 
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -23,7 +23,6 @@ const int kDialogGrowX = 80;
 const int kDialogGrowY = 90;
 const int kDialogMargin = 5;
 const int kButtonGap = 10;
-const int kConfirmChars = 1024;
 
 typedef ULONG(WINAPI* RegisterProc)(HWND, int, LONG, UINT, int, const SHChangeNotifyEntry*);
 typedef BOOL(WINAPI* DeregisterProc)(ULONG);
@@ -44,14 +43,6 @@ TProc ShellOrdinal(int ordinal)
     return reinterpret_cast<TProc>(reinterpret_cast<void*>(proc));
 }
 
-// The shell reads every name list up to two terminators: a single text gets its second one here.
-std::wstring DoubleNul(const wchar_t* text)
-{
-    std::wstring block(text);
-    block.push_back(L'\0');
-    return block;
-}
-
 int ShellOperation(UINT func, const wchar_t* from, const wchar_t* to, FILEOP_FLAGS flags)
 {
     SHFILEOPSTRUCTW op = {};
@@ -60,274 +51,6 @@ int ShellOperation(UINT func, const wchar_t* from, const wchar_t* to, FILEOP_FLA
     op.pTo = to;
     op.fFlags = flags;
     return (::SHFileOperationW(&op) == 0 && !op.fAnyOperationsAborted) ? 1 : 0;
-}
-
-// Each name of a list that ends in two terminators.
-template <typename TVisit>
-void ForEachName(const wchar_t* list, TVisit visit)
-{
-    for (const wchar_t* name = list; *name; name += wcslen(name) + 1)
-        visit(name);
-}
-
-// A path in the one form in which two spellings of an item compare equal (ignoring case): full, with
-// long names where the items exist, without a \\?\ prefix and without trailing backslashes (a drive
-// root is then "C:"). Empty when the path cannot be made full.
-std::wstring CanonicalPath(const wchar_t* path)
-{
-    std::wstring text(path ? path : L"");
-    if (text.compare(0, 8, L"\\\\?\\UNC\\") == 0)
-        text.replace(0, 8, L"\\\\");
-    else if (text.compare(0, 4, L"\\\\?\\") == 0)
-        text.erase(0, 4);
-    if (text.empty())
-        return text;
-    std::wstring full(kLongestPath, L'\0');
-    DWORD n = ::GetFullPathNameW(text.c_str(), kLongestPath, &full[0], NULL);
-    if (!n || n >= kLongestPath)
-        return std::wstring();
-    full.resize(n);
-    std::wstring longer(kLongestPath, L'\0');
-    n = ::GetLongPathNameW(full.c_str(), &longer[0], kLongestPath);
-    if (n && n < kLongestPath)
-        full.assign(longer.c_str(), n);
-    while (!full.empty() && full.back() == L'\\')
-        full.pop_back();
-    return full;
-}
-
-bool SameText(const std::wstring& a, size_t length, const std::wstring& b)
-{
-    return ::CompareStringOrdinal(a.c_str(), static_cast<int>(length), b.c_str(), static_cast<int>(b.size()),
-                                  TRUE) == CSTR_EQUAL;
-}
-
-// Both canonical: dest is the folder itself or lies below it.
-bool IsAtOrBelow(const std::wstring& dest, const std::wstring& folder)
-{
-    if (folder.empty() || dest.size() < folder.size() || !SameText(dest, folder.size(), folder))
-        return false;
-    return dest.size() == folder.size() || dest[folder.size()] == L'\\';
-}
-
-bool IsDriveRoot(const std::wstring& canonical)
-{
-    return canonical.size() == 2 && canonical[1] == L':';
-}
-
-bool IsUncRoot(const std::wstring& canonical)
-{
-    if (canonical.compare(0, 2, L"\\\\") != 0)
-        return false;
-    size_t server = canonical.find(L'\\', 2);
-    return server == std::wstring::npos || canonical.find(L'\\', server + 1) == std::wstring::npos;
-}
-
-DWORD AttributesOf(const std::wstring& path)
-{
-    return ::GetFileAttributesW(path.c_str());
-}
-
-bool IsDir(DWORD attributes)
-{
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-// The names in a folder, gathered before anything in it changes.
-std::vector<std::wstring> EntriesOf(const std::wstring& folder)
-{
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW entry;
-    HANDLE h = ::FindFirstFileW((folder + L"\\*").c_str(), &entry);
-    if (h == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        if (wcscmp(entry.cFileName, L".") && wcscmp(entry.cFileName, L".."))
-            names.push_back(entry.cFileName);
-    } while (::FindNextFileW(h, &entry));
-    ::FindClose(h);
-    return names;
-}
-
-// One name of a copy or move: where it is and where it goes, both canonical.
-struct Transfer {
-    std::wstring source;
-    std::wstring target;
-};
-
-// The reason a copy or move is refused before anything changes, 0 when none: every path, the source's
-// and the one it would get, fits the shell's buffers, and nothing of the other kind (a file where a
-// folder goes, or the reverse) stands in the way.
-DWORD CheckTree(const std::wstring& source, const std::wstring& target, bool targetMayExist)
-{
-    if (source.size() >= MAX_PATH || target.size() >= MAX_PATH)
-        return ERROR_FILENAME_EXCED_RANGE;
-    DWORD from = AttributesOf(source);
-    DWORD to = targetMayExist ? AttributesOf(target) : INVALID_FILE_ATTRIBUTES;
-    if (to != INVALID_FILE_ATTRIBUTES && IsDir(from) != IsDir(to))
-        return ERROR_ALREADY_EXISTS;
-    if (!IsDir(from) || (from & FILE_ATTRIBUTE_REPARSE_POINT))
-        return 0;
-    for (const std::wstring& name : EntriesOf(source)) {
-        DWORD refused = CheckTree(source + L"\\" + name, target + L"\\" + name, IsDir(to));
-        if (refused)
-            return refused;
-    }
-    return 0;
-}
-
-// The names of a list as transfers into the folder dest, or the reason they are refused: a name with
-// wildcards (the shell would take every match), a missing one, a drive or share root, a destination at
-// or below a source (the shell would copy without end, or report success and do nothing), a name
-// already standing there as itself or as the other kind, a path too long.
-DWORD PlanTransfers(const wchar_t* from, const wchar_t* to, std::vector<Transfer>& plan)
-{
-    std::wstring dest = CanonicalPath(to);
-    if (!from || !*from || dest.empty())
-        return ERROR_INVALID_PARAMETER;
-    if (!IsDir(AttributesOf(dest + L"\\")))
-        return ERROR_PATH_NOT_FOUND;
-    DWORD refused = 0;
-    ForEachName(from, [&](const wchar_t* name) {
-        if (refused)
-            return;
-        std::wstring source = CanonicalPath(name);
-        if (vyshell::HasWildcard(name))
-            refused = ERROR_INVALID_NAME;
-        else if (source.empty() || AttributesOf(source) == INVALID_FILE_ATTRIBUTES)
-            refused = ERROR_FILE_NOT_FOUND;
-        else if (IsDriveRoot(source) || IsUncRoot(source))
-            refused = ERROR_ACCESS_DENIED;
-        else if (IsAtOrBelow(dest, source))
-            refused = ERROR_BAD_PATHNAME;
-        else
-            plan.push_back({source, dest + source.substr(source.rfind(L'\\'))});
-    });
-    for (size_t i = 0; i < plan.size() && !refused; ++i) {
-        if (SameText(plan[i].source, plan[i].source.size(), plan[i].target))
-            refused = ERROR_ALREADY_EXISTS;
-        else
-            refused = CheckTree(plan[i].source, plan[i].target, true);
-    }
-    return refused;
-}
-
-// How one name of a copy or move ended: done, declined by the user, failed, or the whole operation
-// cancelled by the user.
-enum Outcome { kDone, kDeclined, kFailed, kCancelled };
-
-struct TransferRun {
-    UINT func;          // FO_COPY or FO_MOVE
-    bool changed;       // something on disk has changed
-};
-
-// The user's answer for a name that stands at the destination already: IDYES replaces the file or
-// merges into the folder, IDNO leaves that name, IDCANCEL ends the operation.
-int ConfirmReplace(const std::wstring& target, bool folder, UINT func)
-{
-    const wchar_t* name = target.c_str() + target.rfind(L'\\') + 1;
-    const wchar_t* verb = func == FO_MOVE ? L"moved" : L"copied";
-    wchar_t text[kConfirmChars] = {};
-    if (folder)
-        _snwprintf(text, kConfirmChars - 1,
-                   L"The destination already holds a folder named \"%ls\".\n\nMerge the folder being %ls into "
-                   L"it? Files of the same name in it are replaced.",
-                   name, verb);
-    else
-        _snwprintf(text, kConfirmChars - 1,
-                   L"The destination already holds a file named \"%ls\".\n\nReplace it with the file being %ls?",
-                   name, verb);
-    const wchar_t* caption = folder ? L"Confirm Folder Merge" : L"Confirm File Replace";
-    return ::MessageBoxW(::GetActiveWindow(), text, caption, MB_YESNOCANCEL | MB_ICONWARNING);
-}
-
-// The shell's copy or move of one name, judged by what is on disk: Wine's shell reports success for
-// operations it never carried out.
-Outcome ShellTransfer(TransferRun& run, const std::wstring& source, const std::wstring& target,
-                      FILEOP_FLAGS flags)
-{
-    bool existed = AttributesOf(target) != INVALID_FILE_ATTRIBUTES;
-    std::wstring from = DoubleNul(source.c_str());
-    std::wstring to = DoubleNul(target.substr(0, target.rfind(L'\\')).c_str());
-    SHFILEOPSTRUCTW op = {};
-    op.wFunc = run.func;
-    op.pFrom = from.c_str();
-    op.pTo = to.c_str();
-    op.fFlags = flags;
-    int result = ::SHFileOperationW(&op);
-    bool arrived = AttributesOf(target) != INVALID_FILE_ATTRIBUTES;
-    bool left = run.func != FO_MOVE || AttributesOf(source) == INVALID_FILE_ATTRIBUTES;
-    bool done = result == 0 && !op.fAnyOperationsAborted && arrived && left;
-    if (done || (arrived && !existed) || (run.func == FO_MOVE && left))
-        run.changed = true;
-    if (op.fAnyOperationsAborted)
-        return kCancelled;
-    return done ? kDone : kFailed;
-}
-
-Outcome TransferName(TransferRun& run, const std::wstring& source, const std::wstring& target, bool ask);
-
-// Every entry of the folder source into the existing folder target; a moved folder that is left
-// empty goes.
-Outcome MergeInto(TransferRun& run, const std::wstring& source, const std::wstring& target)
-{
-    Outcome merged = kDone;
-    for (const std::wstring& name : EntriesOf(source)) {
-        Outcome one = TransferName(run, source + L"\\" + name, target + L"\\" + name, false);
-        if (one == kCancelled)
-            return kCancelled;
-        if (one != kDone)
-            merged = kFailed;
-    }
-    if (run.func == FO_MOVE && merged == kDone && !::RemoveDirectoryW(source.c_str()))
-        merged = kFailed;
-    return merged;
-}
-
-// One name: into a free place at once; onto a name of its kind after the user agreed (asked for the
-// names given, agreed with the folder for the names inside it).
-Outcome TransferName(TransferRun& run, const std::wstring& source, const std::wstring& target, bool ask)
-{
-    DWORD standing = AttributesOf(target);
-    if (standing == INVALID_FILE_ATTRIBUTES)
-        return ShellTransfer(run, source, target, FOF_ALLOWUNDO);
-    bool folder = IsDir(standing);
-    if (folder != IsDir(AttributesOf(source)))
-        return kFailed;
-    int answer = ask ? ConfirmReplace(target, folder, run.func) : IDYES;
-    if (answer == IDCANCEL)
-        return kCancelled;
-    if (answer != IDYES)
-        return kDeclined;
-    if (folder)
-        return MergeInto(run, source, target);
-    return ShellTransfer(run, source, target, FOF_ALLOWUNDO | FOF_NOCONFIRMATION);
-}
-
-// Each name on its own, once the whole list has passed the checks, so that a refusal changes nothing.
-int TransferAll(UINT func, const wchar_t* from, const wchar_t* to)
-{
-    std::vector<Transfer> plan;
-    DWORD refused = PlanTransfers(from, to, plan);
-    if (refused) {
-        ::SetLastError(refused);
-        return 0;
-    }
-    TransferRun run = {func, false};
-    bool failed = false, declined = false;
-    for (const Transfer& transfer : plan) {
-        Outcome one = TransferName(run, transfer.source, transfer.target, true);
-        failed = failed || one == kFailed;
-        declined = declined || one == kDeclined || one == kCancelled;
-        if (one == kCancelled)
-            break;
-    }
-    if (!failed && !declined) {
-        ::SetLastError(ERROR_SUCCESS);
-        return 1;
-    }
-    ::SetLastError(run.changed ? ERROR_PARTIAL_COPY : failed ? ERROR_GEN_FAILURE : ERROR_CANCELLED);
-    return 0;
 }
 
 int FindEntry(const wchar_t* path, WIN32_FIND_DATAW* entry)
@@ -520,17 +243,12 @@ CVyString CVyFileSys::GetDisk(const wchar_t* path)
 
 wchar_t* CVyFileSys::AddBackslash(wchar_t* path)
 {
-    if (!path || !::PathAddBackslashW(path))
-        return NULL;
-    return path;
+    return vypath::AddBackslash(path);
 }
 
 wchar_t* CVyFileSys::RemoveBackslash(wchar_t* path)
 {
-    if (!path)
-        return NULL;
-    ::PathRemoveBackslashW(path);
-    return path;
+    return vypath::RemoveBackslash(path);
 }
 
 CVyString CVyFileSys::GetDiskShellName(const wchar_t*)
@@ -687,22 +405,16 @@ int CVyFileSys::CreateFolder(const wchar_t* path)
 {
     if (!path)
         return 0;
-    size_t length = wcslen(path);
-    if (length > 0 && path[length - 1] == L'\\')
-        --length;
-    // Room for the one backslash added and the terminator.
-    if (length + 2 > MAX_PATH)
+    std::wstring folder = vypath::WithBackslash(vypath::WithoutBackslash(path));
+    if (folder.size() >= MAX_PATH)
         return CreateFolderError(L"ERROR_FILENAME_EXCED_RANGE");
-    wchar_t folder[MAX_PATH] = {};
-    memcpy(folder, path, length * sizeof(wchar_t));
-    ::PathAddBackslashW(folder);
-    switch (::SHCreateDirectoryExW(NULL, folder, NULL)) {
+    switch (::SHCreateDirectoryExW(NULL, folder.c_str(), NULL)) {
     case ERROR_SUCCESS:
         return 1;
     case ERROR_FILE_EXISTS:
     case ERROR_ALREADY_EXISTS:
         // A file of that name exists as well: only a folder is success.
-        return IsFolder(folder);
+        return IsFolder(folder.c_str());
     case ERROR_BAD_PATHNAME:
         return CreateFolderError(L"ERROR_BAD_PATHNAME");
     case ERROR_FILENAME_EXCED_RANGE:
@@ -718,19 +430,19 @@ int CVyFileSys::Rename(const wchar_t* from, const wchar_t* to, WORD flags)
 {
     if (!from || !to)
         return 0;
-    return ShellOperation(FO_RENAME, DoubleNul(from).c_str(), DoubleNul(to).c_str(), flags);
+    return ShellOperation(FO_RENAME, vyshell::DoubleNul(from).c_str(), vyshell::DoubleNul(to).c_str(), flags);
 }
 
 int CVyFileSys::Copy(const wchar_t* from, const wchar_t* to)
 {
-    return TransferAll(FO_COPY, from, to);
+    return vyshell::TransferAll(FO_COPY, from, to);
 }
 
 int CVyFileSys::Move(const wchar_t* from, const wchar_t* to)
 {
     // Wine cancels a move of several names at once, reports a move of a missing name as done and
     // replaces a file of the same name without asking.
-    return TransferAll(FO_MOVE, from, to);
+    return vyshell::TransferAll(FO_MOVE, from, to);
 }
 
 int CVyFileSys::DeleteFileW(const wchar_t* paths, WORD flags)
@@ -762,10 +474,7 @@ CVyString CVyFileSys::BrowseForFolder(HWND hOwner, const wchar_t* initialFolder)
     CVyPidl idl;
     CVyString path = idl.GetFullFile(chosen, NULL);
     idl.Delete(chosen);
-    wchar_t folder[MAX_PATH] = {};
-    ::lstrcpynW(folder, path, MAX_PATH);
-    ::PathRemoveBackslashW(folder);
-    return Text(folder);
+    return Text(vypath::WithoutBackslash(static_cast<const wchar_t*>(path)).c_str());
 }
 
 int CALLBACK CVyFileSys::BrowseForFolderProcBus(HWND hDialog, UINT msg, LPARAM lParam, LPARAM lpData)

@@ -15,15 +15,18 @@
 class VYCLASS_API CVyPidl {
 public:
     CVyPidl();
-    CVyPidl(const CVyPidl& other);
+    CVyPidl(const CVyPidl& other);  // a copy of the other's m_pidl, on the same allocator
     ~CVyPidl();
+    // a copy of the other's m_pidl (the former one freed); returns *this
     CVyPidl& operator=(const CVyPidl& other);
 
     // Allocation and copying: new lists, null on failure
     ITEMIDLIST* Create(int size);           // size bytes for the caller plus 3 zero bytes behind them
+    // frees a list of the shell allocator (null: nothing); Delete(m_pidl) also clears m_pidl
     void Delete(ITEMIDLIST* list);
-    ITEMIDLIST* Copy(const ITEMIDLIST* list);
+    ITEMIDLIST* Copy(const ITEMIDLIST* list);         // a new copy of list
     ITEMIDLIST* CopyItemID(const ITEMIDLIST* item);   // a one-item list of the first item
+    // a new list: first's items then second's
     ITEMIDLIST* Concat(const ITEMIDLIST* first, const ITEMIDLIST* second);
     // m_pidl becomes m_pidl joined with item; returns a copy of it for the caller, null (and no change)
     // for null.
@@ -34,7 +37,7 @@ public:
     // Walking and measuring. As with strchr, a pointer into a list may be written through only when
     // the list itself may
     ITEMIDLIST* GetNext(const ITEMIDLIST* item);  // null after the last item
-    UINT GetCount(const ITEMIDLIST* list);
+    UINT GetCount(const ITEMIDLIST* list);        // number of items
     int GetLength(const ITEMIDLIST* list);        // bytes of the items, terminator excluded
     int GetSize(const ITEMIDLIST* list);          // length + 2; 0 for null
     ITEMIDLIST* GetLastItem(const ITEMIDLIST* list);  // inside list, not a copy
@@ -42,11 +45,14 @@ public:
 
     // Questions to the shell
     CVyString GetText(const ITEMIDLIST* absolute);    // file-system path, empty when there is none
+    // file-system path of parent joined with item, empty when there is none
     CVyString GetFullFile(const ITEMIDLIST* parent, const ITEMIDLIST* item);
     CVyString GetFullFile(IShellFolder* folder, const ITEMIDLIST* item);  // parsing name in folder
+    // the folder's display name of its relative item (flags SHGDN_*), empty on failure
     CVyString GetFriendlyName(IShellFolder* folder, const ITEMIDLIST* item, DWORD flags);
     ITEMIDLIST* GetIDL(const wchar_t* path, IShellFolder* folder);    // null folder: the desktop
     int GetTypeName(const ITEMIDLIST* parent, const ITEMIDLIST* item, wchar_t* out);   // out holds 80 characters
+    // SHGetFileInfo of parent joined with item (flags SHGFI_*): the icon's index in the system list
     UINT GetIcon(const ITEMIDLIST* parent, const ITEMIDLIST* item, UINT flags);
     // 1 when the shell opened the item, 0 when it failed, -1 without a shell allocator.
     int Executeidl(HWND hOwner, const ITEMIDLIST* parent, const ITEMIDLIST* item, HINSTANCE hInstance);

@@ -11,11 +11,11 @@
 class VYCLASS_API CVyFileVer {
 public:
     CVyFileVer();
-    CVyFileVer(const CVyFileVer& other);
-    CVyFileVer& operator=(const CVyFileVer& other);
+    CVyFileVer(const CVyFileVer& other);             // copies the file name, texts and block
+    CVyFileVer& operator=(const CVyFileVer& other);  // copies the file name, texts and block; returns *this
     ~CVyFileVer();
 
-    void SetFile(const wchar_t* pszPath);
+    void SetFile(const wchar_t* pszPath);  // the file the next calls read
     // Bytes of the file's version information, 0 when it has none
     int GetVerInfoSize();
     // Loads the block; on failure the block is left empty
@@ -30,10 +30,10 @@ public:
     // when there is none
     int GetMajorVer(const wchar_t* pszPath);
 
-    CVyString m_strFile;
+    CVyString m_strFile;    // path given to SetFile
     CVyString m_strInfo;    // raw version-information block, empty when none is loaded
-    CVyString m_strTrans;
-    CVyString m_strVer;
+    CVyString m_strTrans;   // eight hex digits of the first translation, after GetTrans
+    CVyString m_strVer;     // the "FileVersion" text, after GetVer
 };
 
 #endif

@@ -19,23 +19,27 @@
 class VYCLASS_API CVyIniFile {
 public:
     CVyIniFile();
-    CVyIniFile(const wchar_t* path);
-    CVyIniFile(const CVyIniFile& other);
+    CVyIniFile(const wchar_t* path);        // on the INI file path
+    CVyIniFile(const CVyIniFile& other);    // the same path; shares the other's section writer stream
+    // copies the path; the copy shares the section writer's stream; returns *this
     CVyIniFile& operator=(const CVyIniFile& other);
 
-    void SetFullFile(const wchar_t* path);
+    void SetFullFile(const wchar_t* path);  // the INI file every call reads and writes
 
     // Keys
     CVyString GetKeyString(const wchar_t* section, const wchar_t* key);    // at most kMaxValue - 1 units
-    int GetKeyInt(const wchar_t* section, const wchar_t* key);
+    int GetKeyInt(const wchar_t* section, const wchar_t* key);  // the key's value as a number, 0 when missing
+    // writes a key's value; 1 when written, 0 without a file, when refused or failed
     int WriteKeyString(const wchar_t* section, const wchar_t* key, const wchar_t* value);
+    // writes the number as decimal text; 1 when written, 0 when refused or failed
     int WriteKeyInt(const wchar_t* section, const wchar_t* key, int value);
 
     // Sequential writing: "[name]\n" through the section writer; the bytes written, 0 for a name
     // holding CR or LF
     int WriteSection(const wchar_t* name);
 
-    static const int kMaxValue = 1024;
+    static const int kMaxValue = 1024;  // units of the longest value GetKeyString returns, terminator
+                                        // included
 
     CVyString m_strFile;            // the path, passed to every profile call
     CVyStdioFile m_Writer;          // section writer, closed until the host opens it
@@ -46,23 +50,27 @@ public:
 class VYCLASS_API CVyIniFileA {
 public:
     CVyIniFileA();
-    CVyIniFileA(const wchar_t* path);
-    CVyIniFileA(const CVyIniFileA& other);
+    CVyIniFileA(const wchar_t* path);       // on the INI file path
+    CVyIniFileA(const CVyIniFileA& other);  // the same paths; shares the other's section writer stream
+    // copies the paths; the copy shares the section writer's stream; returns *this
     CVyIniFileA& operator=(const CVyIniFileA& other);
 
-    void SetFullFile(const wchar_t* path);
+    void SetFullFile(const wchar_t* path);  // the INI file every call reads and writes
 
     // Keys
     CVyStringA GetKeyString(const char* section, const char* key);       // at most kMaxValue - 1 bytes
-    int GetKeyInt(const char* section, const char* key);
+    int GetKeyInt(const char* section, const char* key);  // the key's value as a number, 0 when missing
+    // writes a key's value; 1 when written, 0 without a file, when refused or failed
     int WriteKeyString(const char* section, const char* key, const char* value);
+    // writes the number as decimal text; 1 when written, 0 when refused or failed
     int WriteKeyInt(const char* section, const char* key, int value);
 
     // Sequential writing: "[name]\n", byte for byte, through the section writer; the bytes written,
     // 0 for a name holding CR or LF
     int WriteSection(const CVyStringA& name);
 
-    static const int kMaxValue = 1024;
+    static const int kMaxValue = 1024;  // bytes of the longest value GetKeyString returns, terminator
+                                        // included
 
     CVyString m_strFile;            // the path as SetFullFile received it
     CVyStringA m_strFileA;          // the path in the ANSI code page

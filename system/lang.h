@@ -13,7 +13,7 @@ struct VYCLASS_API LANGID_DESC_MAP {
     constexpr LANGID_DESC_MAP(DWORD codePage, WORD primaryLang, WORD subLang, const wchar_t* abbr,
                               const wchar_t* engDesc, const wchar_t* localDesc)
         : dwCodePage(codePage), wPrimaryLang(primaryLang), wSubLang(subLang), pszAbbr(abbr),
-          pszEngDesc(engDesc), pszLocalDesc(localDesc) {}
+          pszEngDesc(engDesc), pszLocalDesc(localDesc) {}    // a row from its six fields
 
     DWORD dwCodePage;               // the language's ANSI code page
     WORD wPrimaryLang;              // low 10 bits of a LANGID
@@ -37,37 +37,41 @@ public:
 
     // Choosing the language
     void SetLangFile(const wchar_t* file, const char* text = NULL, DWORD reserved = 0);
+        // the language file texts are translated through (null text); a non-null text is only stored
     int SetLang(const wchar_t* englishName);        // 0 and no change when the table lacks the name
 
     // The text of string resource id in the current language; valid until the next Load
-    const wchar_t* Load(UINT id, const char* section = "String");
-    const wchar_t* Load(UINT id, const wchar_t* section);
+    const wchar_t* Load(UINT id, const char* section = "String");  // null section: "String"
+    const wchar_t* Load(UINT id, const wchar_t* section);  // the same with a UTF-16 section name
     // The translation of an English text (the text itself when there is none); valid until the next Load
     const wchar_t* Translate(const wchar_t* english, const char* section = "String");
 
     // The language table: rows by LANGID or English name (cut at its first space), -1 when none
-    int Find(LANGID langId);
-    int Find(const wchar_t* englishName);
+    int Find(LANGID langId);  // row of a LANGID (Chinese by sub-language too), -1 when none
+    int Find(const wchar_t* englishName);           // row of an English name, -1 when none
     const wchar_t* GetAbbrDesc(int row);            // a negative row means the current one
     const wchar_t* GetEngDesc(int row);             // a negative row means the current one
+    // the language's own name; a negative row means the current one; null for a bad row
     const wchar_t* GetLocalDesc(int row);
+    // own name of the row of englishName; null when flag is non-zero or there is no such row
     const wchar_t* GetLocalDesc(const wchar_t* englishName, int flag);
     const wchar_t* GetLangID(const wchar_t* englishName);   // null name: the current abbreviation
+    // English name of the user's default language, "English" when the table lacks it
     const wchar_t* GetUserDefLangEngDesc();
-    int GetIndex(int flag);
+    int GetIndex(int flag);                                 // the current row; 1 when flag is non-zero
 
     // Language identifiers and code pages of the platform
-    WORD GetPrimaryLangID(LANGID langId);
-    WORD GetSubLangID(LANGID langId);
-    LANGID GetSysDefLangID();
-    LANGID GetUserDefLangID();
-    UINT GetACP();
+    WORD GetPrimaryLangID(LANGID langId);           // the low 10 bits
+    WORD GetSubLangID(LANGID langId);               // the high 6 bits
+    LANGID GetSysDefLangID();                       // GetSystemDefaultLangID
+    LANGID GetUserDefLangID();                      // GetUserDefaultLangID
+    UINT GetACP();                                  // the process's ANSI code page
 
     static const int kMaxText = 1024;               // units of a loaded text, terminator included
 
     int m_nIndex;                                   // current row, 0 (English) at start
-    const LANGID_DESC_MAP* m_pTable;
-    int m_nCount;
+    const LANGID_DESC_MAP* m_pTable;                // the language table, static
+    int m_nCount;                                   // rows in m_pTable
 
     static CVyIniFileA m_LangFile;                  // the language file, no path at start
     static CVyString m_strResult;                   // receives the text of each Load
@@ -79,6 +83,6 @@ private:
     int TranslateResult(const char* section);
 };
 
-extern VYCLASS_API CVyLang g_Lang;
+extern VYCLASS_API CVyLang g_Lang;  // the process's language: every library text goes through it
 
 #endif

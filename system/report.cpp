@@ -1,7 +1,7 @@
 #include "report.h"
 
 #include "../core/vystring.h"
-#include "lang.h"
+#include "internal/langtext.h"
 
 #include <shlwapi.h>
 
@@ -57,7 +57,7 @@ std::wstring TranslateFormat(const wchar_t* format)
         if (end == std::wstring::npos)
             end = english.size();
         std::wstring line = english.substr(pos, end - pos);
-        std::wstring translated = line.empty() ? line : std::wstring(g_Lang.Translate(line.c_str()));
+        std::wstring translated = line.empty() ? line : std::wstring(vylang::Translate(line.c_str()));
         result += Conversions(translated.c_str()) == Conversions(line.c_str()) ? translated : line;
         if (end < english.size())
             result += L'\r';
@@ -105,7 +105,7 @@ void vy_ReportError(const wchar_t* pszFormat, ...)
 void vy_ReportErrorTo(HWND hOwner, const wchar_t* pszCaption, UINT uType, const wchar_t* pszText)
 {
     DWORD dwError = ::GetLastError();
-    CVyString caption(pszCaption ? g_Lang.Translate(pszCaption) : L"");
+    CVyString caption = vylang::Translate(pszCaption);
     Deliver(pszText ? pszText : L"", pszCaption ? static_cast<const wchar_t*>(caption) : nullptr, hOwner, uType,
             dwError);
 }

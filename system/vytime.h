@@ -25,8 +25,12 @@ public:
     // day of a month is always written as 31. iso: "yyyy-MM-dd", else "M/d/yyyy". A text longer
     // than the buffer (a five-digit year) is written as an empty string.
     void GetThisMonthPeriod(wchar_t* pszStart, wchar_t* pszEnd, BOOL bIso, const SYSTEMTIME* pAt = NULL);
+        // the current month: its 1st and its 31st
+    // the month before: its 1st and its 31st
     void GetLastMonthPeriod(wchar_t* pszStart, wchar_t* pszEnd, BOOL bIso, const SYSTEMTIME* pAt = NULL);
+    // the current year: January 1st and December 31st
     void GetThisYearPeriod(wchar_t* pszStart, wchar_t* pszEnd, BOOL bIso, const SYSTEMTIME* pAt = NULL);
+    // the year before: January 1st and December 31st
     void GetLastYearPeriod(wchar_t* pszStart, wchar_t* pszEnd, BOOL bIso, const SYSTEMTIME* pAt = NULL);
 };
 

@@ -20,14 +20,16 @@ public:
 
     // Life: a new object is closed until Create; Create returns FALSE when no event can be made;
     // Close wakes the waiters, which fail
-    BOOL Create(BOOL bInitialOwner = FALSE);
-    int Close();
-    BOOL IsOpen() const;
+    BOOL Create(BOOL bInitialOwner = FALSE);  // opens the lock, owned by the caller when bInitialOwner; FALSE
+                                              // when no event can be made
+    int Close();                           // closes the lock and wakes its waiters, which fail; 1
+    BOOL IsOpen() const;                   // TRUE between Create and Close
 
     // Ownership: Lock is 1 when the calling thread now owns the lock (also when it was
     // abandoned), 0 on time-out or when closed; Unlock is 0 for a thread that does not own it
-    int Lock(DWORD dwTimeout = INFINITE);
-    int Unlock();
+    int Lock(DWORD dwTimeout = INFINITE);  // 1 when the calling thread now owns the lock, 0 on time-out or
+                                           // when closed
+    int Unlock();  // releases one level; 0 for a thread that does not own the lock
 
     // Raw result: WAIT_OBJECT_0, WAIT_ABANDONED, WAIT_TIMEOUT, or WAIT_FAILED when closed
     DWORD Wait(DWORD dwTimeout);

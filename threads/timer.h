@@ -27,7 +27,7 @@ public:
 
     UINT m_uTimerId;              // 0 when none
     UINT m_uResolution;           // period Start raised, 0 when none
-    LPTIMECALLBACK m_pfnProc;
+    LPTIMECALLBACK m_pfnProc;     // the procedure of the running timer
 };
 
 // Calls a host procedure with a value of the host's choosing. Cancelling waits for a callback in
@@ -47,11 +47,12 @@ public:
 
     static void CALLBACK MediaTimeProc(UINT uTimerId, UINT uMsg, DWORD_PTR dwUser, DWORD_PTR dw1,
                                        DWORD_PTR dw2);
+        // the platform's callback: calls m_pfnCallback(m_dwUserData) of the object in dwUser
 
-    DWORD_PTR m_dwUserData;
-    VYMEDIATIMERPROC m_pfnCallback;
-    UINT m_uDelay;
-    UINT m_uResolution;
+    DWORD_PTR m_dwUserData;          // value handed to the callback
+    VYMEDIATIMERPROC m_pfnCallback;  // the host's procedure, null when none
+    UINT m_uDelay;                // delay or period given to SetEvent, in milliseconds
+    UINT m_uResolution;           // resolution given to SetEvent, in milliseconds
     UINT m_uTimerId;              // 0 when none
 };
 

@@ -1,10 +1,19 @@
 #!/usr/bin/env bash
 # Installs what building and testing need on Debian 12, skipping what is already there.
+#   --docs      also Doxygen, for the reference (tools/docs.sh)
+#   --browser   also a headless browser, for screenshots of the reference (tools/docs.sh --look)
 set -eu
 
 PACKAGES="cmake make python3 locales g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix googletest
           wine wine32:i386 wine64 xvfb imagemagick
           libgcrypt-mingw-w64-dev fonts-wqy-microhei clang-14 lld-14 clang-format-14"
+for arg in "$@"; do
+  case "$arg" in
+    --docs) PACKAGES="$PACKAGES doxygen" ;;
+    --browser) PACKAGES="$PACKAGES chromium" ;;
+    *) echo "usage: tools/setup.sh [--docs] [--browser]" >&2; exit 2 ;;
+  esac
+done
 
 as_root() {
   if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi

@@ -11,9 +11,10 @@ public:
     CVyWinApp();
 
     // Overridable, in slot order (hosts derive from this class: never reorder).
-    virtual int Init();
+    virtual int Init();      // the host's start-up hook; the base returns 1
+    // stores hInst (also in g_App), starts the common controls and rich edit; 0 when they fail
     virtual int InitInst(HINSTANCE hInst);
-    virtual int InitZero();
+    virtual int InitZero();  // the host's reset hook; the base returns 1
 
     // Runs until the quit message and returns its exit code; -1 when GetMessageW fails.
     int MessageLoop();

@@ -13,22 +13,22 @@
 class VYCLASS_API CVyDC {
 public:
     CVyDC();
-    explicit CVyDC(HWND hWnd);
-    CVyDC(const CVyDC& other);
+    explicit CVyDC(HWND hWnd);              // for the window hWnd, with no context yet
+    CVyDC(const CVyDC& other);              // shares the other's handles, owning none of them
     ~CVyDC();
-    CVyDC& operator=(const CVyDC& other);
+    CVyDC& operator=(const CVyDC& other);   // shares the other's handles, owning none of them; returns *this
 
     // Obtaining and releasing a context
-    HWND SethWnd(HWND hWnd);
+    HWND SethWnd(HWND hWnd);                // the window later contexts belong to; returns it
     void ResetParam();                      // clears m_bOwnsDC
-    HDC GetDC();
-    HDC GetWindowDC();
+    HDC GetDC();  // GetDC of m_hWnd into m_hDC (released with ReleaseDC); null on failure
+    HDC GetWindowDC();  // GetWindowDC of m_hWnd into m_hDC (released with ReleaseDC); null on failure
     HDC GetScreenDC();                      // GetDC of no window, into m_hDC
     int ReleaseDC();                        // ReleaseDC(m_hWnd, m_hDC); m_hDC becomes null
-    HDC BeginPaint();
+    HDC BeginPaint();                       // BeginPaint of m_hWnd with m_ps into m_hDC (ended with EndPaint)
     int EndPaint();                         // m_hDC becomes null
     int DeleteDC();                         // also deletes the bitmap made by BuildMemDC; 1 when empty
-    operator HDC() const;
+    operator HDC() const;                   // m_hDC
     CVyDC operator=(HDC hDC);               // borrows hDC; the returned copy owns nothing
     int SaveDC(HDC hDC);                    // null: m_hDC
     int RestoreDC(HDC hDC);                 // null: m_hDC
@@ -49,17 +49,17 @@ public:
     int BitBlt(int x, int y, int cx, int cy, int xSrc, int ySrc, DWORD rop);   // within m_hDC
 
     // Objects and attributes
-    void* SelectObject(void* hObject);
-    void* GetCurrentObject(UINT type);
-    HBRUSH GetCurrentBrush();
-    HFONT GetCurrentFont();
+    void* SelectObject(void* hObject);  // selects into m_hDC; the object displaced, null on failure
+    void* GetCurrentObject(UINT type);       // the OBJ_* object selected in m_hDC; borrowed, not to delete
+    HBRUSH GetCurrentBrush();                // the brush selected in m_hDC; borrowed, not to delete
+    HFONT GetCurrentFont();                  // the font selected in m_hDC; borrowed, not to delete
     HBRUSH CreateSolidBrush(COLORREF color); // the caller deletes it
-    int SetBkMode(int mode);
-    COLORREF SetBkColor(COLORREF color);
-    COLORREF SetTextColor(COLORREF color);
+    int SetBkMode(int mode);                 // the former background mode
+    COLORREF SetBkColor(COLORREF color);     // the former background colour
+    COLORREF SetTextColor(COLORREF color);   // the former text colour
     HPEN CreatePen(int style, int width, COLORREF color);   // replaces (and deletes) a former pen
-    void* SelectCurPen();
-    void DeleteCurPen();
+    void* SelectCurPen();                                   // selects m_hPen; the pen displaced
+    void DeleteCurPen();  // deletes an owned pen, selecting BLACK_PEN first where it is selected
 
     // Text. Without a context, measuring uses a fresh context of m_hWnd, released at once.
     int GetTextMetricsW(TEXTMETRICW* ptm);  // of the font selected in the context
@@ -67,21 +67,24 @@ public:
     int GetLineHeight();                    // tmHeight + tmExternalLeading
     // Selects m_hWnd's font (WM_GETFONT) and leaves it selected; a null text measures as empty.
     SIZE GetTextSize(const wchar_t* text, SIZE* pSize = NULL);
-    int GetTextWidth(const wchar_t* text);
-    int GetTextHeight(const wchar_t* text);
-    int TextOutW(int x, int y, const wchar_t* text);
+    int GetTextWidth(const wchar_t* text);  // GetTextSize(text).cx
+    int GetTextHeight(const wchar_t* text);  // GetTextSize(text).cy
+    int TextOutW(int x, int y, const wchar_t* text);  // draws text at (x, y); non-zero on success
+    // DrawTextW into *pRect; the text's height, 0 on failure
     int DrawTextW(const wchar_t* text, RECT* pRect, UINT format);
     // The rectangle (x, y)..(x + cx - 1, y + cy - 1), both edges counted; cy 0: GetLineHeight().
     int DrawTextW(const wchar_t* text, int x, int y, int cx, int cy, UINT format);
     int GetTextFaceW(wchar_t* face);        // face holds LF_FACESIZE characters; returns the length
-    CVyString GetTextFaceW();
+    CVyString GetTextFaceW();               // the face name of the selected font
 
     // Drawing
-    int MoveTo(int x, int y, POINT* pOld = NULL);
-    int LineTo(int x, int y);
+    int MoveTo(int x, int y, POINT* pOld = NULL);  // moves the pen position; the former one into pOld when
+                                                   // given; non-zero on success
+    int LineTo(int x, int y);  // draws a line with the selected pen to (x, y); non-zero on success
+    // fills the area around (x, y) with the selected brush; type FLOODFILLBORDER or FLOODFILLSURFACE
     int FloodFill(int x, int y, COLORREF color, UINT type);
-    int FillRect(const RECT* pRect, HBRUSH hBrush);
-    int FillRect(const RECT* pRect, COLORREF color);
+    int FillRect(const RECT* pRect, HBRUSH hBrush);   // fills *pRect with hBrush; non-zero on success
+    int FillRect(const RECT* pRect, COLORREF color);  // fills *pRect with a solid colour; non-zero on success
     int FillRect(int x, int y, int cx, int cy, COLORREF color);   // (x, y)..(x + cx - 1, y + cy - 1)
 
     HDC m_hDC;                              // the context, or null
@@ -116,9 +119,10 @@ public:
     CVyFont(HFONT hFont);                   // borrowed
     CVyFont(const CVyFont& other);          // borrows the other's handle
     ~CVyFont();
+    // borrows the other's handle (an owned font before is deleted); returns *this
     CVyFont& operator=(const CVyFont& other);
-    CVyFont& operator=(HFONT hFont);
-    operator HFONT() const;
+    CVyFont& operator=(HFONT hFont);        // borrows hFont (an owned font before is deleted); returns *this
+    operator HFONT() const;                 // m_hFont
 
     int GetLogFont(LOGFONTW* plf);          // GetObjectW of the font
     HFONT Create(const LOGFONTW* plf);      // null on failure, the former font kept

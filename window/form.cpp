@@ -3,9 +3,16 @@
 #include "dpi.h"
 #include "focus.h"
 #include "internal/dpifont.h"
-#include "../system/lang.h"
+#include "../system/internal/langtext.h"
 #include "../system/report.h"
 #include "loopstep.h"
+#include "../resources/vyids.h"
+
+// The public header spells the standard buttons' ids as numbers for hosts; they are the library's texts.
+static_assert(CVyDialog::IDC_VYOK == VYID_OK && CVyDialog::IDC_VYCANCEL == VYID_CANCEL &&
+                  CVyDialog::IDC_VYCLOSE == VYID_CLOSE && CVyDialog::IDC_VYOPTIONS == VYID_OPTIONS &&
+                  CVyDialog::IDC_VYHELP == VYID_HELP,
+              "the standard buttons' ids are their captions' text ids");
 
 namespace {
 
@@ -236,7 +243,7 @@ void CVyForm::SetTrayTip(const wchar_t* text)
 
 void CVyForm::SetTrayTip(UINT uTextId)
 {
-    CVyString text(g_Lang.Load(uTextId, L"String"));
+    CVyString text = vylang::Text(uTextId);
     SetTrayTip(static_cast<const wchar_t*>(text));
 }
 
@@ -395,7 +402,7 @@ HWND CVyDialog::CreateStdBtn(CVyPushButton& btn, UINT uId, void* desc)
     PreCreateBtn(desc);
     WND_CREATE* pc = static_cast<WND_CREATE*>(desc);
     pc->hMenu = reinterpret_cast<HMENU>(static_cast<UINT_PTR>(uId));
-    CVyString caption(g_Lang.Load(uId, L"String"));
+    CVyString caption = vylang::Text(uId);
     pc->lpszText = caption;
     return btn.Create(desc);
 }

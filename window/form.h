@@ -15,16 +15,16 @@ const UINT VY_WM_TRAYICON = WM_USER + 201;
 // Descriptor of a form: the window descriptor with a button-face background.
 struct VYCLASS_API FORM_CREATE : public WND_CREATE {
     FORM_CREATE();
-    void Clear();
+    void Clear();  // back to the defaults of the constructor
 };
 
 // Descriptor of a dialog: the window descriptor with a button-face background and,
 // when bSysMenu is non-zero (the default), a system menu.
 struct VYCLASS_API DIALOG_CREATE : public WND_CREATE {
     DIALOG_CREATE();
-    void Clear();
+    void Clear();   // back to the defaults of the constructor
 
-    BOOL bSysMenu;
+    BOOL bSysMenu;  // non-zero: the dialog has a system menu
 };
 
 // A top-level window of its own class that can fill or centre on the work area and show a
@@ -40,16 +40,16 @@ public:
     virtual LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
 
     // Work area: the desktop less the taskbar
-    RECT GetRectDesktop();
+    RECT GetRectDesktop();                        // the work area on the screen
     int SetRectOutJustFitDesktop(int bRepaint);   // covers exactly the work area; the move's result
-    void CenterDesktop();
+    void CenterDesktop();                         // centres the form on the work area
 
     // Tray icon, described by m_nid (the host sets window, id, icon and tip)
-    void SetTrayTip(const wchar_t* text);
-    void SetTrayTip(UINT uTextId);
-    int AddTrayIcon();
-    int ModifyTrayIcon();
-    int DeleteTrayIcon();
+    void SetTrayTip(const wchar_t* text);         // sets m_nid's tip (cut to its size)
+    void SetTrayTip(UINT uTextId);  // sets m_nid's tip to the current language's text of uTextId
+    int AddTrayIcon();      // adds the tray icon m_nid describes; non-zero on success
+    int ModifyTrayIcon();   // updates the tray icon from m_nid; non-zero on success
+    int DeleteTrayIcon();   // removes the tray icon; non-zero on success
 
     NOTIFYICONDATAW m_nid;  // tray icon description
     DWORD_PTR m_dwUser1;    // host data (pointer-sized), only copied
@@ -57,7 +57,8 @@ public:
     DWORD_PTR m_dwUser2;    // host data (pointer-sized), only copied
 
 protected:
-    HWND CreateForm(void* desc, const wchar_t* className);
+    HWND CreateForm(void* desc, const wchar_t* className);  // creates the window of className from a
+                                                            // FORM_CREATE-like descriptor; null on failure
 };
 
 // A form with the five standard buttons, optional modality and centring on the work area.
@@ -68,23 +69,26 @@ class VYCLASS_API CVyDialog : public CVyForm {
 public:
     // Control ids of the standard buttons, which are also the ids of their captions.
     enum {
-        IDC_VYOK = 32002,
-        IDC_VYCANCEL = 32001,
-        IDC_VYCLOSE = 32077,
-        IDC_VYOPTIONS = 32024,
-        IDC_VYHELP = 32076
+        IDC_VYOK = 32002,       // OK button, text 32002
+        IDC_VYCANCEL = 32001,   // Cancel button, text 32001
+        IDC_VYCLOSE = 32077,    // Close button, text 32077
+        IDC_VYOPTIONS = 32024,  // Options button, text 32024
+        IDC_VYHELP = 32076  // Help button, text 32076
     };
 
     CVyDialog();
     virtual ~CVyDialog();
 
     // Overridable, in slot order.
-    virtual void ChangeLang();
+    virtual void ChangeLang();  // sets the standard buttons' captions again
+    // the standard buttons' commands, Enter and Esc; the rest to CVyForm
     virtual LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
+    // closing: gives back what a modal creation disabled and the focus, then closes as a form does
     virtual LRESULT OnClose(WPARAM wParam, LPARAM lParam);
 
     // Creation: a DIALOG_CREATE and the modal flag (the one-argument form makes a plain form)
-    using CVyForm::Create;
+    using CVyForm::Create;  // the descriptor form: a plain form, not modal
+    // a DIALOG_CREATE; bModal disables the owner and the main window until it closes
     HWND Create(void* desc, int bModal);
 
     // Modal run: creates the dialog modal, calls Build (where a host's class makes its buttons) and
@@ -97,29 +101,30 @@ public:
     LRESULT EndModal(UINT nId);
 
     // Standard buttons, from a PUSHBUTTON_CREATE or at a position
-    void PreCreateBtn(void* desc);
-    HWND CreateBtnOk(void* desc);
-    HWND CreateBtnCancel(void* desc);
-    HWND CreateBtnClose(void* desc);
-    HWND CreateBtnOptions(void* desc);
-    HWND CreateBtnHelp(void* desc);
-    HWND CreateBtnOk(int x, int y);
-    HWND CreateBtnCancel(int x, int y);
-    HWND CreateBtnClose(int x, int y);
-    HWND CreateBtnOptions(int x, int y);
-    HWND CreateBtnHelp(int x, int y);
+    void PreCreateBtn(void* desc);  // fills a PUSHBUTTON_CREATE for a standard button: the dialog as parent,
+                                    // m_nBtnWidth, the font's height
+    HWND CreateBtnOk(void* desc);       // the OK button from a PUSHBUTTON_CREATE; null on failure
+    HWND CreateBtnCancel(void* desc);   // the Cancel button from a PUSHBUTTON_CREATE; null on failure
+    HWND CreateBtnClose(void* desc);    // the Close button from a PUSHBUTTON_CREATE; null on failure
+    HWND CreateBtnOptions(void* desc);  // the Options button from a PUSHBUTTON_CREATE; null on failure
+    HWND CreateBtnHelp(void* desc);  // the Help button from a PUSHBUTTON_CREATE; null on failure
+    HWND CreateBtnOk(int x, int y);                     // the OK button at (x, y); null on failure
+    HWND CreateBtnCancel(int x, int y);                 // the Cancel button at (x, y); null on failure
+    HWND CreateBtnClose(int x, int y);                  // the Close button at (x, y); null on failure
+    HWND CreateBtnOptions(int x, int y);                // the Options button at (x, y); null on failure
+    HWND CreateBtnHelp(int x, int y);                   // the Help button at (x, y); null on failure
 
     // Message handlers
-    LRESULT OnOKClick(UINT wParam, LPARAM lParam);
-    LRESULT OnCancelClick(UINT wParam, LPARAM lParam);
-    LRESULT OnCloseClick(UINT wParam, LPARAM lParam);
+    LRESULT OnOKClick(UINT wParam, LPARAM lParam);      // closes the dialog as OK
+    LRESULT OnCancelClick(UINT wParam, LPARAM lParam);  // closes the dialog as Cancel
+    LRESULT OnCloseClick(UINT wParam, LPARAM lParam);  // closes the dialog as Close
 
     int m_nBtnWidth;        // width of a standard button whose descriptor gives none
-    CVyPushButton m_btnOk;
-    CVyPushButton m_btnCancel;
-    CVyPushButton m_btnClose;
-    CVyPushButton m_btnOptions;
-    CVyPushButton m_btnHelp;
+    CVyPushButton m_btnOk;  // the standard OK button
+    CVyPushButton m_btnCancel;   // the standard Cancel button
+    CVyPushButton m_btnClose;    // the standard Close button
+    CVyPushButton m_btnOptions;  // the standard Options button
+    CVyPushButton m_btnHelp;  // the standard Help button
     BOOL m_bModal;          // set by Create
 
 private:
@@ -133,8 +138,8 @@ public:
     CVyDocument();
     virtual ~CVyDocument();
 
-    DWORD_PTR m_dwUser1;
-    DWORD_PTR m_dwUser2;
+    DWORD_PTR m_dwUser1;  // host data, only copied
+    DWORD_PTR m_dwUser2;  // host data, only copied
 };
 
 #endif

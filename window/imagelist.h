@@ -12,8 +12,9 @@
 class VYCLASS_API CVyImageList : public CVyObject {
 public:
     CVyImageList();
-    CVyImageList(const CVyImageList& other);
+    CVyImageList(const CVyImageList& other);  // shares the other's list, which neither destroys implicitly
     virtual ~CVyImageList();
+    // shares the other's list, which neither object destroys implicitly; returns *this
     CVyImageList& operator=(const CVyImageList& other);
 
     // CVyObject override: every member null or 0
@@ -21,6 +22,7 @@ public:
 
     // Making and freeing. Create shows "cannot create image list" and returns null on failure.
     HIMAGELIST Create(HINSTANCE hInst, int cx, int cy, UINT flags, int initial, int grow);
+        // a new list of cx by cy images (flags ILC_*), owned: DestroyIL frees it
     HIMAGELIST Create(HINSTANCE hInst, int size);           // square, ILC_COLOR32 | ILC_MASK
     HIMAGELIST Create(HINSTANCE hInst, int cx, int cy);     // ILC_COLOR32 | ILC_MASK
     HIMAGELIST Duplicate(HIMAGELIST hSource);               // the copy becomes m_hIL
@@ -28,26 +30,26 @@ public:
 
     // Images
     int AddIcon(UINT id);                   // the new index, -1 when no registered module has it
-    bool Remove(int index);
-    bool RemoveAll();
+    bool Remove(int index);                                 // removes the image at index
+    bool RemoveAll();                       // removes every image
     bool RemoveFrom(int index);             // keeps exactly the images before index
-    int GetCount();
+    int GetCount();                         // images in the list, 0 without one
     HICON GetIcon(int index);               // a new icon; the caller destroys it
 
     // Image size; setting it empties the list
-    void GetIconSize(int* pcx, int* pcy);
-    int GetIconWidth();
-    int GetIconHeight();
+    void GetIconSize(int* pcx, int* pcy);   // the image size into *pcx and *pcy
+    int GetIconWidth();                     // image width, 0 without a list
+    int GetIconHeight();                    // image height, 0 without a list
     int GetIconSize();                      // the side of square images, else 0
-    bool SetIconSize(int cx, int cy);
-    bool SetIconSize(int size);
+    bool SetIconSize(int cx, int cy);       // sets the image size, which empties the list
+    bool SetIconSize(int size);             // sets square images of size, which empties the list
 
     // The system's file icons (its lists belong to the system)
     int GetSysIconIndex(const wchar_t* path, int bLarge);   // -1 on failure
-    HIMAGELIST GetSysSmall();
-    HIMAGELIST GetSysBig();
+    HIMAGELIST GetSysSmall();  // the system's small file-icon list (never destroyed), null on failure
+    HIMAGELIST GetSysBig();  // the system's large file-icon list (never destroyed), null on failure
     HIMAGELIST GetSaveSysSmall();           // also into m_hIL
-    HIMAGELIST GetSaveSysBig();
+    HIMAGELIST GetSaveSysBig();                             // also into m_hIL
 
     // The first image of this list merged with the first of hOther, shifted right by this list's
     // square size; the merged list (then emptied to 16 by 16) becomes m_hIL, the former one is kept.

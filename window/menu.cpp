@@ -1,7 +1,7 @@
 #include "menu.h"
 
 #include "../core/vystring.h"
-#include "../system/lang.h"
+#include "../system/internal/langtext.h"
 
 namespace {
 
@@ -97,8 +97,7 @@ int CVyMenu::Append(UINT id, const wchar_t* text, UINT flags)
 
 int CVyMenu::Append(UINT id, UINT textId, UINT flags)
 {
-    // The shared result of Load is overwritten by the next Load: keep a copy.
-    CVyString text(g_Lang.Load(textId ? textId : id, "String"));
+    CVyString text = vylang::Text(textId ? textId : id);
     return Append(id, static_cast<const wchar_t*>(text), flags);
 }
 
@@ -122,7 +121,7 @@ int CVyMenu::AppendSub(const CVyMenu* pSub, const wchar_t* text)
 
 int CVyMenu::AppendSub(const CVyMenu* pSub, UINT textId)
 {
-    CVyString text(g_Lang.Load(textId, "String"));
+    CVyString text = vylang::Text(textId);
     return AppendSub(pSub, static_cast<const wchar_t*>(text));
 }
 

@@ -1,6 +1,8 @@
 #include "wnd.h"
 
 #include "../core/internal/modulewalk.h"
+#include "../core/module.h"
+#include "../system/internal/langtext.h"
 #include "../system/lang.h"
 #include "../system/report.h"
 #include "dpi.h"
@@ -394,7 +396,7 @@ void CVyWnd::SetText(const wchar_t* pszText)
 
 void CVyWnd::SetText(UINT nTextId)
 {
-    ::SetWindowTextW(m_hWnd, g_Lang.Load(nTextId, "String"));
+    ::SetWindowTextW(m_hWnd, vylang::Text(nTextId));
 }
 
 // The request goes through the object's own WndProc, so a derived class can supply the text; the

@@ -6,17 +6,18 @@
 #include "../filesys.h"
 #include "../pidl.h"
 #include "../../window/menu.h"
+#include "../../resources/vyids.h"
 
 #include <string>
 #include "../../threads/thread.h"
 
 namespace vyshell {
 
-const UINT kCmdDelete = 32003;
-const UINT kCmdCopy = 32015;
-const UINT kCmdCut = 32016;
-const UINT kCmdPaste = 32017;
-const UINT kCmdRefresh = 32037;
+const UINT kCmdDelete = VYID_DELETE;
+const UINT kCmdCopy = VYID_COPY;
+const UINT kCmdCut = VYID_CUT;
+const UINT kCmdPaste = VYID_PASTE;
+const UINT kCmdRefresh = VYID_REFRESH;
 
 // 1 when an item's record holds every bit of mask; 0 without a record.
 template <typename TData>

@@ -15,6 +15,7 @@
 #include "controls/toolbar.h"
 #include "controls/tooltip.h"
 #include "controls/treeview.h"
+#include "resources/vyids.h"
 
 namespace {
 
@@ -22,9 +23,9 @@ using vytest::CensusRow;
 using vytest::HiddenDesc;
 using vytest::OwnWindow;
 
-const UINT kIconId = 30001;     // one of the library's own icons
-const UINT kCopyId = 32015;     // "Copy" in the library's string table
-const UINT kCutId = 32016;
+const UINT kIconId = VYID_ICON_SMALL;  // one of the library's own icons
+const UINT kCopyId = VYID_COPY;        // "Copy" in the library's string table
+const UINT kCutId = VYID_CUT;
 const int kCycles = 50;        // a window and its system control take a few ms under Wine
 
 const wchar_t kAmountText[] = L"12.50";

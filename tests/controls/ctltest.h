@@ -6,6 +6,7 @@
 
 #include "support/formtest.h"
 #include "support/keyinput.h"
+#include "resources/vyids.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +23,8 @@ constexpr size_t ForThisArch(size_t i686, size_t x86_64)
     return sizeof(void*) == 8 ? x86_64 : i686;
 }
 
-const UINT kCopyId = 32015;     // "Copy" in the library's string table
-const UINT kLibIconId = 30001;  // one of the library's own icons
+const UINT kCopyId = VYID_COPY;           // "Copy" in the library's string table
+const UINT kLibIconId = VYID_ICON_SMALL;  // one of the library's own icons
 
 // Whether the handle still names an icon; GetIconInfo's bitmap copies are the caller's.
 inline bool IsIcon(HICON hIcon)

@@ -2,6 +2,7 @@
 // comparison, the current-row marker, row moves and the popup menu's commands.
 #include "controls/viewtest.h"
 #include "controls/listview.h"
+#include "resources/vyids.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,8 @@ using vytest::ClassOf;
 using vytest::HiddenDesc;
 using vytest::ViewParent;
 
-const UINT kNameId = 32025;     // "Name"
-const UINT kSizeId = 32028;     // "Size"
+const UINT kNameId = VYID_NAME;     // "Name"
+const UINT kSizeId = VYID_SIZE;     // "Size"
 
 DWORD Style(HWND hWnd) { return static_cast<DWORD>(::GetWindowLongW(hWnd, GWL_STYLE)); }
 DWORD ExStyle(HWND hWnd) { return static_cast<DWORD>(::GetWindowLongW(hWnd, GWL_EXSTYLE)); }

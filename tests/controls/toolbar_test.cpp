@@ -3,6 +3,7 @@
 #include "support/mousetest.h"
 #include "ctltest.h"
 #include "controls/toolbar.h"
+#include "resources/vyids.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +16,11 @@ using vytest::GermanLang;
 using vytest::RecordingForm;
 using vytest::ToolText;
 
-const UINT kCopyId = 32015;     // "Copy"
-const UINT kCutId = 32016;      // "Cut"
-const UINT kPasteId = 32017;    // "Paste"
-const UINT kIcon16 = 30001;     // the library's own icons
-const UINT kIcon24 = 30002;
+const UINT kCopyId = VYID_COPY;        // "Copy"
+const UINT kCutId = VYID_CUT;          // "Cut"
+const UINT kPasteId = VYID_PASTE;      // "Paste"
+const UINT kIcon16 = VYID_ICON_SMALL;  // the library's own icons
+const UINT kIcon24 = VYID_ICON_LARGE;
 
 std::wstring ButtonText(CVyToolbar& tb, UINT uCmdId)
 {

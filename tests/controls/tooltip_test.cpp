@@ -3,6 +3,7 @@
 #include "ctltest.h"
 #include "controls/button.h"
 #include "controls/tooltip.h"
+#include "resources/vyids.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +13,10 @@ using vytest::ClassOf;
 using vytest::GermanLang;
 using vytest::ToolText;
 
-const UINT kCopyId = 32015;     // "Copy"
-const UINT kOkId = 32002;       // "OK"
-const UINT kCancelId = 32001;   // "Cancel"
-const UINT kLibIconId = 30001;
+const UINT kCopyId = VYID_COPY;      // "Copy"
+const UINT kOkId = VYID_OK;          // "OK"
+const UINT kCancelId = VYID_CANCEL;  // "Cancel"
+const UINT kLibIconId = VYID_ICON_SMALL;
 
 // Asks the tooltip's object for a tip as the control would, with a text buffer holding a mark.
 std::wstring AskTip(CVyTooltip& tip, HWND hFrom, UINT uId)

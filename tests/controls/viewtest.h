@@ -4,6 +4,7 @@
 #define VYCLASS_TESTS_CONTROLS_VIEWTEST_H
 
 #include "support/formtest.h"
+#include "resources/vyids.h"
 
 #include <commctrl.h>
 #include <vector>
@@ -11,12 +12,12 @@
 namespace vytest {
 
 // Library commands the views' popup menus carry; the numbers are also the ids of their texts.
-const UINT kCmdDelete = 32003;          // "Delete": handled by no view
-const UINT kCmdSelectAll = 32004;
-const UINT kCmdMoveDown = 32097;
-const UINT kCmdMoveToBottom = 32098;
-const UINT kCmdMoveToTop = 32099;
-const UINT kCmdMoveUp = 32100;
+const UINT kCmdDelete = VYID_DELETE;          // "Delete": handled by no view
+const UINT kCmdSelectAll = VYID_SELECT_ALL;
+const UINT kCmdMoveDown = VYID_MOVE_DOWN;
+const UINT kCmdMoveToBottom = VYID_MOVE_TO_BOTTOM;
+const UINT kCmdMoveToTop = VYID_MOVE_TO_TOP;
+const UINT kCmdMoveUp = VYID_MOVE_UP;
 
 // A form that records the commands and notification codes reaching its object.
 class ViewParent : public CVyForm {

@@ -1,5 +1,6 @@
 #include "vyclass.h"
 #include "support/vytest.h"
+#include "resources/vyids.h"
 
 #include <gtest/gtest.h>
 
@@ -23,10 +24,10 @@ TEST(ModuleRegistry, AcceleratorTableHasTheSevenEntries)
     ASSERT_EQ(7, ::CopyAcceleratorTableW(g_vyClass.hAccel, entries, 8));
     struct Expected { WORD key; BYTE mods; WORD cmd; };
     const Expected rows[] = {
-        {'A', FVIRTKEY | FCONTROL, 32004}, {'C', FVIRTKEY | FCONTROL, 32015},
-        {'X', FVIRTKEY | FCONTROL, 32016}, {'V', FVIRTKEY | FCONTROL, 32017},
-        {VK_DELETE, FVIRTKEY, 32003},      {VK_DELETE, FVIRTKEY | FSHIFT, 32003},
-        {VK_F5, FVIRTKEY, 32037},
+        {'A', FVIRTKEY | FCONTROL, VYID_SELECT_ALL}, {'C', FVIRTKEY | FCONTROL, VYID_COPY},
+        {'X', FVIRTKEY | FCONTROL, VYID_CUT},        {'V', FVIRTKEY | FCONTROL, VYID_PASTE},
+        {VK_DELETE, FVIRTKEY, VYID_DELETE},          {VK_DELETE, FVIRTKEY | FSHIFT, VYID_DELETE},
+        {VK_F5, FVIRTKEY, VYID_REFRESH},
     };
     for (const Expected& row : rows) {
         bool found = false;

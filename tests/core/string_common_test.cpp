@@ -1,6 +1,7 @@
 // Behaviour shared by the wide and the narrow string, run against both classes.
 #include "vyclass.h"
 #include "support/vytest.h"
+#include "resources/vyids.h"
 
 #include <gtest/gtest.h>
 
@@ -434,10 +435,10 @@ TYPED_TEST(StringCommon, ByteCopyFormsGiveTheSameResults)
 TYPED_TEST(StringCommon, LoadFindsTheLibraryStringTable)
 {
     TypeParam s;
-    EXPECT_EQ(T<TypeParam>("Copy"), TextOf(s.Load(32015, 1024)));
-    EXPECT_EQ(T<TypeParam>("Select All"), TextOf(s.Load(32004)));
+    EXPECT_EQ(T<TypeParam>("Copy"), TextOf(s.Load(VYID_COPY, 1024)));
+    EXPECT_EQ(T<TypeParam>("Select All"), TextOf(s.Load(VYID_SELECT_ALL)));
     EXPECT_EQ(1025, s.GetSize());
-    EXPECT_EQ(T<TypeParam>("Se"), TextOf(s.Load(32004, 3)));
+    EXPECT_EQ(T<TypeParam>("Se"), TextOf(s.Load(VYID_SELECT_ALL, 3)));
     EXPECT_EQ(1, s.Load(31999, 64).IsEmpty());
 }
 
@@ -445,7 +446,7 @@ TYPED_TEST(StringCommon, LoadWithNoRoomGivesEmptyWithoutCallingThePlatform)
 {
     for (int maxLength : {0, -1, -1000}) {
         TypeParam s = Make<TypeParam>("old");
-        TypeParam out = s.Load(32015, maxLength);
+        TypeParam out = s.Load(VYID_COPY, maxLength);
         EXPECT_EQ(1, s.IsEmpty());
         EXPECT_EQ(1, s.GetSize());
         EXPECT_EQ(1, out.IsEmpty());
@@ -455,12 +456,12 @@ TYPED_TEST(StringCommon, LoadWithNoRoomGivesEmptyWithoutCallingThePlatform)
 TYPED_TEST(StringCommon, LoadFromNamedModuleReadsItsStringTable)
 {
     TypeParam s;
-    EXPECT_EQ(T<TypeParam>("Copy"), TextOf(s.Load(32015, T<TypeParam>("vyclass.dll").c_str())));
+    EXPECT_EQ(T<TypeParam>("Copy"), TextOf(s.Load(VYID_COPY, T<TypeParam>("vyclass.dll").c_str())));
     EXPECT_EQ(1025, s.GetSize());
     EXPECT_EQ(1, s.Load(31999, T<TypeParam>("vyclass.dll").c_str()).IsEmpty());
     // A missing file falls back to the executable, which has no string table.
-    EXPECT_EQ(1, s.Load(32015, T<TypeParam>("no-such-module.dll").c_str()).IsEmpty());
-    EXPECT_EQ(1, s.Load(32015, static_cast<const U<TypeParam>*>(nullptr)).IsEmpty());
+    EXPECT_EQ(1, s.Load(VYID_COPY, T<TypeParam>("no-such-module.dll").c_str()).IsEmpty());
+    EXPECT_EQ(1, s.Load(VYID_COPY, static_cast<const U<TypeParam>*>(nullptr)).IsEmpty());
 }
 
 // A copy of the library whose import of USER32 names a missing module cannot be loaded to run,
@@ -484,7 +485,7 @@ TYPED_TEST(StringCommon, LoadFromNamedModuleNeverLoadsItsCode)
     if (hRun)
         ::FreeLibrary(hRun);
     TypeParam s;
-    EXPECT_EQ(T<TypeParam>("Select All"), TextOf(s.Load(32004, PathOf<TypeParam>(path).c_str())));
+    EXPECT_EQ(T<TypeParam>("Select All"), TextOf(s.Load(VYID_SELECT_ALL, PathOf<TypeParam>(path).c_str())));
 }
 
 // A host may overwrite a string's terminator through SetAt: the slots then hold no NUL, and every

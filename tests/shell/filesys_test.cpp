@@ -1,6 +1,7 @@
 #include "shell/filesys.h"
 
 #include "shell/pidl.h"
+#include "system/lang.h"
 #include "support/vytest.h"
 #include "shell/shelltest.h"
 
@@ -8,6 +9,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -141,6 +143,26 @@ TEST(VyFileSysPath, BackslashesAddedAndRemovedInPlace)
     }
     EXPECT_EQ(fs.AddBackslash(NULL), nullptr);
     EXPECT_EQ(fs.RemoveBackslash(NULL), nullptr);
+}
+
+TEST(VyFileSysPath, AddBackslashStaysInsideItsBuffer)
+{
+    CVyFileSys fs;
+    struct Case {
+        size_t length;
+        bool added;
+    } cases[] = {{MAX_PATH - 2, true}, {MAX_PATH - 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        // One guard character past the MAX_PATH characters the path is documented to hold.
+        std::wstring buffer(MAX_PATH + 1, L'#');
+        std::fill(buffer.begin(), buffer.begin() + c.length, L'a');
+        buffer[c.length] = 0;
+        wchar_t* result = fs.AddBackslash(&buffer[0]);
+        EXPECT_EQ(result, c.added ? &buffer[0] : nullptr);
+        EXPECT_EQ(wcslen(buffer.c_str()), c.added ? c.length + 1 : c.length);
+        EXPECT_EQ(buffer[MAX_PATH], L'#');
+    }
 }
 
 TEST_F(FileSysSandbox, QueriesOfFilesAndFolders)
@@ -512,6 +534,72 @@ TEST_F(FileTransfer, FolderOntoAFolderOfTheSameNameMergesAfterAsking)
         EXPECT_EQ(TreeOf(m_a), c.source ? *c.source : Tree());
         EXPECT_EQ(TreeOf(m_b), *c.dest);
     }
+}
+
+// The language file beside the test programs, or a file of the sandbox holding text.
+std::wstring LangFile(const std::wstring& sandbox, const wchar_t* shipped, const char* text)
+{
+    if (shipped) {
+        wchar_t exe[MAX_PATH] = {};
+        ::GetModuleFileNameW(NULL, exe, MAX_PATH);
+        std::wstring dir(exe);
+        return dir.substr(0, dir.rfind(L'\\') + 1) + L"lang\\" + shipped;
+    }
+    std::wstring path = sandbox + L"own.ini";
+    vytest::WriteAll(path, text);
+    return path;
+}
+
+TEST_F(FileTransfer, ConfirmationsSpeakTheLoadedLanguage)
+{
+    // A translation is no format string: its %s and %n are shown as they stand.
+    const char* kOwn = "[String]\nConfirm File Replace=Own caption %s\n"
+                       "The destination already holds a file named \"%1\".=%s%n <%1> %1\n";
+    struct Case {
+        const wchar_t* language;        // null: English without a language file
+        const wchar_t* shipped;         // a shipped file, or null for kOwn
+        Op op;
+        bool folder;
+        const wchar_t* caption;
+        const wchar_t* text;
+    } cases[] = {
+        {NULL, NULL, kCopy, false, L"Confirm File Replace",
+         L"The destination already holds a file named \"f.txt\".\n\nReplace it with the file being copied?"},
+        {NULL, NULL, kMove, true, L"Confirm Folder Merge",
+         L"The destination already holds a folder named \"F\".\n\nMerge the folder being moved into it? Files of "
+         L"the same name in it are replaced."},
+        {L"German", L"de.ini", kCopy, false, L"Ersetzen der Datei best\u00e4tigen",
+         L"Am Ziel gibt es bereits eine Datei namens \u201ef.txt\u201c.\n\nSoll sie durch die kopierte Datei "
+         L"ersetzt werden?"},
+        {L"German", L"de.ini", kMove, true, L"Zusammenf\u00fchren der Ordner best\u00e4tigen",
+         L"Am Ziel gibt es bereits einen Ordner namens \u201eF\u201c.\n\nDen verschobenen Ordner mit ihm "
+         L"zusammenf\u00fchren? Gleichnamige Dateien darin werden ersetzt."},
+        {L"Chinese(Simplified)", L"chs.ini", kMove, false, L"\u786e\u8ba4\u66ff\u6362\u6587\u4ef6",
+         L"\u76ee\u6807\u4f4d\u7f6e\u5df2\u6709\u540d\u4e3a\u201cf.txt\u201d\u7684\u6587\u4ef6\u3002\n\n"
+         L"\u662f\u5426\u7528\u6b63\u5728\u79fb\u52a8\u7684\u6587\u4ef6\u66ff\u6362\u5b83\uff1f"},
+        {L"German", NULL, kCopy, false, L"Own caption %s",
+         L"%s%n <f.txt> f.txt\n\nReplace it with the file being copied?"},
+    };
+    std::wstring file = File(L"A\\f.txt", "new");
+    vytest::WriteAll(m_b + L"\\f.txt", "old");
+    std::wstring folder = Dir(L"A\\F");
+    Dir(L"B\\F");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.shipped ? c.shipped : L"own file") << (c.folder ? " folder" : " file"));
+        if (c.language) {
+            g_Lang.SetLangFile(LangFile(m_dir, c.shipped, kOwn).c_str());
+            ASSERT_TRUE(g_Lang.SetLang(c.language));
+        }
+        vytest::MsgBoxCatcher boxes(IDNO);
+        EXPECT_EQ(Run(c.op, c.folder ? folder : file, m_b), 0);
+        g_Lang.SetLang(L"English");
+        g_Lang.SetLangFile(L"");
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Last().caption, c.caption);
+        EXPECT_EQ(boxes.Last().text, c.text);
+    }
+    EXPECT_EQ(vytest::ReadAll(m_b + L"\\f.txt"), "old");
+    EXPECT_EQ(vytest::ReadAll(file), "new");
 }
 
 TEST_F(FileTransfer, TransfersThatCannotHappenAreRefusedBeforeAnythingChanges)

@@ -4,6 +4,7 @@
 #include "shell/filetreeview.h"
 
 #include "support/keytable.h"
+#include "resources/vyids.h"
 
 #include <gtest/gtest.h>
 
@@ -99,10 +100,10 @@ CVyWnd* MakeList(HWND hParent)
     pList->m_pFileTreeView = pTree;
     pTree->Create(&tc);
     pList->Create(&lc);
-    pList->m_nNameCol = pList->InsertColumn(32025U, 150, LVCFMT_LEFT);
-    pList->m_nTypeCol = pList->InsertColumn(32030U, 80, LVCFMT_LEFT);
-    pList->m_nSizeCol = pList->InsertColumn(32028U, 60, LVCFMT_RIGHT);
-    pList->m_nDateCol = pList->InsertColumn(32029U, 90, LVCFMT_LEFT);
+    pList->m_nNameCol = pList->InsertColumn(VYID_NAME, 150, LVCFMT_LEFT);
+    pList->m_nTypeCol = pList->InsertColumn(VYID_TYPE, 80, LVCFMT_LEFT);
+    pList->m_nSizeCol = pList->InsertColumn(VYID_SIZE, 60, LVCFMT_RIGHT);
+    pList->m_nDateCol = pList->InsertColumn(VYID_DATE_MODIFIED, 90, LVCFMT_LEFT);
     pTree->Build();
     pList->Build();
     pTree->SelectFolder(Folder().c_str());

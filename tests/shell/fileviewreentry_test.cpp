@@ -4,6 +4,7 @@
 #include "shell/filetreeview.h"
 
 #include "support/reentry.h"
+#include "resources/vyids.h"
 
 #include <gtest/gtest.h>
 
@@ -71,10 +72,10 @@ TDesc ViewDesc(HWND hParent, UINT nId, int x)
 
 void AddColumns(CVyFileListView& list)
 {
-    list.m_nNameCol = list.InsertColumn(32025U, 150, LVCFMT_LEFT);
-    list.m_nTypeCol = list.InsertColumn(32030U, 80, LVCFMT_LEFT);
-    list.m_nSizeCol = list.InsertColumn(32028U, 60, LVCFMT_RIGHT);
-    list.m_nDateCol = list.InsertColumn(32029U, 90, LVCFMT_LEFT);
+    list.m_nNameCol = list.InsertColumn(VYID_NAME, 150, LVCFMT_LEFT);
+    list.m_nTypeCol = list.InsertColumn(VYID_TYPE, 80, LVCFMT_LEFT);
+    list.m_nSizeCol = list.InsertColumn(VYID_SIZE, 60, LVCFMT_RIGHT);
+    list.m_nDateCol = list.InsertColumn(VYID_DATE_MODIFIED, 90, LVCFMT_LEFT);
 }
 
 // Waits until the list's worker has written every row and its last texts have arrived.

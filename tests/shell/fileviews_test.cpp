@@ -6,6 +6,7 @@
 #include "shell/shelltest.h"
 #include "support/formtest.h"
 #include "support/keyinput.h"
+#include "resources/vyids.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,8 @@ using vytest::ListOf;
 
 using vytest::HiddenDesc;
 
-const UINT kCmdCopy = 32015;
-const UINT kCmdCut = 32016;
+const UINT kCmdCopy = VYID_COPY;
+const UINT kCmdCut = VYID_CUT;
 
 std::wstring Str(const CVyString& s)
 {
@@ -86,10 +87,10 @@ protected:
         m_list.m_pFileTreeView = &m_tree;
         ASSERT_NE(m_tree.Create(&tc), nullptr);
         ASSERT_NE(m_list.Create(&lc), nullptr);
-        m_list.m_nNameCol = m_list.InsertColumn(32025U, 150, LVCFMT_LEFT);
-        m_list.m_nTypeCol = m_list.InsertColumn(32030U, 80, LVCFMT_LEFT);
-        m_list.m_nSizeCol = m_list.InsertColumn(32028U, 60, LVCFMT_RIGHT);
-        m_list.m_nDateCol = m_list.InsertColumn(32029U, 90, LVCFMT_LEFT);
+        m_list.m_nNameCol = m_list.InsertColumn(VYID_NAME, 150, LVCFMT_LEFT);
+        m_list.m_nTypeCol = m_list.InsertColumn(VYID_TYPE, 80, LVCFMT_LEFT);
+        m_list.m_nSizeCol = m_list.InsertColumn(VYID_SIZE, 60, LVCFMT_RIGHT);
+        m_list.m_nDateCol = m_list.InsertColumn(VYID_DATE_MODIFIED, 90, LVCFMT_LEFT);
         m_tree.Build();
         m_list.Build();
     }
@@ -771,7 +772,7 @@ TEST_F(FileViews, BothViewsOfferRefreshInTheirMenus)
     for (CVyWnd* view : std::vector<CVyWnd*>{&m_tree, &m_list}) {
         wchar_t text[32] = L"";
         ASSERT_NE(view->m_Menu.m_hMenu, (HMENU)NULL);
-        EXPECT_GT(::GetMenuStringW(view->m_Menu.m_hMenu, 32037, text, 32, MF_BYCOMMAND), 0);
+        EXPECT_GT(::GetMenuStringW(view->m_Menu.m_hMenu, VYID_REFRESH, text, 32, MF_BYCOMMAND), 0);
         EXPECT_STREQ(text, L"Refresh");
     }
 }
@@ -825,7 +826,7 @@ TEST_F(FileViews, TreeRefreshFindsFoldersMadeOrRemovedBehindTheShellsBack)
     ASSERT_TRUE(::RemoveDirectoryW((m_dir + L"sub2\\deep").c_str()));
     ASSERT_TRUE(::RemoveDirectoryW((m_dir + L"sub2").c_str()));
     MakeDir(L"made");
-    EXPECT_EQ(m_tree.WndProc(WM_COMMAND, 32037, 0), 1);
+    EXPECT_EQ(m_tree.WndProc(WM_COMMAND, VYID_REFRESH, 0), 1);
     ASSERT_TRUE(vytest::PumpUntil([&] { return DetailsDone(); }));
     EXPECT_EQ(Children(hDir), (std::vector<std::wstring>{L".hid", L"made", L"sub1"}));
     EXPECT_EQ(Column(m_list.m_nNameCol),

@@ -7,6 +7,7 @@
 #include "system/inifile.h"
 #include "system/lang.h"
 #include "system/registry.h"
+#include "resources/vyids.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ std::shared_ptr<void> MakeLang(HWND)
     auto p = std::make_shared<CVyLang>();
     p->SetLangFile(path.c_str());
     p->SetLang(L"German");
-    p->Load(32015);
+    p->Load(VYID_COPY);
     p->Translate(L"Copy");
     return p;
 }

@@ -4,6 +4,7 @@
 #include "vyclass.h"
 #include "support/hostile.h"
 #include "support/vytest.h"
+#include "resources/vyids.h"
 
 #include <gtest/gtest.h>
 
@@ -192,7 +193,7 @@ static void LanguageFile(const hostile::Row& row)
         for (const char* p = languages[rng.Below(4)]; *p; ++p) wide += static_cast<wchar_t>(*p);
         ASSERT_EQ(1, g_Lang.SetLang(wide.c_str()));
         for (int read = 0; read < 4; ++read) {
-            UINT id = rng.OneIn(4) ? static_cast<UINT>(rng.Next()) : 32001 + static_cast<UINT>(rng.Below(111));
+            UINT id = rng.OneIn(4) ? static_cast<UINT>(rng.Next()) : VYID_CANCEL + static_cast<UINT>(rng.Below(111));
             const wchar_t* pszText = g_Lang.Load(id);
             ASSERT_NE(nullptr, pszText);
             ASSERT_LT(wcsnlen(pszText, CVyLang::kMaxText + 1), static_cast<size_t>(CVyLang::kMaxText));

@@ -1,6 +1,7 @@
 #include "system/lang.h"
 
 #include "support/vytest.h"
+#include "resources/vyids.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,8 @@
 
 namespace {
 
-const UINT kFirstId = 32001;
-const UINT kLastId = 32111;
+const UINT kFirstId = VYID_FIRST_TEXT;
+const UINT kLastId = VYID_LAST_TEXT;
 
 std::wstring ShippedLangFile(const wchar_t* name)
 {
@@ -52,24 +53,24 @@ struct Translation {
 };
 
 const Translation kGerman[] = {
-    {32002, L"OK"},
-    {32003, L"L\u00f6schen"},
-    {32005, L"&Datei"},
-    {32006, L"&Beenden"},
-    {32029, L"\u00c4nderungsdatum"},
-    {32082, L"Allgemein"},
-    {32083, L"In den Infobereich minimieren"},
-    {32111, L"Startseite"},
+    {VYID_OK, L"OK"},
+    {VYID_DELETE, L"L\u00f6schen"},
+    {VYID_MENU_FILE, L"&Datei"},
+    {VYID_EXIT, L"&Beenden"},
+    {VYID_DATE_MODIFIED, L"\u00c4nderungsdatum"},
+    {VYID_GENERAL, L"Allgemein"},
+    {VYID_MINIMIZE_TO_SYSTEM_TRAY, L"In den Infobereich minimieren"},
+    {VYID_HOME, L"Startseite"},
 };
 
 const Translation kChinese[] = {
-    {32001, L"\u53d6\u6d88"},
-    {32002, L"\u786e\u5b9a"},
-    {32005, L"\u6587\u4ef6(&F)"},
-    {32006, L"\u9000\u51fa(&X)"},
-    {32082, L"\u5e38\u89c4"},
-    {32083, L"\u6700\u5c0f\u5316\u5230\u7cfb\u7edf\u6258\u76d8"},
-    {32111, L"\u4e3b\u9875"},
+    {VYID_CANCEL, L"\u53d6\u6d88"},
+    {VYID_OK, L"\u786e\u5b9a"},
+    {VYID_MENU_FILE, L"\u6587\u4ef6(&F)"},
+    {VYID_EXIT, L"\u9000\u51fa(&X)"},
+    {VYID_GENERAL, L"\u5e38\u89c4"},
+    {VYID_MINIMIZE_TO_SYSTEM_TRAY, L"\u6700\u5c0f\u5316\u5230\u7cfb\u7edf\u6258\u76d8"},
+    {VYID_HOME, L"\u4e3b\u9875"},
 };
 
 void ExpectShippedTranslations(const wchar_t* file, const wchar_t* language, const Translation* rows, size_t n)
@@ -219,12 +220,12 @@ TEST_F(LangTest, EnglishNeverConsultsTheLanguageFile)
     vytest::WriteAll(path, "[String]\n&File=Translated\n");
     g_Lang.SetLangFile(path.c_str());
     EXPECT_EQ(g_Lang.GetIndex(0), 0);
-    EXPECT_EQ(Load(32005), L"&File");
-    EXPECT_EQ(Load(32082), L"General");
+    EXPECT_EQ(Load(VYID_MENU_FILE), L"&File");
+    EXPECT_EQ(Load(VYID_GENERAL), L"General");
     EXPECT_EQ(Load(31999), L"");
     // The neutral row is English too.
     g_Lang.m_nIndex = 1;
-    EXPECT_EQ(Load(32005), L"&File");
+    EXPECT_EQ(Load(VYID_MENU_FILE), L"&File");
 }
 
 TEST_F(LangTest, TranslationFollowsTheLanguageFileRules)
@@ -245,20 +246,20 @@ TEST_F(LangTest, TranslationFollowsTheLanguageFileRules)
                      "Copy=second section\r\n");
     UseFile(path, L"Chinese(Simplified)");
     const Translation rows[] = {
-        {32005, L"\u6587\u4ef6(&F)"},   // names match without case and blanks
-        {32002, L"  quoted"},            // quotes go; the text inside keeps its leading blanks
-        {32003, L"Delete"},              // empty value: English
-        {32017, L"Paste"},               // key without a value: English
-        {32001, L"Cancel"},              // only in another section
-        {32016, L"Cut"},                 // only under a header without its closing bracket
-        {32015, L"Copy"},                // only in a later section of the same name
-        {32004, L"Select All"},          // missing key
-        {31999, L""},                    // no such resource
+        {VYID_MENU_FILE, L"\u6587\u4ef6(&F)"},  // names match without case and blanks
+        {VYID_OK, L"  quoted"},                 // quotes go; the text inside keeps its leading blanks
+        {VYID_DELETE, L"Delete"},               // empty value: English
+        {VYID_PASTE, L"Paste"},                 // key without a value: English
+        {VYID_CANCEL, L"Cancel"},               // only in another section
+        {VYID_CUT, L"Cut"},                     // only under a header without its closing bracket
+        {VYID_COPY, L"Copy"},                   // only in a later section of the same name
+        {VYID_SELECT_ALL, L"Select All"},       // missing key
+        {31999, L""},                           // no such resource
     };
     for (const Translation& row : rows)
         EXPECT_EQ(Load(row.id), row.text) << row.id;
-    EXPECT_EQ(std::wstring(g_Lang.Load(32005, L"String")), L"\u6587\u4ef6(&F)");
-    EXPECT_EQ(std::wstring(g_Lang.Load(32005, "Other")), L"&File");
+    EXPECT_EQ(std::wstring(g_Lang.Load(VYID_MENU_FILE, L"String")), L"\u6587\u4ef6(&F)");
+    EXPECT_EQ(std::wstring(g_Lang.Load(VYID_MENU_FILE, "Other")), L"&File");
 }
 
 TEST_F(LangTest, EncodingMarksAndOverlongValues)
@@ -271,19 +272,19 @@ TEST_F(LangTest, EncodingMarksAndOverlongValues)
     vytest::WriteAll(longer, "[String]\n&File=" + std::string(3000, 'x') + "\n");
 
     UseFile(bom, L"German");
-    EXPECT_EQ(Load(32005), L"\u00c4nderung");
+    EXPECT_EQ(Load(VYID_MENU_FILE), L"\u00c4nderung");
     UseFile(wide, L"German");
-    EXPECT_EQ(Load(32005), L"\u00c4nderung");
+    EXPECT_EQ(Load(VYID_MENU_FILE), L"\u00c4nderung");
     UseFile(longer, L"German");
-    EXPECT_EQ(Load(32005), std::wstring(1023, L'x'));
+    EXPECT_EQ(Load(VYID_MENU_FILE), std::wstring(1023, L'x'));
 }
 
 TEST_F(LangTest, MissingFileGivesEnglish)
 {
     UseFile(vytest::SandboxDir() + L"absent.ini", L"German");
-    EXPECT_EQ(Load(32005), L"&File");
+    EXPECT_EQ(Load(VYID_MENU_FILE), L"&File");
     g_Lang.SetLangFile(L"");
-    EXPECT_EQ(Load(32006), L"E&xit");
+    EXPECT_EQ(Load(VYID_EXIT), L"E&xit");
 }
 
 TEST_F(LangTest, SetLangFileWithTextKeepsTheFile)
@@ -293,7 +294,7 @@ TEST_F(LangTest, SetLangFileWithTextKeepsTheFile)
     UseFile(path, L"German");
     g_Lang.SetLangFile(L"elsewhere.ini", "stored text");
     EXPECT_STREQ(CVyLang::m_strText, "stored text");
-    EXPECT_EQ(Load(32005), L"&Datei");
+    EXPECT_EQ(Load(VYID_MENU_FILE), L"&Datei");
 }
 
 TEST_F(LangTest, LanguageFileOutsideTheAnsiCodePage)
@@ -302,7 +303,7 @@ TEST_F(LangTest, LanguageFileOutsideTheAnsiCodePage)
     ASSERT_TRUE(::CreateDirectoryW(dir.c_str(), NULL));
     vytest::WriteAll(dir + L"chs.ini", "[String]\n&File=\xe6\x96\x87\xe4\xbb\xb6(&F)\n");
     UseFile(dir + L"chs.ini", L"Chinese(Simplified)");
-    EXPECT_EQ(Load(32005), L"\u6587\u4ef6(&F)");
+    EXPECT_EQ(Load(VYID_MENU_FILE), L"\u6587\u4ef6(&F)");
 }
 
 TEST(LangFiles, ShippedFilesTranslateEveryText)
@@ -320,7 +321,7 @@ TEST(LangFiles, ShippedFilesTranslateEveryText)
             key.FromWide(english.c_str());
             EXPECT_FALSE(file.GetKeyString("String", key).IsEmpty()) << name << " lacks " << id;
         }
-        EXPECT_EQ(texts, 95) << name;
+        EXPECT_EQ(texts, 103) << name;
     }
 }
 
@@ -349,7 +350,7 @@ TEST(LangCodePage, Utf8ValuesSurviveAMultibyteCodePage)
     vytest::WriteAll(dir + L"chs.ini", "[String]\n&File=\xe6\x96\x87\xe4\xbb\xb6(&F)\n");
     g_Lang.SetLangFile((dir + L"chs.ini").c_str());
     ASSERT_TRUE(g_Lang.SetLang(L"Chinese(Simplified)"));
-    EXPECT_STREQ(g_Lang.Load(32005, "String"), L"\u6587\u4ef6(&F)");
+    EXPECT_STREQ(g_Lang.Load(VYID_MENU_FILE, "String"), L"\u6587\u4ef6(&F)");
     g_Lang.SetLang(L"English");
     g_Lang.SetLangFile(L"");
 }

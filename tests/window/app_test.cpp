@@ -6,6 +6,7 @@
 #include "support/keyinput.h"
 #include "support/ownedwindows.h"
 #include "support/vytest.h"
+#include "resources/vyids.h"
 
 #include <gtest/gtest.h>
 
@@ -85,13 +86,13 @@ TEST_F(MessageLoopKeys, LibraryTableTurnsEditKeysIntoItsCommandIds)
     ASSERT_TRUE(g_vyClass.hAccel);
     struct Row { WORD modifier; WORD vk; UINT command; };
     const Row rows[] = {
-        {VK_CONTROL, 'A', 32004},
-        {VK_CONTROL, 'C', 32015},
-        {VK_CONTROL, 'X', 32016},
-        {VK_CONTROL, 'V', 32017},
-        {0, VK_DELETE, 32003},
-        {VK_SHIFT, VK_DELETE, 32003},
-        {0, VK_F5, 32037},
+        {VK_CONTROL, 'A', VYID_SELECT_ALL},
+        {VK_CONTROL, 'C', VYID_COPY},
+        {VK_CONTROL, 'X', VYID_CUT},
+        {VK_CONTROL, 'V', VYID_PASTE},
+        {0, VK_DELETE, VYID_DELETE},
+        {VK_SHIFT, VK_DELETE, VYID_DELETE},
+        {0, VK_F5, VYID_REFRESH},
         {0, 'C', 0},
     };
     for (const Row& row : rows) {
@@ -113,7 +114,7 @@ TEST_F(MessageLoopKeys, HostTableWinsOverTheLibrarysForTheSameKey)
     struct Row { WORD vk; UINT command; };
     const Row rows[] = {
         {'C', kHostCopy},
-        {'V', 32017},
+        {'V', VYID_PASTE},
     };
     for (const Row& row : rows) {
         Run(VK_CONTROL, row.vk);

@@ -6,6 +6,7 @@
 #include "window/form.h"
 #include "window/imagelist.h"
 #include "window/menu.h"
+#include "resources/vyids.h"
 
 #include <commctrl.h>
 
@@ -15,7 +16,7 @@ using vytest::CensusRow;
 using vytest::HiddenDesc;
 using vytest::OwnWindow;
 
-const UINT kLibIconId = 30001;  // one of the library's own icons
+const UINT kLibIconId = VYID_ICON_SMALL;  // one of the library's own icons
 const int kCycles = 200;
 const int kWindowCycles = 50;  // a window of its own class takes a few ms under Wine
 

@@ -2,6 +2,7 @@
 #include "support/formtest.h"
 #include "window/dpi.h"
 #include "window/taskbar_fixture.h"
+#include "resources/vyids.h"
 
 #include <gtest/gtest.h>
 
@@ -191,11 +192,11 @@ TEST_F(DialogTest, StandardButtonsCloseOrReachTheParent)
 {
     using Maker = HWND (CVyDialog::*)(int, int);
     struct Row { Maker make; UINT id; const wchar_t* caption; bool closes; } rows[] = {
-        {&CVyDialog::CreateBtnOk, 32002, L"OK", true},
-        {&CVyDialog::CreateBtnCancel, 32001, L"Cancel", true},
-        {&CVyDialog::CreateBtnClose, 32077, L"Close", true},
-        {&CVyDialog::CreateBtnOptions, 32024, L"Options", false},
-        {&CVyDialog::CreateBtnHelp, 32076, L"Help", false},
+        {&CVyDialog::CreateBtnOk, VYID_OK, L"OK", true},
+        {&CVyDialog::CreateBtnCancel, VYID_CANCEL, L"Cancel", true},
+        {&CVyDialog::CreateBtnClose, VYID_CLOSE, L"Close", true},
+        {&CVyDialog::CreateBtnOptions, VYID_OPTIONS, L"Options", false},
+        {&CVyDialog::CreateBtnHelp, VYID_HELP, L"Help", false},
     };
     for (const Row& row : rows) {
         m_owner.m_ids.clear();

@@ -6,6 +6,7 @@
 #include "controls/splitter.h"
 #include "controls/static.h"
 #include "window/dpi.h"
+#include "resources/vyids.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ namespace {
 using vytest::HiddenDesc;
 
 const UINT kDpiChangedAfterParent = 0x02E3;
-const UINT kLibIconId = 30001;     // one of the library's own icons
+const UINT kLibIconId = VYID_ICON_SMALL;     // one of the library's own icons
 
 UINT ScreenDpi()
 {

@@ -2,6 +2,7 @@
 #include "support/formtest.h"
 #include "support/reportcatcher.h"
 #include "window/taskbar_fixture.h"
+#include "resources/vyids.h"
 
 #include <gtest/gtest.h>
 
@@ -118,7 +119,7 @@ TEST_F(FormTest, TrayTipIsBoundedByItsField)
     std::wstring longTip(300, L'x');
     m_form.SetTrayTip(longTip.c_str());
     EXPECT_EQ(lstrlenW(m_form.m_nid.szTip), static_cast<int>(ARRAYSIZE(m_form.m_nid.szTip)) - 1);
-    m_form.SetTrayTip(32015u);
+    m_form.SetTrayTip(VYID_COPY);
     EXPECT_STREQ(m_form.m_nid.szTip, L"Copy");
     m_form.SetTrayTip(static_cast<const wchar_t*>(nullptr));
     EXPECT_STREQ(m_form.m_nid.szTip, L"");

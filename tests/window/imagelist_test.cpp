@@ -2,12 +2,13 @@
 
 #include "core/module.h"
 #include "support/vytest.h"
+#include "resources/vyids.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-const UINT kLibraryIcon = 30001;
+const UINT kLibraryIcon = VYID_ICON_SMALL;
 const UINT kMissingIcon = 29999;
 
 class ImageListTest : public ::testing::Test {
@@ -53,7 +54,7 @@ TEST_F(ImageListTest, AddIconOfAnIdNoModuleHoldsAddsNothing)
     Fill(1);
     EXPECT_EQ(-1, m_il.AddIcon(kMissingIcon));
     EXPECT_EQ(1, m_il.GetCount());
-    EXPECT_EQ(1, m_il.AddIcon(30002));
+    EXPECT_EQ(1, m_il.AddIcon(VYID_ICON_LARGE));
     EXPECT_EQ(2, m_il.GetCount());
 
     HICON hIcon = m_il.GetIcon(0);
@@ -191,7 +192,7 @@ TEST_F(ImageListTest, RepeatedListsLeaveGdiObjectsFlat)
         CVyImageList il;
         il.Create(g_vyClass.hInst, 16);
         il.AddIcon(kLibraryIcon);
-        il.AddIcon(30002);
+        il.AddIcon(VYID_ICON_LARGE);
         ::DestroyIcon(il.GetIcon(0));
         CVyImageList copy;
         copy.Duplicate(il.m_hIL);

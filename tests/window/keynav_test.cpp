@@ -10,6 +10,7 @@
 #include "support/formtest.h"
 #include "support/keyinput.h"
 #include "support/vytest.h"
+#include "resources/vyids.h"
 
 #include <gtest/gtest.h>
 
@@ -260,7 +261,7 @@ TEST_F(KeyNavigation, AcceleratorsStillReachTheFocusedControlInAFormWithTabStops
 {
     FocusIn(w->form, w->view);
     struct Row { WORD modifier; WORD vk; UINT command; } rows[] = {
-        {VK_CONTROL, 'C', 32015}, {VK_CONTROL, 'V', 32017}, {0, VK_DELETE, 32003}, {0, VK_RETURN, 0},
+        {VK_CONTROL, 'C', VYID_COPY}, {VK_CONTROL, 'V', VYID_PASTE}, {0, VK_DELETE, VYID_DELETE}, {0, VK_RETURN, 0},
         {0, VK_ESCAPE, 0},
     };
     for (const Row& row : rows) {

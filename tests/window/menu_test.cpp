@@ -2,6 +2,7 @@
 
 #include "support/vytest.h"
 #include "system/lang.h"
+#include "resources/vyids.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +11,9 @@
 
 namespace {
 
-const UINT kCopy = 32015;
-const UINT kFile = 32005;
-const UINT kExit = 32006;
+const UINT kCopy = VYID_COPY;
+const UINT kFile = VYID_MENU_FILE;
+const UINT kExit = VYID_EXIT;
 
 std::wstring ItemText(HMENU hMenu, UINT pos)
 {

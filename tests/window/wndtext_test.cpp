@@ -2,6 +2,7 @@
 
 #include "support/vytest.h"
 #include "support/ownedwindows.h"
+#include "resources/vyids.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +10,9 @@
 
 namespace {
 
-const int kIconSmall = 30001;
-const int kIconLarge = 30002;
-const int kCursorHand = 30101;
+const int kIconSmall = VYID_ICON_SMALL;
+const int kIconLarge = VYID_ICON_LARGE;
+const int kCursorHand = VYID_CURSOR_HAND;
 const int kNoSuchResource = 29999;
 
 // Answers WM_GETTEXTLENGTH with m_nLength when it is set, as a class that measures its text
@@ -70,7 +71,7 @@ TEST_F(WndText, GetTextFollowsTheObjectsOwnLengthAndCutsWhatDoesNotFit)
 
 TEST_F(WndText, TextIdIsShownInTheCurrentLanguage)
 {
-    wnd.SetText(32015u);
+    wnd.SetText(VYID_COPY);
     EXPECT_EQ(std::wstring(L"Copy"), std::wstring(wnd.GetText().GetBuffer()));
     wchar_t szOwn[] = L"own";
     wnd.SetText(szOwn);
