@@ -18,7 +18,8 @@ struct GRID_CELLSPAN {
 const LONG kGridAccCellBase = 0x01000000;
 LONG GridAccCellId(int nRow, int nCol);
 
-// The cells an accessibility client is told are selected: the current cell.
+// The cells an accessibility client is told are selected: the selected range, empty in a grid
+// without cells.
 GRID_CELLSPAN GridAccSelection(const GRID_STATE* st);
 
 // Answers WM_GETOBJECT: the table object for OBJID_CLIENT, the default answer for any other.

@@ -3,6 +3,7 @@
 #include "grid/gridtest.h"
 #include "support/formtest.h"
 #include "support/keyinput.h"
+#include "support/mousetest.h"
 #include "window/app.h"
 #include "window/form.h"
 
@@ -569,6 +570,129 @@ TEST_F(GridAccessibleTest, EventsTellOfTheCurrentCellTheSelectionAndChangedValue
     vytest::Pump(50);
     EXPECT_FALSE(events.Has(EVENT_OBJECT_FOCUS, CellId(3, 2)));
     EXPECT_FALSE(events.Has(EVENT_OBJECT_SELECTION, CellId(3, 2)));
+}
+
+// The ids an enumeration of the selection gives, up to nMost of them.
+std::vector<LONG> Listed(IAccessible* p, ULONG nMost)
+{
+    std::vector<LONG> ids;
+    VARIANT v;
+    if (p->get_accSelection(&v) != S_OK)
+        return ids;
+    if (v.vt == VT_I4) {
+        ids.push_back(v.lVal);
+        return ids;
+    }
+    if (v.vt != VT_UNKNOWN)
+        return ids;
+    Held<IEnumVARIANT> items;
+    v.punkVal->QueryInterface(IID_IEnumVARIANT, reinterpret_cast<void**>(items.put()));
+    v.punkVal->Release();
+    if (!items.get())
+        return ids;
+    VARIANT got[4];
+    ULONG nGot = 0;
+    while (ids.size() < nMost && SUCCEEDED(items->Next(4, got, &nGot)) && nGot) {
+        for (ULONG i = 0; i < nGot; ++i)
+            ids.push_back(IntOf(S_OK, got[i]));
+    }
+    return ids;
+}
+
+bool Selected(IAccessible* p, LONG nId)
+{
+    return (StateOf(p, nId) & STATE_SYSTEM_SELECTED) != 0;
+}
+
+// Shift+Down through the library's loop selects two cells; the reader sees both, lists both and is
+// told; a click elsewhere collapses the range to the clicked cell.
+TEST_F(GridAccessibleTest, ARangeIsSelectedListedAndAnnouncedAndAClickCollapsesIt)
+{
+    EventWatch events(m_hGrid);
+    ASSERT_TRUE(events.Hooked());
+    Focus();
+    Held<IAccessible> table(TableOf(m_hGrid));
+    ASSERT_TRUE(table.get());
+
+    events.Forget();
+    vytest::TypeAndRun(m_app, VK_SHIFT, VK_DOWN);
+    EXPECT_TRUE(events.Hears(EVENT_OBJECT_SELECTIONWITHIN, CHILDID_SELF));
+    EXPECT_FALSE(events.Has(EVENT_OBJECT_FOCUS, CellId(2, 1)));
+    EXPECT_TRUE(Selected(table.get(), CellId(1, 1)));
+    EXPECT_TRUE(Selected(table.get(), CellId(2, 1)));
+    EXPECT_FALSE(Selected(table.get(), CellId(3, 1)));
+    EXPECT_FALSE(Selected(table.get(), CellId(1, 2)));
+    EXPECT_EQ(Listed(table.get(), 10), (std::vector<LONG>{ CellId(1, 1), CellId(2, 1) }));
+    Held<IAccessible> row(RowOf(table.get(), 2));
+    ASSERT_TRUE(row.get());
+    EXPECT_TRUE(Selected(row.get(), 2));
+    EXPECT_EQ(Listed(row.get(), 10), (std::vector<LONG>{ 2 }));
+    VARIANT v;
+    EXPECT_EQ(table->get_accFocus(&v), S_OK);
+    EXPECT_EQ(IntOf(S_OK, v), CellId(1, 1));
+
+    events.Forget();
+    RECT rc = LocationOf(table.get(), CellId(3, 2));
+    POINT pt = { (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2 };
+    ::ScreenToClient(m_hGrid, &pt);
+    vytest::MouseMove(m_hGrid, pt.x, pt.y);
+    vytest::MouseDown(m_hGrid, pt.x, pt.y);
+    vytest::MouseUp(m_hGrid, pt.x, pt.y);
+    EXPECT_TRUE(events.Hears(EVENT_OBJECT_SELECTION, CellId(3, 2)));
+    EXPECT_FALSE(Selected(table.get(), CellId(1, 1)));
+    EXPECT_FALSE(Selected(table.get(), CellId(2, 1)));
+    EXPECT_TRUE(Selected(table.get(), CellId(3, 2)));
+    EXPECT_EQ(Listed(table.get(), 10), (std::vector<LONG>{ CellId(3, 2) }));
+
+    // Taking the selection of the current cell leaves it selected alone, and the host is told.
+    vytest::TypeAndRun(m_app, VK_SHIFT, VK_UP);
+    ASSERT_TRUE(Selected(table.get(), CellId(2, 2)));
+    s_pForm->m_codes.clear();
+    EXPECT_EQ(table->accSelect(SELFLAG_TAKESELECTION, Child(CellId(3, 2))), S_OK);
+    EXPECT_FALSE(Selected(table.get(), CellId(2, 2)));
+    EXPECT_EQ(Listed(table.get(), 10), (std::vector<LONG>{ CellId(3, 2) }));
+    EXPECT_EQ(s_pForm->m_codes, (std::vector<int>{ DGN_RANGECHANGED }));
+}
+
+// Every cell of the largest grid selected: the reader is told once and walks, skips and clones the
+// list without the grid ever making one.
+TEST_F(GridAccessibleTest, SelectingEveryCellOfTheLargestGridListsThemWithoutBuildingAList)
+{
+    ::SendMessageW(m_hGrid, DGM_SETSIZE, 32000, 256);
+    EventWatch events(m_hGrid);
+    ASSERT_TRUE(events.Hooked());
+    Focus();
+    events.Forget();
+    vytest::TypeAndRun(m_app, VK_CONTROL, 'A');
+    EXPECT_TRUE(events.Hears(EVENT_OBJECT_SELECTIONWITHIN, CHILDID_SELF));
+    Held<IAccessible> table(TableOf(m_hGrid));
+    ASSERT_TRUE(table.get());
+    EXPECT_TRUE(Selected(table.get(), CellId(32000, 256)));
+    EXPECT_EQ(Listed(table.get(), 3), (std::vector<LONG>{ CellId(1, 1), CellId(1, 2), CellId(1, 3),
+                                                          CellId(1, 4) }));
+
+    VARIANT v;
+    ASSERT_EQ(table->get_accSelection(&v), S_OK);
+    ASSERT_EQ(v.vt, VT_UNKNOWN);
+    Held<IEnumVARIANT> items;
+    v.punkVal->QueryInterface(IID_IEnumVARIANT, reinterpret_cast<void**>(items.put()));
+    v.punkVal->Release();
+    ASSERT_TRUE(items.get());
+    EXPECT_EQ(items->Skip(32000u * 256u - 1u), S_OK);
+    Held<IEnumVARIANT> copy;
+    ASSERT_EQ(items->Clone(copy.put()), S_OK);
+    VARIANT got[2];
+    ULONG nGot = 0;
+    EXPECT_EQ(items->Next(2, got, &nGot), S_FALSE);
+    ASSERT_EQ(nGot, 1u);
+    EXPECT_EQ(IntOf(S_OK, got[0]), CellId(32000, 256));
+    EXPECT_EQ(copy->Next(1, got, &nGot), S_OK);
+    EXPECT_EQ(IntOf(S_OK, got[0]), CellId(32000, 256));
+    EXPECT_EQ(items->Skip(1), S_FALSE);
+
+    Held<IAccessible> row(RowOf(table.get(), 32000));
+    ASSERT_TRUE(row.get());
+    EXPECT_EQ(Listed(row.get(), 300).size(), 256u);
 }
 
 TEST_F(GridAccessibleTest, AClientHoldingTheObjectPastTheGridIsRefusedAndFreesIt)
