@@ -1,6 +1,6 @@
 #include "datagrid.h"
 
-#include "gridstate.h"
+#include "internal/gridstate.h"
 
 namespace {
 

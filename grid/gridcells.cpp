@@ -1,6 +1,6 @@
-#include "gridstate.h"
+#include "internal/gridstate.h"
 
-#include "gridaccessible.h"
+#include "internal/gridaccessible.h"
 
 #include <cwchar>
 #include <cwctype>

@@ -1,4 +1,4 @@
-#include "gridstate.h"
+#include "internal/gridstate.h"
 
 #include <cstring>
 #include <cwchar>

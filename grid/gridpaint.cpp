@@ -1,5 +1,5 @@
-#include "gridstate.h"
-#include "gridtextrun.h"
+#include "internal/gridstate.h"
+#include "internal/gridtextrun.h"
 
 #include <climits>
 #include <cwchar>

@@ -1,4 +1,4 @@
-#include "gridstore.h"
+#include "internal/gridstore.h"
 
 #include <algorithm>
 #include <cwchar>

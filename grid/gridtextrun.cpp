@@ -1,4 +1,4 @@
-#include "gridtextrun.h"
+#include "internal/gridtextrun.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "gridstate.h"
+#include "internal/gridstate.h"
 
 #include <cwchar>
 #include <deque>

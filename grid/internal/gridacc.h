@@ -2,7 +2,7 @@
 #ifndef VYCLASS_GRID_INTERNAL_GRIDACC_H
 #define VYCLASS_GRID_INTERNAL_GRIDACC_H
 
-#include "../gridaccessible.h"
+#include "gridaccessible.h"
 
 #include <oleacc.h>
 

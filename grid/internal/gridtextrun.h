@@ -2,7 +2,7 @@
 #ifndef VYCLASS_GRID_GRIDTEXTRUN_H
 #define VYCLASS_GRID_GRIDTEXTRUN_H
 
-#include "../core/vydefs.h"
+#include "../../core/vydefs.h"
 
 #include <vector>
 

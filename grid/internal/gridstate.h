@@ -2,8 +2,8 @@
 #ifndef VYCLASS_GRID_GRIDSTATE_H
 #define VYCLASS_GRID_GRIDSTATE_H
 
-#include "../core/vydefs.h"
-#include "datagrid.h"
+#include "../../core/vydefs.h"
+#include "../datagrid.h"
 #include "gridstore.h"
 
 const int kGridRecords = 20;

@@ -2,7 +2,7 @@
 #ifndef VYCLASS_GRID_GRIDSTORE_H
 #define VYCLASS_GRID_GRIDSTORE_H
 
-#include "../core/vydefs.h"
+#include "../../core/vydefs.h"
 
 #include <vector>
 
