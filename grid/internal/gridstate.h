@@ -10,7 +10,7 @@ const int kGridRecords = 20;
 const int kGridMaxRows = 32000;
 const int kGridMaxCols = 256;
 const int kGridTextMax = DG_MAXCELLTEXT;
-const int kGridRecordHead = 13;     // key, '|', mark, type letter, '|'
+const int kGridRecordHead = 13;  // key, '|', mark, type letter, '|'
 const int kGridTitleMax = 300;
 const int kGridEditMax = 301;
 
@@ -23,18 +23,18 @@ enum GridCursor {
 
 // How a move of the current cell is told to the parent.
 enum GridMove {
-    kGridMoveQuiet,         // nothing is sent
-    kGridMoveAnnounced,     // a changed row and a changed column are announced
-    kGridMoveClicked,       // DGN_CLICK first, then as announced
+    kGridMoveQuiet,      // nothing is sent
+    kGridMoveAnnounced,  // a changed row and a changed column are announced
+    kGridMoveClicked,    // DGN_CLICK first, then as announced
 };
 
 // All state of one grid, bound to its windows by their control id; free while nID is 0.
 struct GRID_STATE {
     UINT nID;
-    CVyGridStore* pStore;           // the ordered cell records
+    CVyGridStore* pStore;  // the ordered cell records
     wchar_t szDefProtect[2];
     wchar_t szTitle[kGridTitleMax + 1];
-    wchar_t szEdit[kGridTextMax + 1];       // typing fills kGridEditMax of it, F2 the whole cell
+    wchar_t szEdit[kGridTextMax + 1];  // typing fills kGridEditMax of it, F2 the whole cell
     wchar_t szEditShow[kGridTextMax + 1];
     int nRows;
     int nCols;
@@ -88,11 +88,11 @@ struct GRID_STATE {
     int bFitHeightSaved;
     int cySaved;
     int cxSaved;
-    int nWindows;                   // windows bound to the record; the last one frees it
-    HWND hFrameWnd;                 // window showing the focus frame, null while none does
-    RECT rcFrame;                   // where that frame was drawn
-    wchar_t chHighSurrogate;        // first half of a typed pair, waiting for the second
-    int nWheelDelta;                // wheel turns not yet worth a notch
+    int nWindows;             // windows bound to the record; the last one frees it
+    HWND hFrameWnd;           // window showing the focus frame, null while none does
+    RECT rcFrame;             // where that frame was drawn
+    wchar_t chHighSurrogate;  // first half of a typed pair, waiting for the second
+    int nWheelDelta;          // wheel turns not yet worth a notch
     // The selected range runs from the anchor to the end; it stands while the current cell is the
     // one it was made at, so any move of the current cell collapses it.
     int bRange;
@@ -103,16 +103,15 @@ struct GRID_STATE {
     int nRangeCurRow;
     int nRangeCurCol;
     COLORREF crSelBk;
-    int bSelDragging;               // the button went down on a cell and drags the range's end
-    DWORD dwLastClick;              // time and cell of the last click, to tell a double click
+    int bSelDragging;   // the button went down on a cell and drags the range's end
+    DWORD dwLastClick;  // time and cell of the last click, to tell a double click
     int nLastClickRow;
     int nLastClickCol;
-    int bEditInPlace;               // opened by F2 or a double click: the arrows move the caret
-    int nEditCaret;                 // caret and selection anchor within szEdit, in code units
+    int bEditInPlace;  // opened by F2 or a double click: the arrows move the caret
+    int nEditCaret;    // caret and selection anchor within szEdit, in code units
     int nEditAnchor;
-    struct GRID_UNDO* pUndo;        // steps to undo, owned; null while there are none
+    struct GRID_UNDO* pUndo;  // steps to undo, owned; null while there are none
 };
-
 
 extern GRID_STATE g_GridState[kGridRecords];
 
