@@ -101,11 +101,11 @@ void FitCellSize(HWND hWnd, GRID_STATE* st, const DG_CELL& cell, const wchar_t* 
     int cx = cxWidest + kFitMargin;
     int cy = (st->bSingleLine && cell.nRow != 0 ? cyLine : nLines * cyLine) + kFitMargin;
     if (cell.nRow == 0 && cy > st->cyHeader)
-        ::SendMessageW(hWnd, DGM_SETHEADERHEIGHT, static_cast<WPARAM>(cy), 0);
+        GridSizeItself(hWnd, st, DGM_SETHEADERHEIGHT, static_cast<WPARAM>(cy), 0);
     else if (cell.nRow != 0 && cy > st->cyRow)
-        ::SendMessageW(hWnd, DGM_SETROWHEIGHT, static_cast<WPARAM>(cy), 0);
+        GridSizeItself(hWnd, st, DGM_SETROWHEIGHT, static_cast<WPARAM>(cy), 0);
     if (cx > st->cxCol[cell.nCol])
-        ::SendMessageW(hWnd, DGM_SETCOLWIDTH, static_cast<WPARAM>(cell.nCol), cx);
+        GridSizeItself(hWnd, st, DGM_SETCOLWIDTH, static_cast<WPARAM>(cell.nCol), cx);
 }
 
 // Each invalidation is a round trip to the window system: cells out of view need none.

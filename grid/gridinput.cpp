@@ -234,7 +234,7 @@ LRESULT GridOnMouseMove(HWND hWnd, GRID_STATE* st, LPARAM lParam)
     }
     if (st->bDragging) {
         int cx = st->cxDragStart - st->xDragStart + x;
-        ::SendMessageW(hWnd, DGM_SETCOLWIDTH, static_cast<WPARAM>(st->nDragCol), cx < 0 ? 0 : cx);
+        GridSizeItself(hWnd, st, DGM_SETCOLWIDTH, static_cast<WPARAM>(st->nDragCol), cx < 0 ? 0 : cx);
     }
     if (GridRowAt(st, y) == 0 && OnColumnBorder(st, x) && !st->bDragging) {
         if (st->nCursorState != kGridCursorSizing && st->bColResize)

@@ -99,13 +99,14 @@ COLORREF CellTextColor(const GRID_STATE* st, int nRow, int nCol, bool bFocused)
     return bMarked && bFocused && nCol >= 1 ? st->crCurRowText : RGB(0, 0, 0);
 }
 
-void DrawCheckBox(HDC hdc, RECT rc, bool bChecked)
+void DrawCheckBox(HDC hdc, const GRID_STATE* st, RECT rc, bool bChecked)
 {
-    ::InflateRect(&rc, 0, -kTextInset);
+    ::InflateRect(&rc, 0, -GridScaled(st, kTextInset));
     int cy = rc.bottom - rc.top;
-    if (cy > kCheckTallest) {
-        rc.top += (cy - kCheckSide) / 2;
-        rc.bottom -= (cy - kCheckSide) / 2;
+    int cySide = GridScaled(st, kCheckSide);
+    if (cy > GridScaled(st, kCheckTallest)) {
+        rc.top += (cy - cySide) / 2;
+        rc.bottom -= (cy - cySide) / 2;
     }
     ::DrawFrameControl(hdc, &rc, DFC_BUTTON, DFCS_BUTTONCHECK | (bChecked ? DFCS_CHECKED : 0));
 }
@@ -151,7 +152,7 @@ void DrawCellContent(HDC hdc, GRID_STATE* st, int nRow, int nCol, RECT rc, COLOR
     case DGT_TRUE:
     case DGT_FALSE:
         if (bShown)
-            DrawCheckBox(hdc, rc, nType == DGT_TRUE);
+            DrawCheckBox(hdc, st, rc, nType == DGT_TRUE);
         break;
     case DGT_OWNERDRAW:
         paint.owners.push_back({ static_cast<int>(wcstol(pszText + 1, nullptr, 10)), rc });
@@ -433,6 +434,8 @@ LRESULT SetColWidth(HWND hWnd, GRID_STATE* st, WPARAM wParam, LPARAM lParam)
     if (wParam > static_cast<WPARAM>(kGridMaxCols) || lParam < 0 || lParam > INT_MAX)
         return 0;
     st->cxCol[wParam] = static_cast<int>(lParam);
+    if (!st->bOwnSizing)
+        st->bHostColWidth[wParam] = true;
     GridInvalidate(hWnd, FALSE);
     GridUpdateHScroll(hWnd, st);
     return 0;
@@ -448,6 +451,8 @@ int AtLeastOne(WPARAM wParam)
 LRESULT SetRowHeight(HWND hWnd, GRID_STATE* st, WPARAM wParam)
 {
     st->cyRow = AtLeastOne(wParam);
+    if (!st->bOwnSizing)
+        st->bHostRowHeight = 1;
     GridScrollCurIntoView(hWnd, st);
     GridRefit(hWnd, st);
     GridInvalidate(hWnd, FALSE);
@@ -539,23 +544,28 @@ void GridSetTitle(HWND hWnd, GRID_STATE* st, const wchar_t* pszText)
         pszText = kTitleTooLong;
     wcsncpy(st->szTitle, pszText, kGridTitleMax);
     st->szTitle[kGridTitleMax] = L'\0';
-
-    if (!st->szTitle[0]) {
-        st->cyTitle = 0;
-    } else {
-        int nLines = 1;
-        for (const wchar_t* p = st->szTitle; *p; ++p)
-            nLines += *p == L'\n';
-        HDC hdc = ::GetDC(hWnd);
-        HGDIOBJ hOld = ::SelectObject(hdc, st->hTitleFont);
-        SIZE size = {};
-        ::GetTextExtentPoint32W(hdc, st->szTitle, static_cast<int>(wcslen(st->szTitle)), &size);
-        ::SelectObject(hdc, hOld);
-        ::ReleaseDC(hWnd, hdc);
-        st->cyTitle = static_cast<int>(size.cy * 1.2 * nLines);
-    }
+    st->bHostTitleHeight = 0;
+    GridMeasureTitle(hWnd, st);
     GridRefresh(hWnd, st);
     GridRefit(hWnd, st);
+}
+
+void GridMeasureTitle(HWND hWnd, GRID_STATE* st)
+{
+    if (!st->szTitle[0]) {
+        st->cyTitle = 0;
+        return;
+    }
+    int nLines = 1;
+    for (const wchar_t* p = st->szTitle; *p; ++p)
+        nLines += *p == L'\n';
+    HDC hdc = ::GetDC(hWnd);
+    HGDIOBJ hOld = ::SelectObject(hdc, st->hTitleFont);
+    SIZE size = {};
+    ::GetTextExtentPoint32W(hdc, st->szTitle, static_cast<int>(wcslen(st->szTitle)), &size);
+    ::SelectObject(hdc, hOld);
+    ::ReleaseDC(hWnd, hdc);
+    st->cyTitle = static_cast<int>(size.cy * 1.2 * nLines);
 }
 
 LRESULT GridPaint(HWND hWnd, GRID_STATE* st)
@@ -596,6 +606,8 @@ LRESULT GridLookMessage(HWND hWnd, GRID_STATE* st, UINT msg, WPARAM wParam, LPAR
     case DGM_SETCOLWIDTH: return SetColWidth(hWnd, st, wParam, lParam);
     case DGM_SETHEADERHEIGHT:
         st->cyHeader = AtLeastOne(wParam);
+        if (!st->bOwnSizing)
+            st->bHostHeaderHeight = 1;
         GridRefit(hWnd, st);
         GridInvalidate(hWnd, FALSE);
         return 0;
@@ -624,6 +636,7 @@ LRESULT GridLookMessage(HWND hWnd, GRID_STATE* st, UINT msg, WPARAM wParam, LPAR
     case DGM_GETHEADERHEIGHT: return st->cyHeader;
     case DGM_SETTITLEHEIGHT:
         st->cyTitle = static_cast<int>(wParam);
+        st->bHostTitleHeight = 1;
         GridScrollCurIntoView(hWnd, st);
         GridInvalidate(hWnd, FALSE);
         return 0;

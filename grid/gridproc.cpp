@@ -1,6 +1,7 @@
 #include "internal/gridstate.h"
 
 #include "internal/gridaccessible.h"
+#include "../window/dpi.h"
 
 #include <cstdint>
 #include <cwchar>
@@ -11,41 +12,10 @@ GRID_STATE g_GridState[kGridRecords];
 
 namespace {
 
-const int kCellFontHeight = 16;
-const int kCellFontWeight = 100;
-const int kHeaderFontHeight = 18;
-const int kTitleFontHeight = 20;
-const int kBoldWeight = 900;
 const int kInitialColWidth = 50;
 const int kDestroyedRowNumberWidth = 40;
-
-HFONT g_hGridCellFont;
-HFONT g_hGridHeaderFont;
-HFONT g_hGridTitleFont;
-
-HFONT MakeSharedFont(int nHeight, int nWeight)
-{
-    return ::CreateFontW(nHeight, 0, 0, 0, nWeight, FALSE, FALSE, FALSE, ANSI_CHARSET,
-                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY,
-                         FF_MODERN | VARIABLE_PITCH, nullptr);
-}
-
-void CreateSharedFonts()
-{
-    g_hGridCellFont = MakeSharedFont(kCellFontHeight, kCellFontWeight);
-    g_hGridHeaderFont = MakeSharedFont(kHeaderFontHeight, kBoldWeight);
-    g_hGridTitleFont = MakeSharedFont(kTitleFontHeight, kBoldWeight);
-}
-
-void DeleteSharedFonts()
-{
-    HFONT* fonts[] = { &g_hGridCellFont, &g_hGridHeaderFont, &g_hGridTitleFont };
-    for (HFONT* ph : fonts) {
-        if (*ph)
-            ::DeleteObject(*ph);
-        *ph = nullptr;
-    }
-}
+const int kBaseDpi = 96;
+const UINT kDpiChangedAfterParent = 0x02E3;  // WM_DPICHANGED_AFTERPARENT, Windows 10 headers only
 
 int RecordsInUse()
 {
@@ -138,6 +108,11 @@ const RecordField kRecordFields[] = {
     { SetField<&GRID_STATE::hFrameWnd>, 0, 0 },
     { SetField<&GRID_STATE::chHighSurrogate>, 0, kKept },
     { SetField<&GRID_STATE::nWheelDelta>, 0, kKept },
+    { SetField<&GRID_STATE::uDpi>, 0, 0 },
+    { SetField<&GRID_STATE::bOwnSizing>, 0, 0 },
+    { SetField<&GRID_STATE::bHostRowHeight>, 0, 0 },
+    { SetField<&GRID_STATE::bHostHeaderHeight>, 0, 0 },
+    { SetField<&GRID_STATE::bHostTitleHeight>, 0, 0 },
 };
 
 // The texts and column widths follow the table; column 256 keeps its width in both.
@@ -157,6 +132,8 @@ void GiveRecordValues(GRID_STATE& st, bool bDestroyed)
     st.cxCol[0] = bDestroyed ? kDestroyedRowNumberWidth : kInitialColWidth;
     for (int c = 1; c < kGridMaxCols; ++c)
         st.cxCol[c] = kInitialColWidth;
+    for (int c = 0; c < kGridMaxCols; ++c)
+        st.bHostColWidth[c] = false;
 }
 
 // The free record with the highest index, as a fresh grid takes it.
@@ -191,11 +168,10 @@ LRESULT OnCreate(HWND hWnd, const CREATESTRUCTW* pcs)
     }
     st->nWindows = 1;
     GridAccReset(st);
-    if (RecordsInUse() == 1)
-        CreateSharedFonts();
-    st->hCellFont = g_hGridCellFont;
-    st->hHeaderFont = g_hGridHeaderFont;
-    st->hTitleFont = g_hGridTitleFont;
+    // The record holds its sizes as 96-DPI figures until now.
+    st->hCellFont = st->hHeaderFont = st->hTitleFont = nullptr;
+    GridTakeFonts(st, vy_GetWindowDpi(hWnd));
+    GridRescaleOwnSizes(st, kBaseDpi, st->uDpi);
     RECT rc;
     ::GetClientRect(hWnd, &rc);
     st->cxClient = rc.right;
@@ -215,16 +191,15 @@ LRESULT OnDestroy(HWND hWnd, GRID_STATE* st)
         --st->nWindows;
         HFONT hOwn = reinterpret_cast<HFONT>(::SendMessageW(hWnd, WM_GETFONT, 0, 0));
         if (hOwn && st->hCellFont == hOwn)
-            st->hCellFont = g_hGridCellFont;
+            st->hCellFont = GridSharedCellFont(st);
         return 0;
     }
     GridUndoFree(st);
     delete st->pStore;
+    GridDropFonts(st);
     GiveRecordValues(*st, true);
-    if (!RecordsInUse()) {
-        DeleteSharedFonts();
+    if (!RecordsInUse())
         GridReleasePaintBuffer();
-    }
     return 0;
 }
 
@@ -294,6 +269,7 @@ LRESULT Dispatch(HWND hWnd, GRID_STATE* st, UINT msg, WPARAM wParam, LPARAM lPar
     case WM_HSCROLL: return GridOnHScroll(hWnd, st, wParam);
     case WM_VSCROLL: return GridOnVScroll(hWnd, st, wParam);
     case WM_GETOBJECT: return GridOnGetObject(hWnd, wParam, lParam);
+    case kDpiChangedAfterParent: return GridOnDpiChanged(hWnd, st, wParam);
     case DGM_SETCURCELL: return GridSetCurCell(hWnd, st, wParam, lParam);
     case DGM_GETROWCOUNT: return st->nRows;
     case DGM_GETCOLCOUNT: return st->nCols;

@@ -138,7 +138,7 @@ void VyApplyDpiChange(HWND hForm, WPARAM wParam, LPARAM lParam)
     }
     for (size_t i = 1; i < windows.size(); ++i) {
         if (::IsWindow(windows[i]))
-            ::SendMessageW(windows[i], kDpiChangedAfterParent, 0, 0);
+            ::SendMessageW(windows[i], kDpiChangedAfterParent, uDpi, 0);
     }
     ::InvalidateRect(hForm, nullptr, TRUE);
 }

@@ -111,6 +111,13 @@ struct GRID_STATE {
     int nEditCaret;    // caret and selection anchor within szEdit, in code units
     int nEditAnchor;
     struct GRID_UNDO* pUndo;  // steps to undo, owned; null while there are none
+    UINT uDpi;                // DPI of the grid's own sizes and of the shared fonts it holds; 0 for none
+    int bOwnSizing;           // the grid sizes itself: a size it sets keeps its owner
+    // Sizes the host set through messages: they stay the host's at every DPI.
+    int bHostRowHeight;
+    int bHostHeaderHeight;
+    int bHostTitleHeight;
+    bool bHostColWidth[kGridMaxCols + 1];
 };
 
 extern GRID_STATE g_GridState[kGridRecords];
@@ -154,6 +161,7 @@ void GridInvalidate(HWND hWnd, BOOL bErase);
 void GridRefresh(HWND hWnd, GRID_STATE* st);
 void GridRefit(HWND hWnd, GRID_STATE* st);
 void GridSetTitle(HWND hWnd, GRID_STATE* st, const wchar_t* pszText);
+void GridMeasureTitle(HWND hWnd, GRID_STATE* st);
 LRESULT GridPaint(HWND hWnd, GRID_STATE* st);
 void GridReleasePaintBuffer();
 LRESULT GridOnSize(HWND hWnd, GRID_STATE* st, LPARAM lParam);
@@ -162,6 +170,17 @@ LRESULT GridOnHScroll(HWND hWnd, GRID_STATE* st, WPARAM wParam);
 LRESULT GridOnMouseWheel(HWND hWnd, GRID_STATE* st, WPARAM wParam);
 void GridForgetSize(HWND hWnd);
 LRESULT GridLookMessage(HWND hWnd, GRID_STATE* st, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// DPI. The shared fonts are kept per DPI and held by each record that shows them; GridTakeFonts
+// moves the record's shared fonts (not the host's) to uDpi. GridScaled gives a 96-DPI figure at the
+// grid's DPI; GridSizeItself sends the grid a size message of its own, which keeps the size's owner.
+void GridTakeFonts(GRID_STATE* st, UINT uDpi);
+void GridDropFonts(GRID_STATE* st);
+HFONT GridSharedCellFont(const GRID_STATE* st);
+int GridScaled(const GRID_STATE* st, int nPixels96);
+void GridRescaleOwnSizes(GRID_STATE* st, UINT uFrom, UINT uTo);
+void GridSizeItself(HWND hWnd, GRID_STATE* st, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT GridOnDpiChanged(HWND hWnd, GRID_STATE* st, WPARAM wParam);
 
 // Ranges. GridCellInSelection: whether the cell lies in the selected range, which is the current
 // cell alone while no range is selected.
