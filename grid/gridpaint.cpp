@@ -39,7 +39,8 @@ bool DrawFittingLine(HDC hdc, const wchar_t* pszText, const RECT& rc, UINT uForm
     if (!::GetTextExtentPoint32W(hdc, pszText, nLen, &size) || size.cx > rc.right - rc.left)
         return false;
     int x = uFormat & DT_RIGHT ? rc.right - size.cx : rc.left;
-    int y = rc.top + (rc.bottom - rc.top - size.cy) / 2;
+    // Centred as the text layout centres one line: each half rounded down on its own.
+    int y = rc.top + (rc.bottom - rc.top) / 2 - size.cy / 2;
     ::ExtTextOutW(hdc, x, y, ETO_CLIPPED, &rc, pszText, static_cast<UINT>(nLen), nullptr);
     return true;
 }

@@ -216,7 +216,7 @@ bool CVyGridTextRun::InkInside(const wchar_t* pszText, int xPen, const RECT& rc)
 // the character before it.
 void CVyGridTextRun::Append(HDC hdc, const wchar_t* pszText, int x, const RECT& rc, COLORREF cr)
 {
-    int y = rc.top + (rc.bottom - rc.top - m_pWidths->cyLine) / 2;
+    int y = rc.top + (rc.bottom - rc.top) / 2 - m_pWidths->cyLine / 2;  // as the text layout centres
     if (!m_chars.empty() && (cr != m_cr || y != m_y || rc.top != m_rcClip.top || rc.bottom != m_rcClip.bottom))
         Flush(hdc);
     if (m_chars.empty()) {

@@ -9,6 +9,7 @@
 
 namespace {
 
+using gridtest::AtDpi;
 using gridtest::CellText;
 using gridtest::GridHost;
 using gridtest::MakeGrid;
@@ -38,9 +39,9 @@ TEST(DataGridTest, FreshGridHasTheDocumentedDefaults)
         WPARAM wParam;
         LRESULT expected;
     } cases[] = {
-        { DGM_GETROWCOUNT, 0, 100 },   { DGM_GETCOLCOUNT, 0, 255 },   { DGM_GETROWHEIGHT, 0, 21 },
-        { DGM_GETHEADERHEIGHT, 0, 21 }, { DGM_GETCURROW, 0, 1 },      { DGM_GETCURCOL, 0, 1 },
-        { DGM_GETCOLWIDTH, 0, 50 },    { DGM_GETCOLWIDTH, 255, 50 },  { DGM_GETCOLWIDTH, 256, 0 },
+        { DGM_GETROWCOUNT, 0, 100 },   { DGM_GETCOLCOUNT, 0, 255 },   { DGM_GETROWHEIGHT, 0, AtDpi(21) },
+        { DGM_GETHEADERHEIGHT, 0, AtDpi(21) }, { DGM_GETCURROW, 0, 1 }, { DGM_GETCURCOL, 0, 1 },
+        { DGM_GETCOLWIDTH, 0, AtDpi(50) }, { DGM_GETCOLWIDTH, 255, AtDpi(50) }, { DGM_GETCOLWIDTH, 256, 0 },
         { DGM_GETCOLWIDTH, 257, 0 },   { DGM_GETCOLWIDTH, static_cast<WPARAM>(-1), 0 },
     };
     for (const Case& c : cases)
@@ -63,7 +64,7 @@ TEST(DataGridTest, HeightsBelowOneBecomeOneAndWidthsOutOfRangeAreIgnored)
     EXPECT_EQ(Send(hGrid, DGM_GETCOLWIDTH, 256), 30);
     Send(hGrid, DGM_SETCOLWIDTH, 257, 30);
     Send(hGrid, DGM_SETCOLWIDTH, 3, -1);
-    EXPECT_EQ(Send(hGrid, DGM_GETCOLWIDTH, 3), 50);
+    EXPECT_EQ(Send(hGrid, DGM_GETCOLWIDTH, 3), AtDpi(50));
     Send(hGrid, DGM_DRAWFOCUS, 9999);
     Send(hGrid, DGM_DRAWFOCUS, static_cast<WPARAM>(-1));
     ::UpdateWindow(hGrid);
@@ -125,9 +126,9 @@ TEST(DataGridTest, WindowOfTheClassAfterAGridDiedTakesTheDestroyedRecord)
         WPARAM wParam;
         LRESULT expected;
     } cases[] = {
-        { DGM_GETROWCOUNT, 0, 100 },    { DGM_GETCOLCOUNT, 0, 255 }, { DGM_GETROWHEIGHT, 0, 20 },
-        { DGM_GETHEADERHEIGHT, 0, 20 }, { DGM_GETCURROW, 0, 1 },     { DGM_GETCURCOL, 0, 1 },
-        { DGM_GETCOLWIDTH, 0, 40 },     { DGM_GETCOLWIDTH, 1, 50 },  { DGM_GETCOLWIDTH, 255, 50 },
+        { DGM_GETROWCOUNT, 0, 100 },    { DGM_GETCOLCOUNT, 0, 255 }, { DGM_GETROWHEIGHT, 0, AtDpi(20) },
+        { DGM_GETHEADERHEIGHT, 0, AtDpi(20) }, { DGM_GETCURROW, 0, 1 }, { DGM_GETCURCOL, 0, 1 },
+        { DGM_GETCOLWIDTH, 0, AtDpi(40) }, { DGM_GETCOLWIDTH, 1, AtDpi(50) }, { DGM_GETCOLWIDTH, 255, AtDpi(50) },
     };
     for (const Case& c : cases)
         EXPECT_EQ(Send(hBare, c.msg, c.wParam), c.expected) << "message " << c.msg - WM_USER;

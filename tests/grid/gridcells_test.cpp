@@ -31,7 +31,7 @@ protected:
 // Line height and widest line of a text in a font like the grid's header font.
 SIZE MeasureInHeaderFont(const wchar_t* pszLine)
 {
-    HFONT hFont = ::CreateFontW(18, 0, 0, 0, 900, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+    HFONT hFont = ::CreateFontW(gridtest::AtDpi(18), 0, 0, 0, 900, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
                                 CLIP_DEFAULT_PRECIS, PROOF_QUALITY, FF_MODERN | VARIABLE_PITCH, nullptr);
     HDC hdc = ::GetDC(nullptr);
     HGDIOBJ hOld = ::SelectObject(hdc, hFont);
@@ -225,13 +225,13 @@ TEST_F(GridCellsTest, HeaderTextsWidenTheColumnAndHeightenTheHeader)
     Send(DGM_SETSINGLELINE, 1);
     SetCell(m_grid, 0, 2, pszTitle);
     EXPECT_EQ(Send(DGM_GETCOLWIDTH, 2), line.cx + 5);
-    EXPECT_EQ(Send(DGM_GETHEADERHEIGHT), std::max<LRESULT>(21, 2 * line.cy + 5));
+    EXPECT_EQ(Send(DGM_GETHEADERHEIGHT), std::max<LRESULT>(gridtest::AtDpi(21), 2 * line.cy + 5));
 
     SetCell(m_grid, 0, 2, L"x");
     EXPECT_EQ(Send(DGM_GETCOLWIDTH, 2), line.cx + 5);
     SetCell(m_grid, 5, 3, L"A rather wide data text in a cell");
-    EXPECT_EQ(Send(DGM_GETCOLWIDTH, 3), 50);
-    EXPECT_EQ(Send(DGM_GETROWHEIGHT), 21);
+    EXPECT_EQ(Send(DGM_GETCOLWIDTH, 3), gridtest::AtDpi(50));
+    EXPECT_EQ(Send(DGM_GETROWHEIGHT), gridtest::AtDpi(21));
 }
 
 TEST_F(GridCellsTest, AutoSizeAllFitsDataCellsOnOneLineWhileSingleLine)

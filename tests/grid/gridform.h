@@ -27,9 +27,11 @@ namespace gridtest {
 
 const int kFormGridX = 100;
 const int kFormGridY = 40;
+// The grid's sizes are the host's at every DPI: the form has no room for more.
 const int kFormCol0 = 50;
 const int kFormColWidth = 50;
 const int kFormRowHeight = 21;
+const int kFormCols = 5;
 
 class GridFormTest : public vytest::KeyTableTest {
 protected:
@@ -48,7 +50,12 @@ protected:
         ASSERT_TRUE(m_pGrid->Create(&dc));
         m_hGrid = m_pGrid->m_hWnd;
         ::SetWindowPos(m_hGrid, w->before, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        Send(DGM_SETSIZE, 20, 5);
+        Send(DGM_SETSIZE, 20, kFormCols);
+        Send(DGM_SETROWHEIGHT, kFormRowHeight);
+        Send(DGM_SETHEADERHEIGHT, kFormRowHeight);
+        Send(DGM_SETCOLWIDTH, 0, kFormCol0);
+        for (int c = 1; c <= kFormCols; ++c)
+            Send(DGM_SETCOLWIDTH, static_cast<WPARAM>(c), kFormColWidth);
         Send(DGM_SETFITHEIGHT, 0);
         Send(DGM_SETEDITABLE, 1);
         w->form.m_hControl = m_hGrid;

@@ -21,9 +21,9 @@ using gridtest::Pixels;
 using gridtest::PressKey;
 using gridtest::SetCell;
 
-const int kCol0 = 50;
-const int kCx = 50;
-const int kCy = 21;
+const int kCol0 = gridtest::AtDpi(50);
+const int kCx = gridtest::AtDpi(50);
+const int kCy = gridtest::AtDpi(21);
 
 typedef std::vector<int> Codes;
 
@@ -73,7 +73,8 @@ TFn ImmFunction(const char* pszName)
 // Public, so that the tables of cases can act through it.
 class GridHostingTest : public ::testing::Test {
 public:
-    GridHostingTest() : m_host(true) {}
+    // The host lays out for the DPI, so that its grid shows as many rows and columns at every DPI.
+    GridHostingTest() : m_host(true, gridtest::AtDpi(640), gridtest::AtDpi(480)) {}
 
     void SetUp() override { ASSERT_TRUE(MakeFocusedGrid()); }
     void TearDown() override
@@ -84,7 +85,7 @@ public:
 
     bool MakeFocusedGrid()
     {
-        if (!gridtest::MakeGrid(m_grid, m_host, 400, 300))
+        if (!gridtest::MakeGrid(m_grid, m_host, gridtest::AtDpi(400), gridtest::AtDpi(300)))
             return false;
         Send(DGM_SETEDITABLE, 1);
         ::SetFocus(m_grid);
@@ -407,8 +408,8 @@ TEST_F(GridHostingTest, TheEditLimitHoldsForAnyCharacter)
 
 TEST_F(GridHostingTest, LeavingTheGridStoresTheOpenEdit)
 {
-    HWND hOk = ::CreateWindowExW(0, L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 450, 10, 80, 25,
-                                 m_host, reinterpret_cast<HMENU>(77), nullptr, nullptr);
+    HWND hOk = ::CreateWindowExW(0, L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, gridtest::AtDpi(450),
+                                 gridtest::AtDpi(10), gridtest::AtDpi(80), gridtest::AtDpi(25), m_host, reinterpret_cast<HMENU>(77), nullptr, nullptr);
     SetCell(m_grid, 1, 1, L"old");
     std::wstring seen;
     HWND hGrid = m_grid.m_hWnd;
@@ -417,7 +418,7 @@ TEST_F(GridHostingTest, LeavingTheGridStoresTheOpenEdit)
             seen = CellText(hGrid, 1, 1);
     };
     Type("new");
-    ClickAt(m_host, 470, 20);
+    ClickAt(m_host, gridtest::AtDpi(470), gridtest::AtDpi(20));
     m_host.m_onNote = nullptr;
     EXPECT_EQ(seen, L"new");
     EXPECT_EQ(CurRow(), 1);

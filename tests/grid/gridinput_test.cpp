@@ -12,9 +12,9 @@ using gridtest::GridHost;
 using gridtest::PressKey;
 using gridtest::SetCell;
 
-const int kCol0 = 50;
-const int kCx = 50;
-const int kCy = 21;
+const int kCol0 = gridtest::AtDpi(50);
+const int kCx = gridtest::AtDpi(50);
+const int kCy = gridtest::AtDpi(21);
 
 typedef std::vector<int> Codes;
 

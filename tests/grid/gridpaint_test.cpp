@@ -15,9 +15,9 @@ const COLORREF kWhite = RGB(255, 255, 255);
 const COLORREF kNavy = RGB(0, 0, 128);
 const COLORREF kInactive = RGB(200, 200, 200);
 const COLORREF kGrey = RGB(128, 128, 128);
-const int kCol0 = 50;   // row-number column of a fresh grid
-const int kCx = 50;     // data column width
-const int kCy = 21;     // header and row height
+const int kCol0 = gridtest::AtDpi(50);   // row-number column of a fresh grid
+const int kCx = gridtest::AtDpi(50);     // data column width
+const int kCy = gridtest::AtDpi(21);     // header and row height
 
 // Rectangle of a data cell of a fresh grid scrolled to its origin, without its border.
 RECT Inside(int nRow, int nCol)
@@ -214,7 +214,7 @@ TEST_F(GridPaintTest, TitleBandIsOneAndAFifthOfTheTitleHeightPerLine)
         { overlong, L"Title too long (300 chars max)", 1 },
         { std::wstring(300, L'T'), nullptr, 1 },
     };
-    HFONT hFont = ::CreateFontW(20, 0, 0, 0, 900, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+    HFONT hFont = ::CreateFontW(gridtest::AtDpi(20), 0, 0, 0, 900, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
                                 CLIP_DEFAULT_PRECIS, PROOF_QUALITY, FF_MODERN | VARIABLE_PITCH, nullptr);
     Send(DGM_SETCELLBKCOLOR, RGB(0, 255, 0));
     Send(DGM_MARKROW, 0);
@@ -257,7 +257,8 @@ TEST_F(GridPaintTest, HeightIsFittedToWholeRows)
     ::MoveWindow(m_grid, 0, 0, 400, 250, TRUE);
     RECT rc;
     ::GetWindowRect(m_grid, &rc);
-    EXPECT_EQ(rc.bottom - rc.top, 235);
+    // 235 at 96 DPI: the room of 229 under the header holds 10 rows of 21, and 4 pixels are added.
+    EXPECT_EQ(rc.bottom - rc.top, kCy + (250 - kCy) / kCy * kCy + 4);
     Send(DGM_SETFITHEIGHT, 0);
     ::MoveWindow(m_grid, 0, 0, 400, 250, TRUE);
     ::GetWindowRect(m_grid, &rc);

@@ -6,12 +6,19 @@
 #include "support/keyinput.h"
 #include "support/vytest.h"
 #include "grid/datagrid.h"
+#include "window/dpi.h"
 
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace gridtest {
+
+// A size the grid chooses itself, given for 96 DPI, at the run's DPI.
+inline int AtDpi(int nPixels96)
+{
+    return vy_ScaleForWindow(nullptr, nPixels96);
+}
 
 struct Note {
     UINT nId;
