@@ -101,11 +101,11 @@ TEST(GridDpi, RunsAtTheDpiItWasStartedFor)
 
 TEST(GridDpi, WhatTheGridChoosesFollowsTheRunsDpiAndTheHostsSizesStay)
 {
-    GridHost host(true);
+    GridHost host(true, AtDpi(640), AtDpi(480));
     CVyDataGrid grid;
-    ASSERT_NE(gridtest::MakeGrid(grid, host, 400, 300), nullptr);
+    ASSERT_NE(gridtest::MakeGrid(grid, host, AtDpi(400), AtDpi(300)), nullptr);
     CVyDataGrid hosts;
-    ASSERT_NE(gridtest::MakeGrid(hosts, host, 400, 300), nullptr);
+    ASSERT_NE(gridtest::MakeGrid(hosts, host, AtDpi(400), AtDpi(300)), nullptr);
     ::SendMessageW(hosts, DGM_SETROWHEIGHT, kHostRowHeight, 0);
     ::SendMessageW(hosts, DGM_SETCOLWIDTH, 2, 33);
     HFONT hHeaderFont = HeaderFontAt(vy_GetWindowDpi(grid));

@@ -34,9 +34,13 @@ POINT Middle(const RECT& rc)
 
 class GridPaintTest : public ::testing::Test {
 protected:
-    GridPaintTest() : m_host(true) {}
+    // The host lays out for the DPI, so that its grid shows as many rows and columns at every DPI.
+    GridPaintTest() : m_host(true, gridtest::AtDpi(640), gridtest::AtDpi(480)) {}
 
-    void SetUp() override { ASSERT_NE(gridtest::MakeGrid(m_grid, m_host, 400, 300), nullptr); }
+    void SetUp() override
+    {
+        ASSERT_NE(gridtest::MakeGrid(m_grid, m_host, gridtest::AtDpi(400), gridtest::AtDpi(300)), nullptr);
+    }
     void TearDown() override { ::DestroyWindow(m_grid.m_hWnd); }
 
     LRESULT Send(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0)
@@ -98,17 +102,18 @@ TEST_F(GridPaintTest, LastColumnFillsTheWidthOrLeavesItGrey)
     RECT rc;
     ::GetClientRect(m_grid, &rc);
     Pixels filled(m_grid);
-    EXPECT_EQ(filled.At(350, kCy * 2 + 10), kWhite);
-    EXPECT_EQ(filled.At(60, rc.bottom - 2), kGrey);
+    const int xBeyond = gridtest::AtDpi(350);
+    EXPECT_EQ(filled.At(xBeyond, kCy * 2 + 10), kWhite);
+    EXPECT_EQ(filled.At(gridtest::AtDpi(60), rc.bottom - 2), kGrey);
     ::SetFocus(m_grid);
-    EXPECT_EQ(ColAtClick(350, kCy * 2 + 10), 3);
+    EXPECT_EQ(ColAtClick(xBeyond, kCy * 2 + 10), 3);
 
     Send(DGM_SETFILLLAST, 0);
     Send(DGM_SETCURCELL, 2, 1);
     Pixels bare(m_grid);
-    EXPECT_EQ(bare.At(350, kCy * 2 + 10), kGrey);
-    EXPECT_EQ(bare.At(350, 5), kGrey);
-    EXPECT_EQ(ColAtClick(350, kCy * 2 + 10), 1);
+    EXPECT_EQ(bare.At(xBeyond, kCy * 2 + 10), kGrey);
+    EXPECT_EQ(bare.At(xBeyond, 5), kGrey);
+    EXPECT_EQ(ColAtClick(xBeyond, kCy * 2 + 10), 1);
 }
 
 TEST_F(GridPaintTest, TrueAndFalseAreCheckBoxesWithoutText)
@@ -254,13 +259,13 @@ TEST_F(GridPaintTest, WritingAColumnTitleRepaintsTheHeader)
 TEST_F(GridPaintTest, HeightIsFittedToWholeRows)
 {
     Send(DGM_SETSIZE, 100, 3);
-    ::MoveWindow(m_grid, 0, 0, 400, 250, TRUE);
+    ::MoveWindow(m_grid, 0, 0, gridtest::AtDpi(400), 250, TRUE);
     RECT rc;
     ::GetWindowRect(m_grid, &rc);
     // 235 at 96 DPI: the room of 229 under the header holds 10 rows of 21, and 4 pixels are added.
     EXPECT_EQ(rc.bottom - rc.top, kCy + (250 - kCy) / kCy * kCy + 4);
     Send(DGM_SETFITHEIGHT, 0);
-    ::MoveWindow(m_grid, 0, 0, 400, 250, TRUE);
+    ::MoveWindow(m_grid, 0, 0, gridtest::AtDpi(400), 250, TRUE);
     ::GetWindowRect(m_grid, &rc);
     EXPECT_EQ(rc.bottom - rc.top, 250);
 }
