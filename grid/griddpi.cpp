@@ -24,8 +24,8 @@ SharedFonts g_Fonts[kGridRecords];
 
 HFONT MakeSharedFont(int nHeight96, int nWeight, UINT uDpi)
 {
-    return ::CreateFontW(::MulDiv(nHeight96, static_cast<int>(uDpi), kBaseDpi), 0, 0, 0, nWeight, FALSE, FALSE,
-                         FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY,
+    return ::CreateFontW(::MulDiv(nHeight96, static_cast<int>(uDpi), kBaseDpi), 0, 0, 0, nWeight, FALSE, FALSE, FALSE,
+                         ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY,
                          FF_MODERN | VARIABLE_PITCH, nullptr);
 }
 
@@ -62,7 +62,7 @@ void ReleaseFonts(UINT uDpi)
     SharedFonts* pFonts = FontsInUse(uDpi);
     if (!pFonts || --pFonts->nUsers > 0)
         return;
-    for (HFONT hFont : { pFonts->hCell, pFonts->hHeader, pFonts->hTitle }) {
+    for (HFONT hFont : {pFonts->hCell, pFonts->hHeader, pFonts->hTitle}) {
         if (hFont)
             ::DeleteObject(hFont);
     }

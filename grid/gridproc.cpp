@@ -108,11 +108,6 @@ const RecordField kRecordFields[] = {
     { SetField<&GRID_STATE::hFrameWnd>, 0, 0 },
     { SetField<&GRID_STATE::chHighSurrogate>, 0, kKept },
     { SetField<&GRID_STATE::nWheelDelta>, 0, kKept },
-    { SetField<&GRID_STATE::uDpi>, 0, 0 },
-    { SetField<&GRID_STATE::bOwnSizing>, 0, 0 },
-    { SetField<&GRID_STATE::bHostRowHeight>, 0, 0 },
-    { SetField<&GRID_STATE::bHostHeaderHeight>, 0, 0 },
-    { SetField<&GRID_STATE::bHostTitleHeight>, 0, 0 },
 };
 
 // The texts and column widths follow the table; column 256 keeps its width in both.
@@ -132,6 +127,10 @@ void GiveRecordValues(GRID_STATE& st, bool bDestroyed)
     st.cxCol[0] = bDestroyed ? kDestroyedRowNumberWidth : kInitialColWidth;
     for (int c = 1; c < kGridMaxCols; ++c)
         st.cxCol[c] = kInitialColWidth;
+    // No DPI and no size of the host's in either; column 256 keeps its owner with its width.
+    st.uDpi = 0;
+    st.bOwnSizing = 0;
+    st.bHostRowHeight = st.bHostHeaderHeight = st.bHostTitleHeight = 0;
     for (int c = 0; c < kGridMaxCols; ++c)
         st.bHostColWidth[c] = false;
 }

@@ -39,10 +39,17 @@ TEST(DataGridTest, FreshGridHasTheDocumentedDefaults)
         WPARAM wParam;
         LRESULT expected;
     } cases[] = {
-        { DGM_GETROWCOUNT, 0, 100 },   { DGM_GETCOLCOUNT, 0, 255 },   { DGM_GETROWHEIGHT, 0, AtDpi(21) },
-        { DGM_GETHEADERHEIGHT, 0, AtDpi(21) }, { DGM_GETCURROW, 0, 1 }, { DGM_GETCURCOL, 0, 1 },
-        { DGM_GETCOLWIDTH, 0, AtDpi(50) }, { DGM_GETCOLWIDTH, 255, AtDpi(50) }, { DGM_GETCOLWIDTH, 256, 0 },
-        { DGM_GETCOLWIDTH, 257, 0 },   { DGM_GETCOLWIDTH, static_cast<WPARAM>(-1), 0 },
+        {DGM_GETROWCOUNT, 0, 100},
+        {DGM_GETCOLCOUNT, 0, 255},
+        {DGM_GETROWHEIGHT, 0, AtDpi(21)},
+        {DGM_GETHEADERHEIGHT, 0, AtDpi(21)},
+        {DGM_GETCURROW, 0, 1},
+        {DGM_GETCURCOL, 0, 1},
+        {DGM_GETCOLWIDTH, 0, AtDpi(50)},
+        {DGM_GETCOLWIDTH, 255, AtDpi(50)},
+        {DGM_GETCOLWIDTH, 256, 0},
+        {DGM_GETCOLWIDTH, 257, 0},
+        {DGM_GETCOLWIDTH, static_cast<WPARAM>(-1), 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Send(hGrid, c.msg, c.wParam), c.expected) << "message " << c.msg - WM_USER;
@@ -126,9 +133,9 @@ TEST(DataGridTest, WindowOfTheClassAfterAGridDiedTakesTheDestroyedRecord)
         WPARAM wParam;
         LRESULT expected;
     } cases[] = {
-        { DGM_GETROWCOUNT, 0, 100 },    { DGM_GETCOLCOUNT, 0, 255 }, { DGM_GETROWHEIGHT, 0, AtDpi(20) },
-        { DGM_GETHEADERHEIGHT, 0, AtDpi(20) }, { DGM_GETCURROW, 0, 1 }, { DGM_GETCURCOL, 0, 1 },
-        { DGM_GETCOLWIDTH, 0, AtDpi(40) }, { DGM_GETCOLWIDTH, 1, AtDpi(50) }, { DGM_GETCOLWIDTH, 255, AtDpi(50) },
+        {DGM_GETROWCOUNT, 0, 100},           {DGM_GETCOLCOUNT, 0, 255},       {DGM_GETROWHEIGHT, 0, AtDpi(20)},
+        {DGM_GETHEADERHEIGHT, 0, AtDpi(20)}, {DGM_GETCURROW, 0, 1},           {DGM_GETCURCOL, 0, 1},
+        {DGM_GETCOLWIDTH, 0, AtDpi(40)},     {DGM_GETCOLWIDTH, 1, AtDpi(50)}, {DGM_GETCOLWIDTH, 255, AtDpi(50)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Send(hBare, c.msg, c.wParam), c.expected) << "message " << c.msg - WM_USER;

@@ -31,8 +31,9 @@ protected:
 // Line height and widest line of a text in a font like the grid's header font.
 SIZE MeasureInHeaderFont(const wchar_t* pszLine)
 {
-    HFONT hFont = ::CreateFontW(gridtest::AtDpi(18), 0, 0, 0, 900, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                                CLIP_DEFAULT_PRECIS, PROOF_QUALITY, FF_MODERN | VARIABLE_PITCH, nullptr);
+    HFONT hFont =
+        ::CreateFontW(gridtest::AtDpi(18), 0, 0, 0, 900, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                      CLIP_DEFAULT_PRECIS, PROOF_QUALITY, FF_MODERN | VARIABLE_PITCH, nullptr);
     HDC hdc = ::GetDC(nullptr);
     HGDIOBJ hOld = ::SelectObject(hdc, hFont);
     SIZE size = {};

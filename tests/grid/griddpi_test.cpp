@@ -21,8 +21,7 @@ const int kHostRowHeight = 17;
 HFONT HeaderFontAt(UINT uDpi)
 {
     return ::CreateFontW(::MulDiv(18, static_cast<int>(uDpi), 96), 0, 0, 0, 900, FALSE, FALSE, FALSE, ANSI_CHARSET,
-                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY, FF_MODERN | VARIABLE_PITCH,
-                         nullptr);
+                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY, FF_MODERN | VARIABLE_PITCH, nullptr);
 }
 
 SIZE Extent(HFONT hFont, const wchar_t* pszText)
@@ -70,7 +69,7 @@ int CheckBoxInk(int cx, int cy)
     HDC hdcMem = ::CreateCompatibleDC(hdc);
     HBITMAP hbm = ::CreateCompatibleBitmap(hdc, cx, cy);
     HGDIOBJ hOld = ::SelectObject(hdcMem, hbm);
-    RECT rc = { 0, 0, cx, cy };
+    RECT rc = {0, 0, cx, cy};
     ::FillRect(hdcMem, &rc, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
     ::DrawFrameControl(hdcMem, &rc, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_CHECKED);
     int yFirst = -1, yLast = -1;
@@ -117,13 +116,13 @@ TEST(GridDpi, WhatTheGridChoosesFollowsTheRunsDpiAndTheHostsSizesStay)
         int atLeast;
     };
     const Case cases[] = {
-        { "row", get(grid, DGM_GETROWHEIGHT), AtDpi(21), FontHeight(grid.m_hFont) },
-        { "header", get(grid, DGM_GETHEADERHEIGHT), AtDpi(21), FontHeight(hHeaderFont) },
-        { "row titles", get(grid, DGM_GETCOLWIDTH, 0), AtDpi(50), 0 },
-        { "column", get(grid, DGM_GETCOLWIDTH, 7), AtDpi(50), 0 },
-        { "host's row", get(hosts, DGM_GETROWHEIGHT), kHostRowHeight, 0 },
-        { "host's column", get(hosts, DGM_GETCOLWIDTH, 2), 33, 0 },
-        { "other column", get(hosts, DGM_GETCOLWIDTH, 3), AtDpi(50), 0 },
+        {"row", get(grid, DGM_GETROWHEIGHT), AtDpi(21), FontHeight(grid.m_hFont)},
+        {"header", get(grid, DGM_GETHEADERHEIGHT), AtDpi(21), FontHeight(hHeaderFont)},
+        {"row titles", get(grid, DGM_GETCOLWIDTH, 0), AtDpi(50), 0},
+        {"column", get(grid, DGM_GETCOLWIDTH, 7), AtDpi(50), 0},
+        {"host's row", get(hosts, DGM_GETROWHEIGHT), kHostRowHeight, 0},
+        {"host's column", get(hosts, DGM_GETCOLWIDTH, 2), 33, 0},
+        {"other column", get(hosts, DGM_GETCOLWIDTH, 3), AtDpi(50), 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.actual, c.expected) << c.name;
@@ -139,7 +138,7 @@ TEST(GridDpi, WhatTheGridChoosesFollowsTheRunsDpiAndTheHostsSizesStay)
     Pixels px(grid);
     const int xCell = AtDpi(50);
     const int yCell = AtDpi(21) + cyTall;
-    RECT cell = { xCell + 2, yCell + 1, xCell + AtDpi(50) - 2, yCell + cyTall - 1 };
+    RECT cell = {xCell + 2, yCell + 1, xCell + AtDpi(50) - 2, yCell + cyTall - 1};
     const int cyInset = cyTall - 2 * AtDpi(2);
     const int cyBox = AtDpi(16) + (cyInset - AtDpi(16)) % 2;
     EXPECT_GT(InkHeight(px, cell), 0);
@@ -167,7 +166,7 @@ TEST(GridDpi, ChangedDpiRemakesTheFontsAndRescalesOnlyTheGridsOwnSizes)
 
     const UINT uOld = vy_GetWindowDpi(grid);
     const UINT uNew = uOld * 2;
-    RECT suggested = { 30, 40, 30 + 1000, 40 + 800 };
+    RECT suggested = {30, 40, 30 + 1000, 40 + 800};
     form.SendMessageW(WM_DPICHANGED, MAKEWPARAM(uNew, uNew), reinterpret_cast<LPARAM>(&suggested));
 
     auto get = [](HWND h, UINT msg, WPARAM w = 0) { return static_cast<int>(::SendMessageW(h, msg, w, 0)); };

@@ -409,7 +409,8 @@ TEST_F(GridHostingTest, TheEditLimitHoldsForAnyCharacter)
 TEST_F(GridHostingTest, LeavingTheGridStoresTheOpenEdit)
 {
     HWND hOk = ::CreateWindowExW(0, L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, gridtest::AtDpi(450),
-                                 gridtest::AtDpi(10), gridtest::AtDpi(80), gridtest::AtDpi(25), m_host, reinterpret_cast<HMENU>(77), nullptr, nullptr);
+                                 gridtest::AtDpi(10), gridtest::AtDpi(80), gridtest::AtDpi(25), m_host,
+                                 reinterpret_cast<HMENU>(77), nullptr, nullptr);
     SetCell(m_grid, 1, 1, L"old");
     std::wstring seen;
     HWND hGrid = m_grid.m_hWnd;

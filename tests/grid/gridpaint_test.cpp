@@ -15,9 +15,9 @@ const COLORREF kWhite = RGB(255, 255, 255);
 const COLORREF kNavy = RGB(0, 0, 128);
 const COLORREF kInactive = RGB(200, 200, 200);
 const COLORREF kGrey = RGB(128, 128, 128);
-const int kCol0 = gridtest::AtDpi(50);   // row-number column of a fresh grid
-const int kCx = gridtest::AtDpi(50);     // data column width
-const int kCy = gridtest::AtDpi(21);     // header and row height
+const int kCol0 = gridtest::AtDpi(50);  // row-number column of a fresh grid
+const int kCx = gridtest::AtDpi(50);    // data column width
+const int kCy = gridtest::AtDpi(21);    // header and row height
 
 // Rectangle of a data cell of a fresh grid scrolled to its origin, without its border.
 RECT Inside(int nRow, int nCol)
@@ -219,8 +219,9 @@ TEST_F(GridPaintTest, TitleBandIsOneAndAFifthOfTheTitleHeightPerLine)
         { overlong, L"Title too long (300 chars max)", 1 },
         { std::wstring(300, L'T'), nullptr, 1 },
     };
-    HFONT hFont = ::CreateFontW(gridtest::AtDpi(20), 0, 0, 0, 900, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                                CLIP_DEFAULT_PRECIS, PROOF_QUALITY, FF_MODERN | VARIABLE_PITCH, nullptr);
+    HFONT hFont =
+        ::CreateFontW(gridtest::AtDpi(20), 0, 0, 0, 900, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                      CLIP_DEFAULT_PRECIS, PROOF_QUALITY, FF_MODERN | VARIABLE_PITCH, nullptr);
     Send(DGM_SETCELLBKCOLOR, RGB(0, 255, 0));
     Send(DGM_MARKROW, 0);
     for (const Case& c : cases) {
