@@ -268,7 +268,8 @@ LRESULT Dispatch(HWND hWnd, GRID_STATE* st, UINT msg, WPARAM wParam, LPARAM lPar
     case WM_HSCROLL: return GridOnHScroll(hWnd, st, wParam);
     case WM_VSCROLL: return GridOnVScroll(hWnd, st, wParam);
     case WM_GETOBJECT: return GridOnGetObject(hWnd, wParam, lParam);
-    case kDpiChangedAfterParent: return GridOnDpiChanged(hWnd, st, wParam);
+    case kDpiChangedAfterParent:
+        return GridOnDpiChanged(hWnd, st, wParam);
     case DGM_SETCURCELL: return GridSetCurCell(hWnd, st, wParam, lParam);
     case DGM_GETROWCOUNT: return st->nRows;
     case DGM_GETCOLCOUNT: return st->nCols;
