@@ -89,11 +89,13 @@ template <class Draw> std::vector<DWORD> Painted(int size, Draw draw)
     return pixels;
 }
 
-// An icon goes in as the resource's own image of the list's size, not as one stretched to the
-// system's icon size and back.
-TEST_F(ImageListTest, AddIconTakesTheIconsOwnImageOfTheListsSize)
+// An icon goes in loaded at the list's size (the image of that size of a multi-size icon), not
+// stretched to the system's icon size first and then again to the list's.
+TEST_F(ImageListTest, AddIconLoadsTheIconAtTheListsSize)
 {
-    struct Row { UINT id; int size; } rows[] = {{VYID_ICON_SMALL, 16}, {VYID_ICON_LARGE, 24}};
+    struct Row { UINT id; int size; } rows[] = {
+        {VYID_ICON_SMALL, 16}, {VYID_ICON_LARGE, 24}, {VYID_ICON_SMALL, 24}, {VYID_ICON_LARGE, 48},
+    };
     for (const Row& r : rows) {
         ASSERT_TRUE(m_il.Create(g_vyClass.hInst, r.size));
         ASSERT_EQ(0, m_il.AddIcon(r.id));
