@@ -4,7 +4,7 @@
 
 namespace {
 
-const int kGridRowHeight = 14;      // at 96 DPI: an image list this high sets the row height
+const int kGridRowHeight = 14;  // at 96 DPI: an image list this high sets the row height
 
 const DWORD kDataStyles = LVS_REPORT | LVS_SHOWSELALWAYS;
 const DWORD kDataExStyles = LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP;

@@ -13,7 +13,7 @@ const UINT kCmdMoveToBottom = 32098;    // "Move to bottom"
 const UINT kCmdMoveToTop = 32099;       // "Move to top"
 const UINT kCmdMoveUp = 32100;          // "Move up"
 
-const int kSmallIconSize = 16;         // at 96 DPI, as the big one
+const int kSmallIconSize = 16;  // at 96 DPI, as the big one
 const int kBigIconSize = 32;
 
 const DWORD kViewStyles = LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS | LVS_AUTOARRANGE;

@@ -7,7 +7,7 @@
 namespace {
 
 const int kTextChars = 260;
-const int kIconSize = 16;             // at 96 DPI
+const int kIconSize = 16;  // at 96 DPI
 const UINT kAllStates = 0xFFFF;
 
 const DWORD kTreeStyles = TVS_HASBUTTONS | TVS_HASLINES | TVS_EDITLABELS | TVS_SHOWSELALWAYS;

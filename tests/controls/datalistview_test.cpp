@@ -97,7 +97,7 @@ TEST_F(DataListViewTest, StyleBitsWithAndWithoutGridLines)
             int cx = 0, cy = 0;
             ASSERT_TRUE(ImageList_GetIconSize(hRows, &cx, &cy));
             EXPECT_EQ(cx, 1);
-            EXPECT_EQ(cy, vy_ScaleForWindow(view, kGridRowHeight));   // the view's DPI
+            EXPECT_EQ(cy, vy_ScaleForWindow(view, kGridRowHeight));  // the view's DPI
             // Wine lays out 15 pixels for rows asked to be 14 in the 9-point font.
             EXPECT_GE(RowHeight(view), cy);
         }

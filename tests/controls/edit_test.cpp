@@ -503,7 +503,10 @@ TEST(EditNarrow, AKeyIntoATextWiderThanItsEditChangesNothing)
     NarrowForm form;
     vytest::CreateShownForm(form, owner, 40, 40);
     const int cxText = vytest::MeasureIn(form, L"123.45").text.cx;
-    struct Row { int selStart; int selEnd; } rows[] = {{0, 0}, {3, 3}, {6, 6}, {0, 2}};
+    struct Row {
+        int selStart;
+        int selEnd;
+    } rows[] = {{0, 0}, {3, 3}, {6, 6}, {0, 2}};
     for (CVyEdit* e : {static_cast<CVyEdit*>(&form.m_amount), &form.m_plain}) {
         EDIT_CREATE ec;
         ec.hParent = form;
@@ -527,5 +530,4 @@ TEST(EditNarrow, AKeyIntoATextWiderThanItsEditChangesNothing)
     }
     form.Destroy();
 }
-
 }

@@ -166,7 +166,7 @@ TEST_F(ListViewTest, BuildWritesTheExtendedStylesAndMakesTheImageListsSetImageLi
                   static_cast<LRESULT>(LVS_EX_GRIDLINES | LVS_EX_HEADERDRAGDROP | LVS_EX_FULLROWSELECT |
                                        LVS_EX_INFOTIP));
         ASSERT_NE(view.m_ilSmall.m_hIL, nullptr);
-        EXPECT_EQ(view.m_ilSmall.GetIconSize(), vy_ScaleForWindow(view, 16));   // the view's DPI
+        EXPECT_EQ(view.m_ilSmall.GetIconSize(), vy_ScaleForWindow(view, 16));  // the view's DPI
         EXPECT_EQ(view.m_ilBig.m_hIL != nullptr, row.expectBig);
         EXPECT_EQ(view.SendMessageW(LVM_GETIMAGELIST, LVSIL_SMALL, 0), 0);   // Build does not attach
         view.SetImageList();

@@ -93,21 +93,25 @@ template <class Draw> std::vector<DWORD> Painted(int size, Draw draw)
 // stretched to the system's icon size first and then again to the list's.
 TEST_F(ImageListTest, AddIconLoadsTheIconAtTheListsSize)
 {
-    struct Row { UINT id; int size; } rows[] = {
-        {VYID_ICON_SMALL, 16}, {VYID_ICON_LARGE, 24}, {VYID_ICON_SMALL, 24}, {VYID_ICON_LARGE, 48},
+    struct Row {
+        UINT id;
+        int size;
+    } rows[] = {
+        {VYID_ICON_SMALL, 16},
+        {VYID_ICON_LARGE, 24},
+        {VYID_ICON_SMALL, 24},
+        {VYID_ICON_LARGE, 48},
     };
     for (const Row& r : rows) {
         ASSERT_TRUE(m_il.Create(g_vyClass.hInst, r.size));
         ASSERT_EQ(0, m_il.AddIcon(r.id));
-        HICON hOwn = static_cast<HICON>(
-            ::LoadImageW(g_vyClass.hInst, MAKEINTRESOURCEW(r.id), IMAGE_ICON, r.size, r.size, 0));
+        HICON hOwn =
+            static_cast<HICON>(::LoadImageW(g_vyClass.hInst, MAKEINTRESOURCEW(r.id), IMAGE_ICON, r.size, r.size, 0));
         ASSERT_NE(hOwn, nullptr);
-        std::vector<DWORD> own = Painted(r.size, [&](HDC hdc) {
-            ::DrawIconEx(hdc, 0, 0, hOwn, r.size, r.size, 0, nullptr, DI_NORMAL);
-        });
-        std::vector<DWORD> listed = Painted(r.size, [&](HDC hdc) {
-            ImageList_Draw(m_il.m_hIL, 0, hdc, 0, 0, ILD_NORMAL);
-        });
+        std::vector<DWORD> own =
+            Painted(r.size, [&](HDC hdc) { ::DrawIconEx(hdc, 0, 0, hOwn, r.size, r.size, 0, nullptr, DI_NORMAL); });
+        std::vector<DWORD> listed =
+            Painted(r.size, [&](HDC hdc) { ImageList_Draw(m_il.m_hIL, 0, hdc, 0, 0, ILD_NORMAL); });
         EXPECT_EQ(own, listed) << r.size;
         ::DestroyIcon(hOwn);
         m_il.DestroyIL();
