@@ -1,8 +1,10 @@
 #include "datalistview.h"
 
+#include "internal/ctlhelp.h"
+
 namespace {
 
-const int kGridRowHeight = 14;      // an image list this high sets the row height
+const int kGridRowHeight = 14;  // at 96 DPI: an image list this high sets the row height
 
 const DWORD kDataStyles = LVS_REPORT | LVS_SHOWSELALWAYS;
 const DWORD kDataExStyles = LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP;
@@ -37,7 +39,7 @@ HWND CVyDataListView::Create(void* desc)
     if (!hWnd)
         return nullptr;
     SendMessageW(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, kDataExStyles | (bGridLines ? LVS_EX_GRIDLINES : 0));
-    if (bGridLines && m_ilSmall.Create(m_hInst, 1, kGridRowHeight))
+    if (bGridLines && m_ilSmall.Create(m_hInst, 1, vyctl::Scaled(hWnd, kGridRowHeight)))
         SetImageList();
     return hWnd;
 }

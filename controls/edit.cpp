@@ -65,9 +65,28 @@ bool RefusesWhatDoesNotFit(HWND hWnd)
     return !(style & (ES_AUTOHSCROLL | ES_MULTILINE | ES_READONLY));
 }
 
+// Whether text, as the edit would show it, is wider than the edit's formatting rectangle.
+bool Overflows(HWND hWnd, std::wstring text)
+{
+    const wchar_t chMask = static_cast<wchar_t>(::SendMessageW(hWnd, EM_GETPASSWORDCHAR, 0, 0));
+    if ((::GetWindowLongW(hWnd, GWL_STYLE) & ES_PASSWORD) && chMask)
+        text.assign(text.size(), chMask);
+    RECT rc = {};
+    ::SendMessageW(hWnd, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&rc));
+    return vyctl::MeasureInWindow(hWnd, text.c_str()).cx > rc.right - rc.left;
+}
+
+void NotifyMaxText(HWND hWnd)
+{
+    const WPARAM wParam = MAKEWPARAM(::GetDlgCtrlID(hWnd), EN_MAXTEXT);
+    ::SendMessageW(::GetParent(hWnd), WM_COMMAND, wParam, reinterpret_cast<LPARAM>(hWnd));
+}
+
 // A single-line edit without ES_AUTOHSCROLL refuses a character its width cannot show. Wine's edit
-// then takes away more than it inserted (a neighbour of the caret goes too). A key typed at a caret
-// never shortens the text, whatever the host's EN_CHANGE makes of it: a shorter one is undone here.
+// inserts it and then deletes backwards from it until the text fits: past the insertion when the
+// text was already too wide (a neighbour of the caret goes), and before its buffer when the caret
+// stands at 0, which corrupts the heap. So such a key never reaches it. A key typed at a caret never
+// shortens the text, whatever the host's EN_CHANGE makes of it: a shorter one is undone here.
 LRESULT TypeWithoutLoss(CVyEdit& edit, WPARAM wParam, LPARAM lParam)
 {
     const wchar_t ch = static_cast<wchar_t>(wParam);
@@ -77,6 +96,14 @@ LRESULT TypeWithoutLoss(CVyEdit& edit, WPARAM wParam, LPARAM lParam)
     DWORD dwEnd = 0;
     edit.SendMessageW(EM_GETSEL, reinterpret_cast<WPARAM>(&dwStart), reinterpret_cast<LPARAM>(&dwEnd));
     const std::wstring before = edit.GetText().str();
+    if (dwStart > dwEnd || dwEnd > before.size())
+        return edit.CVyWinControl::WndProc(WM_CHAR, wParam, lParam);
+    std::wstring typed(before);
+    typed.replace(dwStart, dwEnd - dwStart, 1, ch);
+    if (Overflows(edit.m_hWnd, typed)) {
+        NotifyMaxText(edit.m_hWnd);
+        return 0;
+    }
     LRESULT lr = edit.CVyWinControl::WndProc(WM_CHAR, wParam, lParam);
     if (dwStart != dwEnd || !::IsWindow(edit.m_hWnd))
         return lr;

@@ -1,6 +1,7 @@
 // CVyListView's records, construction, creation, message dispatch, image lists and update bracket.
 #include "listview.h"
 
+#include "internal/ctlhelp.h"
 #include "internal/viewmenu.h"
 #include "internal/viewupdate.h"
 
@@ -12,7 +13,7 @@ const UINT kCmdMoveToBottom = 32098;    // "Move to bottom"
 const UINT kCmdMoveToTop = 32099;       // "Move to top"
 const UINT kCmdMoveUp = 32100;          // "Move up"
 
-const int kSmallIconSize = 16;
+const int kSmallIconSize = 16;  // at 96 DPI, as the big one
 const int kBigIconSize = 32;
 
 const DWORD kViewStyles = LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS | LVS_AUTOARRANGE;
@@ -102,9 +103,9 @@ HWND CVyListView::Create(void* desc)
 void CVyListView::Build()
 {
     SendMessageW(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, kViewExStyles);
-    RenewImageList(m_hWnd, m_ilSmall, LVSIL_SMALL, m_hInst, kSmallIconSize);
+    RenewImageList(m_hWnd, m_ilSmall, LVSIL_SMALL, m_hInst, vyctl::Scaled(m_hWnd, kSmallIconSize));
     if (m_bBigImageList)
-        RenewImageList(m_hWnd, m_ilBig, LVSIL_NORMAL, m_hInst, kBigIconSize);
+        RenewImageList(m_hWnd, m_ilBig, LVSIL_NORMAL, m_hInst, vyctl::Scaled(m_hWnd, kBigIconSize));
 }
 
 LRESULT CVyListView::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)

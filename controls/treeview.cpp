@@ -1,12 +1,13 @@
 #include "treeview.h"
 
+#include "internal/ctlhelp.h"
 #include "internal/viewmenu.h"
 #include "internal/viewupdate.h"
 
 namespace {
 
 const int kTextChars = 260;
-const int kIconSize = 16;
+const int kIconSize = 16;  // at 96 DPI
 const UINT kAllStates = 0xFFFF;
 
 const DWORD kTreeStyles = TVS_HASBUTTONS | TVS_HASLINES | TVS_EDITLABELS | TVS_SHOWSELALWAYS;
@@ -79,7 +80,7 @@ HWND CVyTreeView::Create(void* desc)
 void CVyTreeView::Build()
 {
     CVyImageList former(m_il);
-    m_il.Create(m_hInst, kIconSize);
+    m_il.Create(m_hInst, vyctl::Scaled(m_hWnd, kIconSize));
     SetImageList();
     former.DestroyIL();
 }

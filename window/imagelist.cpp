@@ -9,10 +9,13 @@ namespace {
 
 const UINT kDefaultFlags = ILC_COLOR32 | ILC_MASK;
 
-// The first registered module that holds the icon, walked from the library's own.
-HICON FindIcon(UINT id)
+// The first registered module that holds the icon, walked from the library's own: its image of the
+// list's size where the resource has one, so that no smaller image is stretched. The caller destroys it.
+HICON FindIcon(UINT id, int cx, int cy)
 {
-    return vymodule::FindInModules([id](HINSTANCE hInst) { return ::LoadIconW(hInst, MAKEINTRESOURCEW(id)); });
+    return vymodule::FindInModules([id, cx, cy](HINSTANCE hInst) {
+        return static_cast<HICON>(::LoadImageW(hInst, MAKEINTRESOURCEW(id), IMAGE_ICON, cx, cy, 0));
+    });
 }
 
 }
@@ -101,10 +104,15 @@ int CVyImageList::AddIcon(UINT id)
 {
     if (!m_hIL)
         return -1;
-    HICON hIcon = FindIcon(id);
+    int cx = 0;
+    int cy = 0;
+    GetIconSize(&cx, &cy);
+    HICON hIcon = FindIcon(id, cx, cy);
     if (!hIcon)
         return -1;
-    return ImageList_ReplaceIcon(m_hIL, -1, hIcon);
+    const int index = ImageList_ReplaceIcon(m_hIL, -1, hIcon);
+    ::DestroyIcon(hIcon);
+    return index;
 }
 
 bool CVyImageList::Remove(int index)

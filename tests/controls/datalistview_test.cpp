@@ -2,6 +2,7 @@
 // the quiet click and the marker that listens to its own notifications only.
 #include "controls/viewtest.h"
 #include "controls/datalistview.h"
+#include "window/dpi.h"
 
 #include <gtest/gtest.h>
 
@@ -96,9 +97,9 @@ TEST_F(DataListViewTest, StyleBitsWithAndWithoutGridLines)
             int cx = 0, cy = 0;
             ASSERT_TRUE(ImageList_GetIconSize(hRows, &cx, &cy));
             EXPECT_EQ(cx, 1);
-            EXPECT_EQ(cy, kGridRowHeight);
+            EXPECT_EQ(cy, vy_ScaleForWindow(view, kGridRowHeight));  // the view's DPI
             // Wine lays out 15 pixels for rows asked to be 14 in the 9-point font.
-            EXPECT_GE(RowHeight(view), kGridRowHeight);
+            EXPECT_GE(RowHeight(view), cy);
         }
         view.Build();   // adds nothing: the list view's extended styles stay off
         EXPECT_EQ(ListExStyle(view), row.exStyles);

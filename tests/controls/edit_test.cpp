@@ -448,12 +448,18 @@ class NarrowForm : public CVyForm {
 public:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override
     {
-        if (msg == WM_COMMAND && HIWORD(wParam) == EN_CHANGE)
+        if (msg == WM_COMMAND && HIWORD(wParam) == EN_CHANGE) {
+            ++m_nChanges;
             m_amount.OnChange(static_cast<UINT>(wParam), lParam);
+        }
+        if (msg == WM_COMMAND && HIWORD(wParam) == EN_MAXTEXT)
+            ++m_nMaxTexts;
         return CVyForm::WndProc(msg, wParam, lParam);
     }
     CVyCurEdit m_amount;
     CVyEdit m_plain;
+    int m_nChanges = 0;
+    int m_nMaxTexts = 0;
 };
 
 // An edit too narrow for one more character refuses it and keeps every other one (Wine's edit
@@ -488,4 +494,40 @@ TEST(EditNarrow, AKeyTheWidthCannotShowLosesNothing)
     form.Destroy();
 }
 
+// A text wider than its edit (a host's text, or a size chosen for a lower DPI) refuses every key
+// and changes nothing: Wine's edit, handed the key, deleted backwards past its insertion, and at
+// the start of the text beyond its buffer.
+TEST(EditNarrow, AKeyIntoATextWiderThanItsEditChangesNothing)
+{
+    vytest::HiddenParent owner;
+    NarrowForm form;
+    vytest::CreateShownForm(form, owner, 40, 40);
+    const int cxText = vytest::MeasureIn(form, L"123.45").text.cx;
+    struct Row {
+        int selStart;
+        int selEnd;
+    } rows[] = {{0, 0}, {3, 3}, {6, 6}, {0, 2}};
+    for (CVyEdit* e : {static_cast<CVyEdit*>(&form.m_amount), &form.m_plain}) {
+        EDIT_CREATE ec;
+        ec.hParent = form;
+        ec.x = 10;
+        ec.y = 10;
+        ec.cx = cxText / 2;
+        ec.lpszText = L"123.45";
+        ASSERT_NE(e->Create(&ec), nullptr);
+        for (const Row& row : rows) {
+            ASSERT_TRUE(vytest::FocusForTyping(form, *e));
+            e->SetSel(row.selStart, row.selEnd);
+            form.m_nChanges = 0;
+            form.m_nMaxTexts = 0;
+            vytest::TypeText(L"99");
+            EXPECT_EQ(vytest::TextOf(*e), L"123.45") << row.selStart << ".." << row.selEnd;
+            EXPECT_EQ(SelOf(*e), static_cast<DWORD>(MAKELONG(row.selStart, row.selEnd))) << row.selStart;
+            EXPECT_EQ(form.m_nChanges, 0) << row.selStart << ".." << row.selEnd;
+            EXPECT_EQ(form.m_nMaxTexts, 2) << row.selStart << ".." << row.selEnd;
+        }
+        e->Destroy();
+    }
+    form.Destroy();
+}
 }

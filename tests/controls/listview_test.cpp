@@ -3,6 +3,7 @@
 #include "controls/viewtest.h"
 #include "controls/listview.h"
 #include "resources/vyids.h"
+#include "window/dpi.h"
 
 #include <gtest/gtest.h>
 
@@ -165,14 +166,14 @@ TEST_F(ListViewTest, BuildWritesTheExtendedStylesAndMakesTheImageListsSetImageLi
                   static_cast<LRESULT>(LVS_EX_GRIDLINES | LVS_EX_HEADERDRAGDROP | LVS_EX_FULLROWSELECT |
                                        LVS_EX_INFOTIP));
         ASSERT_NE(view.m_ilSmall.m_hIL, nullptr);
-        EXPECT_EQ(view.m_ilSmall.GetIconSize(), 16);
+        EXPECT_EQ(view.m_ilSmall.GetIconSize(), vy_ScaleForWindow(view, 16));  // the view's DPI
         EXPECT_EQ(view.m_ilBig.m_hIL != nullptr, row.expectBig);
         EXPECT_EQ(view.SendMessageW(LVM_GETIMAGELIST, LVSIL_SMALL, 0), 0);   // Build does not attach
         view.SetImageList();
         EXPECT_EQ(view.SendMessageW(LVM_GETIMAGELIST, LVSIL_SMALL, 0),
                   reinterpret_cast<LRESULT>(view.m_ilSmall.m_hIL));
         if (row.expectBig) {
-            EXPECT_EQ(view.m_ilBig.GetIconSize(), 32);
+            EXPECT_EQ(view.m_ilBig.GetIconSize(), vy_ScaleForWindow(view, 32));
             EXPECT_EQ(view.SendMessageW(LVM_GETIMAGELIST, LVSIL_NORMAL, 0),
                       reinterpret_cast<LRESULT>(view.m_ilBig.m_hIL));
         }

@@ -3,6 +3,7 @@
 #include "controls/viewtest.h"
 #include "controls/treeview.h"
 #include "support/ownedwindows.h"
+#include "window/dpi.h"
 
 #include <gtest/gtest.h>
 
@@ -100,7 +101,7 @@ TEST_F(TreeViewTest, CreateMakesATreeSuperclassWithoutRootLinesAndBuildAttachesI
     EXPECT_FALSE(Style(m_tree) & TVS_LINESATROOT);
     EXPECT_TRUE(::GetWindowLongW(m_tree, GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
     ASSERT_NE(m_tree.m_il.m_hIL, nullptr);
-    EXPECT_EQ(m_tree.m_il.GetIconSize(), 16);
+    EXPECT_EQ(m_tree.m_il.GetIconSize(), vy_ScaleForWindow(m_tree, 16));  // the tree's DPI
     EXPECT_EQ(m_tree.SendMessageW(TVM_GETIMAGELIST, TVSIL_NORMAL, 0), reinterpret_cast<LRESULT>(m_tree.m_il.m_hIL));
     EXPECT_EQ(m_tree.m_sortParam.pTreeView, &m_tree);
     m_tree.Destroy();

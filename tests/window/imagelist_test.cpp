@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 const UINT kLibraryIcon = VYID_ICON_SMALL;
@@ -60,6 +62,60 @@ TEST_F(ImageListTest, AddIconOfAnIdNoModuleHoldsAddsNothing)
     HICON hIcon = m_il.GetIcon(0);
     EXPECT_TRUE(hIcon);
     ::DestroyIcon(hIcon);
+}
+
+// The pixels of a size by size picture on white that draw() paints into a context.
+template <class Draw> std::vector<DWORD> Painted(int size, Draw draw)
+{
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = size;
+    bi.bmiHeader.biHeight = -size;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* pBits = nullptr;
+    HDC hdc = ::CreateCompatibleDC(nullptr);
+    HBITMAP hbm = ::CreateDIBSection(hdc, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    HGDIOBJ hOld = ::SelectObject(hdc, hbm);
+    RECT rc = {0, 0, size, size};
+    ::FillRect(hdc, &rc, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+    draw(hdc);
+    ::GdiFlush();
+    const DWORD* p = static_cast<const DWORD*>(pBits);
+    std::vector<DWORD> pixels(p, p + size * size);
+    ::SelectObject(hdc, hOld);
+    ::DeleteObject(hbm);
+    ::DeleteDC(hdc);
+    return pixels;
+}
+
+// An icon goes in loaded at the list's size (the image of that size of a multi-size icon), not
+// stretched to the system's icon size first and then again to the list's.
+TEST_F(ImageListTest, AddIconLoadsTheIconAtTheListsSize)
+{
+    struct Row {
+        UINT id;
+        int size;
+    } rows[] = {
+        {VYID_ICON_SMALL, 16},
+        {VYID_ICON_LARGE, 24},
+        {VYID_ICON_SMALL, 24},
+        {VYID_ICON_LARGE, 48},
+    };
+    for (const Row& r : rows) {
+        ASSERT_TRUE(m_il.Create(g_vyClass.hInst, r.size));
+        ASSERT_EQ(0, m_il.AddIcon(r.id));
+        HICON hOwn =
+            static_cast<HICON>(::LoadImageW(g_vyClass.hInst, MAKEINTRESOURCEW(r.id), IMAGE_ICON, r.size, r.size, 0));
+        ASSERT_NE(hOwn, nullptr);
+        std::vector<DWORD> own =
+            Painted(r.size, [&](HDC hdc) { ::DrawIconEx(hdc, 0, 0, hOwn, r.size, r.size, 0, nullptr, DI_NORMAL); });
+        std::vector<DWORD> listed =
+            Painted(r.size, [&](HDC hdc) { ImageList_Draw(m_il.m_hIL, 0, hdc, 0, 0, ILD_NORMAL); });
+        EXPECT_EQ(own, listed) << r.size;
+        ::DestroyIcon(hOwn);
+        m_il.DestroyIL();
+    }
 }
 
 TEST_F(ImageListTest, SquareSizeIsZeroUnlessSquare)
