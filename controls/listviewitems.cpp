@@ -198,6 +198,16 @@ int CVyListView::InsertItem(const wchar_t* text)
     return static_cast<int>(DefWndProc(LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&lvi)));
 }
 
+int CVyListView::InsertItem(const wchar_t* text, LPARAM data)
+{
+    LVITEMW lvi = LVITEMW();
+    lvi.mask = LVIF_TEXT | LVIF_PARAM;
+    lvi.iItem = INT_MAX;
+    lvi.pszText = const_cast<wchar_t*>(text);
+    lvi.lParam = data;
+    return static_cast<int>(DefWndProc(LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&lvi)));
+}
+
 int CVyListView::SetItemText(int item, int column, const wchar_t* text)
 {
     LVITEMW lvi = LVITEMW();
