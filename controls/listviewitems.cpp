@@ -32,6 +32,17 @@ int SendHitTest(HWND hWnd, UINT msg, LVHITTESTINFO* pInfo)
     return nItem;
 }
 
+// The text goes in with the row: set afterwards it would cost a message and two change notices.
+int AppendTextRow(CVyListView& view, const wchar_t* text, UINT extraMask, LPARAM data)
+{
+    LVITEMW lvi = LVITEMW();
+    lvi.mask = LVIF_TEXT | extraMask;
+    lvi.iItem = INT_MAX;
+    lvi.pszText = const_cast<wchar_t*>(text);
+    lvi.lParam = data;
+    return static_cast<int>(view.DefWndProc(LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&lvi)));
+}
+
 // Set while filling, so straight to the control's procedure; the control refuses a row it lacks.
 int SetRowField(CVyListView& view, int item, LVITEMW lvi)
 {
@@ -188,24 +199,14 @@ int CVyListView::AppendBlankTop()
     return InsertItem(&lvi);
 }
 
-// The text goes in with the row: set afterwards it would cost a message and two change notices.
 int CVyListView::InsertItem(const wchar_t* text)
 {
-    LVITEMW lvi = LVITEMW();
-    lvi.mask = LVIF_TEXT;
-    lvi.iItem = INT_MAX;
-    lvi.pszText = const_cast<wchar_t*>(text);
-    return static_cast<int>(DefWndProc(LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&lvi)));
+    return AppendTextRow(*this, text, 0, 0);
 }
 
 int CVyListView::InsertItem(const wchar_t* text, LPARAM data)
 {
-    LVITEMW lvi = LVITEMW();
-    lvi.mask = LVIF_TEXT | LVIF_PARAM;
-    lvi.iItem = INT_MAX;
-    lvi.pszText = const_cast<wchar_t*>(text);
-    lvi.lParam = data;
-    return static_cast<int>(DefWndProc(LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&lvi)));
+    return AppendTextRow(*this, text, LVIF_PARAM, data);
 }
 
 int CVyListView::SetItemText(int item, int column, const wchar_t* text)
