@@ -24,8 +24,7 @@ void COMBOBOX_CREATE::Clear() { WND_CREATE::Clear(); }
 LISTBOX_CREATE::LISTBOX_CREATE() {}
 void LISTBOX_CREATE::Clear() { WND_CREATE::Clear(); }
 
-CVyComboBox::CVyComboBox()
-    : m_hCombo(NULL), m_hEdit(NULL)
+CVyComboBox::CVyComboBox() : m_hCombo(nullptr), m_hEdit(nullptr)
 {
 }
 
@@ -35,11 +34,11 @@ HWND CVyComboBox::Create(void* desc)
 {
     WND_CREATE* pc = vyctl::Superclass(desc, L"ComboBoxEx32", L"vy_wc_combobox");
     if (!pc)
-        return NULL;
+        return nullptr;
     pc->dwStyle |= CBS_DROPDOWNLIST;
     HWND hWnd = CVyWinControl::Create(desc);
     if (!hWnd)
-        return NULL;
+        return nullptr;
     CVyWnd* pParent = FromHandle(m_hParent);
     if (pParent) {
         RECT rc = GetRectOut();
@@ -179,7 +178,7 @@ HWND CVyListBox::Create(void* desc)
 {
     WND_CREATE* pc = vyctl::Superclass(desc, L"LISTBOX", L"vy_wc_listbox");
     if (!pc)
-        return NULL;
+        return nullptr;
     pc->dwStyle |= LBS_NOTIFY;
     pc->dwExStyle |= WS_EX_CLIENTEDGE;
     return CVyWinControl::Create(desc);

@@ -15,14 +15,14 @@ const int kThumbMargin = 2;         // the thumb is this much shorter than the c
 void FontHeightUnlessSized(WND_CREATE* pc)
 {
     if (pc->cy == 0)
-        pc->cy = vyctl::MeasureInParent(pc->hParent, NULL).cyFont;
+        pc->cy = vyctl::MeasureInParent(pc->hParent, nullptr).cyFont;
 }
 
 // Every control of this family superclasses its system class under a library name of its own.
 HWND CreateAs(CVyWinControl& ctl, void* desc, const wchar_t* pszSuper, const wchar_t* pszClass)
 {
     WND_CREATE* pc = vyctl::Superclass(desc, pszSuper, pszClass);
-    return pc ? ctl.CVyWinControl::Create(pc) : NULL;
+    return pc ? ctl.CVyWinControl::Create(pc) : nullptr;
 }
 
 // The channel starts and ends kChannelInset pixels inside the control; the range starts at 0.
@@ -110,7 +110,7 @@ CVyProgressbar::~CVyProgressbar() {}
 HWND CVyProgressbar::Create(void* desc)
 {
     if (!desc)
-        return NULL;
+        return nullptr;
     FontHeightUnlessSized(static_cast<WND_CREATE*>(desc));
     return CreateAs(*this, desc, L"msctls_progress32", L"vy_wc_progressbar");
 }
@@ -152,7 +152,7 @@ CVyTrackbar::~CVyTrackbar() {}
 HWND CVyTrackbar::Create(void* desc)
 {
     if (!desc)
-        return NULL;
+        return nullptr;
     WND_CREATE* pc = static_cast<WND_CREATE*>(desc);
     pc->dwStyle |= TBS_ENABLESELRANGE | TBS_FIXEDLENGTH;
     FontHeightUnlessSized(pc);

@@ -34,7 +34,7 @@ HWND CVyDataListView::Create(void* desc)
     const int bGridLines = pc->bGridLines;
     HWND hWnd = CVyWinControl::Create(desc);
     if (!hWnd)
-        return NULL;
+        return nullptr;
     SendMessageW(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, kDataExStyles | (bGridLines ? LVS_EX_GRIDLINES : 0));
     if (bGridLines && m_ilSmall.Create(m_hInst, 1, kGridRowHeight))
         SetImageList();

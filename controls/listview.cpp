@@ -47,14 +47,13 @@ void LISTVIEW_CREATE::Clear()
     bBigImageList = 0;
 }
 
-LV_SORT_PARAM::LV_SORT_PARAM()
-    : pListView(NULL), nColumn(0), bDescending(0)
+LV_SORT_PARAM::LV_SORT_PARAM() : pListView(nullptr), nColumn(0), bDescending(0)
 {
 }
 
 void LV_SORT_PARAM::Clear()
 {
-    pListView = NULL;
+    pListView = nullptr;
     nColumn = 0;
     bDescending = 0;
 }
@@ -191,7 +190,7 @@ void CVyListView::ReleaseImageLists()
     for (const Slot& slot : slots) {
         HIMAGELIST hShown = reinterpret_cast<HIMAGELIST>(SendMessageW(LVM_GETIMAGELIST, slot.which, 0));
         if (!bShared && slot.pList->m_hIL && slot.pList->m_hIL == hShown)
-            slot.pList->m_hIL = NULL;
+            slot.pList->m_hIL = nullptr;
         else
             slot.pList->DestroyIL();
     }

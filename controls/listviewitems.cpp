@@ -180,7 +180,7 @@ int CVyListView::InsertItem(LVITEMW* pItem)
     if (pItem->iItem < 0)
         pItem->iItem = GetItemCount();
     pItem->iSubItem = 0;
-    pItem->pszText = NULL;
+    pItem->pszText = nullptr;
     pItem->cchTextMax = kTextChars;
     return static_cast<int>(DefWndProc(LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(pItem)));
 }

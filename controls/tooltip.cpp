@@ -97,7 +97,7 @@ LRESULT CVyTooltip::OnGetDispInfo(UINT wParam, LPARAM lParam)
     const TOOLTIP_IS* pis = static_cast<const TOOLTIP_IS*>(m_IdMap.Get());
     CVyString text = vylang::Text(pis->uTextId);
     pdi->lpszText = pdi->szText;
-    pdi->hinst = NULL;
+    pdi->hinst = nullptr;
     ::lstrcpynW(pdi->szText, text, kTipTextChars);
     return 0;
 }

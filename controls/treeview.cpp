@@ -20,7 +20,7 @@ LRESULT OnOwnNotification(CVyTreeView& view, WPARAM wParam, LPARAM lParam)
     if (pHdr->code == static_cast<UINT>(NM_RCLICK))
         return vyview::RClickAnswer(view, view.OnRClick(wParam, lParam));
     if (pHdr->code == static_cast<UINT>(TVN_ENDLABELEDITW))
-        return reinterpret_cast<const NMTVDISPINFOW*>(lParam)->item.pszText != NULL;
+        return reinterpret_cast<const NMTVDISPINFOW*>(lParam)->item.pszText != nullptr;
     return view.CVyWinControl::WndProc(WM_NOTIFY, wParam, lParam);
 }
 
@@ -29,15 +29,14 @@ LRESULT OnOwnNotification(CVyTreeView& view, WPARAM wParam, LPARAM lParam)
 TREEVIEW_CREATE::TREEVIEW_CREATE() {}
 void TREEVIEW_CREATE::Clear() { WND_CREATE::Clear(); }
 
-TV_SORT_PARAM::TV_SORT_PARAM()
-    : pTreeView(NULL), hParentItem(NULL)
+TV_SORT_PARAM::TV_SORT_PARAM() : pTreeView(nullptr), hParentItem(nullptr)
 {
 }
 
 void TV_SORT_PARAM::Clear()
 {
-    pTreeView = NULL;
-    hParentItem = NULL;
+    pTreeView = nullptr;
+    hParentItem = nullptr;
 }
 
 CVyTreeView::CVyTreeView()
@@ -135,7 +134,7 @@ void CVyTreeView::SetImageList()
 HTREEITEM CVyTreeView::InsertItem(TVINSERTSTRUCTW* pInsert)
 {
     if (!pInsert)
-        return NULL;
+        return nullptr;
     TVITEMW& item = pInsert->item;
     if (item.mask == 0)
         item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_PARAM | TVIF_SELECTEDIMAGE;
@@ -168,7 +167,7 @@ HTREEITEM CVyTreeView::InsertRoot(int image, const wchar_t* text)
 
 HTREEITEM CVyTreeView::GetRoot()
 {
-    return Relative(NULL, TVGN_ROOT);
+    return Relative(nullptr, TVGN_ROOT);
 }
 
 HTREEITEM CVyTreeView::GetParent(HTREEITEM hItem)
@@ -188,17 +187,17 @@ HTREEITEM CVyTreeView::GetNextSib(HTREEITEM hItem)
 
 HTREEITEM CVyTreeView::GetSelection()
 {
-    return Relative(NULL, TVGN_CARET);
+    return Relative(nullptr, TVGN_CARET);
 }
 
 HTREEITEM CVyTreeView::GetLastVisible(HTREEITEM)
 {
-    return Relative(NULL, TVGN_LASTVISIBLE);
+    return Relative(nullptr, TVGN_LASTVISIBLE);
 }
 
 HTREEITEM CVyTreeView::GetDropHilight()
 {
-    HTREEITEM hItem = Relative(NULL, TVGN_DROPHILITE);
+    HTREEITEM hItem = Relative(nullptr, TVGN_DROPHILITE);
     return hItem ? hItem : GetSelection();
 }
 
