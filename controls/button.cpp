@@ -126,12 +126,10 @@ CVyButton::~CVyButton() {}
 
 HWND CVyButton::Create(void* desc)
 {
-    if (!desc)
+    WND_CREATE* pc = vyctl::Superclass(desc, L"BUTTON", L"vy_wc_button");
+    if (!pc)
         return nullptr;
-    WND_CREATE* pc = static_cast<WND_CREATE*>(desc);
     pc->dwStyle |= BS_NOTIFY | KeyboardStyle(pc->hParent, pc->dwStyle);
-    pc->lpszSuperClass = L"BUTTON";
-    pc->lpszClassName = L"vy_wc_button";
     HWND hWnd = CVyWinControl::Create(desc);
     pc->WND_CREATE::Clear();
     return hWnd;
@@ -278,9 +276,8 @@ LRESULT CVyGroupBox::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 HWND CVyGroupBox::Create(HWND hParent, int x, int y, int cx, int cy, const wchar_t* text)
 {
     GROUPBOX_CREATE gc;
-    Place(gc, hParent, x, y, text);
-    gc.cx = cx;
-    gc.cy = cy;
+    Place(gc, hParent, x, y, cx, cy, 0);
+    gc.lpszText = text;
     return Create(&gc);
 }
 

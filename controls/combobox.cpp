@@ -1,30 +1,22 @@
 #include "combobox.h"
 #include "internal/ctlhelp.h"
+#include "internal/textread.h"
 #include "../system/internal/langtext.h"
 
 namespace {
 
 const int kRedrawBelow = 5;     // the parent's strip under the control a drop-down leaves dirty
 
-// Fetches an item's text into a buffer sized from the length message: the text message itself
-// takes no size.
-CVyString ItemText(HWND hWnd, UINT lenMsg, UINT textMsg, int nIndex, LRESULT err)
+// An item's text message takes no size: the buffer is sized from the length message.
+CVyString ItemText(HWND hWnd, UINT lenMsg, UINT textMsg, int nIndex)
 {
-    CVyString text;
     if (nIndex < 0)
-        return text;
+        return CVyString();
     LRESULT nLength = ::SendMessageW(hWnd, lenMsg, static_cast<WPARAM>(nIndex), 0);
-    if (nLength == err || nLength <= 0)
-        return text;
-    text.New(static_cast<int>(nLength));
-    text.SetAt(0, L'\0');
-    LRESULT nGot = ::SendMessageW(hWnd, textMsg, static_cast<WPARAM>(nIndex),
-                                  reinterpret_cast<LPARAM>(text.GetBuffer()));
-    if (nGot == err || nGot < 0)
-        text.SetAt(0, L'\0');
-    return text;
+    return vyctl::ReadTold(nLength, [&](wchar_t* pBuf, int) {
+        return ::SendMessageW(hWnd, textMsg, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(pBuf));
+    });
 }
-
 }
 
 COMBOBOX_CREATE::COMBOBOX_CREATE() {}
@@ -68,9 +60,7 @@ LRESULT CVyComboBox::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 HWND CVyComboBox::Create(HWND hParent, int x, int y, int cx, int cy)
 {
     COMBOBOX_CREATE cc;
-    vyctl::Place(cc, hParent, x, y, nullptr);
-    cc.cx = cx;
-    cc.cy = cy;
+    vyctl::Place(cc, hParent, x, y, cx, cy, 0);
     return Create(&cc);
 }
 
@@ -154,7 +144,7 @@ int CVyComboBox::GetLBTextLen(int nIndex)
 
 CVyString CVyComboBox::GetLBText(int nIndex)
 {
-    return ItemText(m_hWnd, CB_GETLBTEXTLEN, CB_GETLBTEXT, nIndex, CB_ERR);
+    return ItemText(m_hWnd, CB_GETLBTEXTLEN, CB_GETLBTEXT, nIndex);
 }
 
 CVyString CVyComboBox::GetCurSelText()
@@ -202,10 +192,7 @@ LRESULT CVyListBox::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 HWND CVyListBox::Create(HWND hParent, int x, int y, int cx, int cy, DWORD dwStyle)
 {
     LISTBOX_CREATE lc;
-    vyctl::Place(lc, hParent, x, y, nullptr);
-    lc.cx = cx;
-    lc.cy = cy;
-    lc.dwStyle |= dwStyle;
+    vyctl::Place(lc, hParent, x, y, cx, cy, dwStyle);
     return Create(&lc);
 }
 
@@ -226,5 +213,5 @@ int CVyListBox::SetCurSel(int nIndex)
 
 CVyString CVyListBox::GetText()
 {
-    return ItemText(m_hWnd, LB_GETTEXTLEN, LB_GETTEXT, GetCurrentSel(), LB_ERR);
+    return ItemText(m_hWnd, LB_GETTEXTLEN, LB_GETTEXT, GetCurrentSel());
 }

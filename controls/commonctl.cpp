@@ -25,15 +25,6 @@ HWND CreateAs(CVyWinControl& ctl, void* desc, const wchar_t* pszSuper, const wch
     return pc ? ctl.CVyWinControl::Create(pc) : nullptr;
 }
 
-// The positional forms: parent, place, size and extra style bits.
-void Place(WND_CREATE& desc, HWND hParent, int x, int y, int cx, int cy, DWORD dwStyle)
-{
-    vyctl::Place(desc, hParent, x, y, nullptr);
-    desc.cx = cx;
-    desc.cy = cy;
-    desc.dwStyle |= dwStyle;
-}
-
 // The channel starts and ends kChannelInset pixels inside the control; the range starts at 0.
 int PositionAt(int x, int cxClient, int nMax)
 {
@@ -132,7 +123,7 @@ LRESULT CVyProgressbar::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 HWND CVyProgressbar::Create(HWND hParent, int x, int y, int cx, int cy, DWORD dwStyle)
 {
     PROGRESSBAR_CREATE pc;
-    Place(pc, hParent, x, y, cx, cy, dwStyle);
+    vyctl::Place(pc, hParent, x, y, cx, cy, dwStyle);
     return Create(&pc);
 }
 
@@ -181,7 +172,7 @@ LRESULT CVyTrackbar::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 HWND CVyTrackbar::Create(HWND hParent, int x, int y, int cx, int cy, DWORD dwStyle)
 {
     TRACKBAR_CREATE tc;
-    Place(tc, hParent, x, y, cx, cy, dwStyle);
+    vyctl::Place(tc, hParent, x, y, cx, cy, dwStyle);
     return Create(&tc);
 }
 

@@ -58,6 +58,14 @@ void Place(WND_CREATE& desc, HWND hParent, int x, int y, const wchar_t* text)
     desc.lpszText = text;
 }
 
+void Place(WND_CREATE& desc, HWND hParent, int x, int y, int cx, int cy, DWORD dwStyle)
+{
+    Place(desc, hParent, x, y, nullptr);
+    desc.cx = cx;
+    desc.cy = cy;
+    desc.dwStyle |= dwStyle;
+}
+
 void RepaintUnder(HWND hWnd)
 {
     HWND hParent = ::GetParent(hWnd);

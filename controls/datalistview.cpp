@@ -1,4 +1,5 @@
 #include "datalistview.h"
+#include "internal/ctlhelp.h"
 
 #include "internal/ctlhelp.h"
 
@@ -27,12 +28,10 @@ CVyDataListView::~CVyDataListView() {}
 
 HWND CVyDataListView::Create(void* desc)
 {
-    if (!desc)
+    auto* pc = static_cast<DATALISTVIEW_CREATE*>(vyctl::Superclass(desc, WC_LISTVIEWW, L"vy_wc_datalistview"));
+    if (!pc)
         return nullptr;
-    DATALISTVIEW_CREATE* pc = static_cast<DATALISTVIEW_CREATE*>(desc);
     pc->dwStyle |= kDataStyles;
-    pc->lpszSuperClass = WC_LISTVIEWW;
-    pc->lpszClassName = L"vy_wc_datalistview";
     m_bBigImageList = pc->bBigImageList;
     const int bGridLines = pc->bGridLines;
     HWND hWnd = CVyWinControl::Create(desc);
@@ -67,12 +66,7 @@ HWND CVyDataListView::Create(HWND hParent, int x, int y, int cx, int cy, DWORD d
                              int bGridLines)
 {
     DATALISTVIEW_CREATE dc;
-    dc.hParent = hParent;
-    dc.x = x;
-    dc.y = y;
-    dc.cx = cx;
-    dc.cy = cy;
-    dc.dwStyle |= dwStyle;
+    vyctl::Place(dc, hParent, x, y, cx, cy, dwStyle);
     dc.dwExStyle |= dwExStyle;
     dc.bGridLines = bGridLines;
     dc.bBigImageList = 0;

@@ -1,5 +1,6 @@
 // CVyListView's records, construction, creation, message dispatch, image lists and update bracket.
 #include "listview.h"
+#include "internal/ctlhelp.h"
 
 #include "internal/ctlhelp.h"
 #include "internal/viewmenu.h"
@@ -89,13 +90,11 @@ CVyListView& CVyListView::operator=(const CVyListView& other)
 
 HWND CVyListView::Create(void* desc)
 {
-    if (!desc)
+    auto* pc = static_cast<LISTVIEW_CREATE*>(vyctl::Superclass(desc, WC_LISTVIEWW, L"vy_wc_listview"));
+    if (!pc)
         return nullptr;
-    LISTVIEW_CREATE* pc = static_cast<LISTVIEW_CREATE*>(desc);
     pc->dwStyle |= kViewStyles;
     pc->dwExStyle |= WS_EX_CLIENTEDGE;
-    pc->lpszSuperClass = WC_LISTVIEWW;
-    pc->lpszClassName = L"vy_wc_listview";
     m_bBigImageList = pc->bBigImageList;
     return CVyWinControl::Create(desc);
 }
@@ -150,11 +149,7 @@ void CVyListView::RefreshItem(int, void*)
 HWND CVyListView::Create(HWND hParent, int x, int y, int cx, int cy)
 {
     LISTVIEW_CREATE lc;
-    lc.hParent = hParent;
-    lc.x = x;
-    lc.y = y;
-    lc.cx = cx;
-    lc.cy = cy;
+    vyctl::Place(lc, hParent, x, y, cx, cy, 0);
     return Create(&lc);
 }
 

@@ -2,8 +2,9 @@
 #include "listview.h"
 #include "internal/listviewrows.h"
 
+#include "internal/textread.h"
 #include "internal/viewupdate.h"
-#include "../system/lang.h"
+#include "../system/internal/langtext.h"
 
 #include <climits>
 #include <string>
@@ -31,30 +32,41 @@ int SendHitTest(HWND hWnd, UINT msg, LVHITTESTINFO* pInfo)
     return nItem;
 }
 
+// The text goes in with the row: set afterwards it would cost a message and two change notices.
+int AppendTextRow(CVyListView& view, const wchar_t* text, UINT extraMask, LPARAM data)
+{
+    LVITEMW lvi = LVITEMW();
+    lvi.mask = LVIF_TEXT | extraMask;
+    lvi.iItem = INT_MAX;
+    lvi.pszText = const_cast<wchar_t*>(text);
+    lvi.lParam = data;
+    return static_cast<int>(view.DefWndProc(LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&lvi)));
+}
+
+// Set while filling, so straight to the control's procedure; the control refuses a row it lacks.
+int SetRowField(CVyListView& view, int item, LVITEMW lvi)
+{
+    if (item < 0)
+        return 0;
+    lvi.iItem = item;
+    return static_cast<int>(view.DefWndProc(LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&lvi)));
+}
 }
 
 namespace vylistview {
 
 const wchar_t* ReadCellText(HWND hWnd, int item, int column, std::vector<wchar_t>& buf)
 {
-    if (buf.size() < static_cast<size_t>(kTextChars))
-        buf.assign(kTextChars, L'\0');
-    for (;;) {
+    const wchar_t* text = vyctl::ReadGrowing(buf, kTextChars, INT_MAX, [&](wchar_t* pBuf, size_t room) {
         LVITEMW lvi = LVITEMW();
         lvi.iSubItem = column;
-        lvi.pszText = buf.data();
-        lvi.cchTextMax = static_cast<int>(buf.size());
-        buf[0] = L'\0';
+        lvi.pszText = pBuf;
+        lvi.cchTextMax = static_cast<int>(room);
         LRESULT n = ::SendMessageW(hWnd, LVM_GETITEMTEXTW, static_cast<WPARAM>(item),
                                    reinterpret_cast<LPARAM>(&lvi));
-        if (n < 0)
-            n = 0;
-        if (static_cast<size_t>(n) + 1 < buf.size()) {
-            buf[static_cast<size_t>(n)] = L'\0';
-            return buf.data();
-        }
-        buf.assign(buf.size() * 2, L'\0');
-    }
+        return n < 0 ? 0LL : static_cast<long long>(n);
+    });
+    return text ? text : L"";
 }
 
 std::wstring ReadCellText(HWND hWnd, int item, int column)
@@ -87,7 +99,7 @@ int CVyListView::InsertColumn(LVCOLUMNW* pColumn)
 
 int CVyListView::InsertColumn(UINT uTextId, int cx, int fmt)
 {
-    return InsertColumn(CVyString(g_Lang.Load(uTextId, "String")), cx, fmt);
+    return InsertColumn(vylang::Text(uTextId), cx, fmt);
 }
 
 int CVyListView::InsertColumn(const CVyString& text, int cx, int fmt)
@@ -107,7 +119,7 @@ int CVyListView::SetColumnText(int column, UINT uTextId)
     col.mask = LVCF_WIDTH | LVCF_SUBITEM;
     if (!GetColumn(column, &col))
         return 0;
-    CVyString text(g_Lang.Load(uTextId, "String"));
+    CVyString text = vylang::Text(uTextId);
     col.mask = LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
     col.pszText = text.GetBuffer();
     return SetColumn(column, &col);
@@ -187,24 +199,14 @@ int CVyListView::AppendBlankTop()
     return InsertItem(&lvi);
 }
 
-// The text goes in with the row: set afterwards it would cost a message and two change notices.
 int CVyListView::InsertItem(const wchar_t* text)
 {
-    LVITEMW lvi = LVITEMW();
-    lvi.mask = LVIF_TEXT;
-    lvi.iItem = INT_MAX;
-    lvi.pszText = const_cast<wchar_t*>(text);
-    return static_cast<int>(DefWndProc(LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&lvi)));
+    return AppendTextRow(*this, text, 0, 0);
 }
 
 int CVyListView::InsertItem(const wchar_t* text, LPARAM data)
 {
-    LVITEMW lvi = LVITEMW();
-    lvi.mask = LVIF_TEXT | LVIF_PARAM;
-    lvi.iItem = INT_MAX;
-    lvi.pszText = const_cast<wchar_t*>(text);
-    lvi.lParam = data;
-    return static_cast<int>(DefWndProc(LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&lvi)));
+    return AppendTextRow(*this, text, LVIF_PARAM, data);
 }
 
 int CVyListView::SetItemText(int item, int column, const wchar_t* text)
@@ -266,27 +268,20 @@ LPARAM CVyListView::GetItemParam(int item)
     return GetItem(&lvi, item) ? lvi.lParam : 0;
 }
 
-// Set while filling, so straight to the control's procedure; the control refuses a row it lacks.
 int CVyListView::SetItemParam(int item, LPARAM data)
 {
-    if (item < 0)
-        return 0;
     LVITEMW lvi = LVITEMW();
     lvi.mask = LVIF_PARAM;
-    lvi.iItem = item;
     lvi.lParam = data;
-    return static_cast<int>(DefWndProc(LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&lvi)));
+    return SetRowField(*this, item, lvi);
 }
 
 int CVyListView::SetItemImage(int item, int image)
 {
-    if (item < 0)
-        return 0;
     LVITEMW lvi = LVITEMW();
     lvi.mask = LVIF_IMAGE;
-    lvi.iItem = item;
     lvi.iImage = image;
-    return static_cast<int>(DefWndProc(LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&lvi)));
+    return SetRowField(*this, item, lvi);
 }
 
 int CVyListView::GetItemIndex(LPARAM data)

@@ -1,4 +1,5 @@
 #include "panel.h"
+#include "internal/ctlhelp.h"
 #include "../window/internal/focus.h"
 #include "../window/internal/keynav.h"
 
@@ -87,13 +88,8 @@ LRESULT CVyPanel::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 HWND CVyPanel::Create(HWND hParent, int x, int y, int cx, int cy, HBRUSH hBrush, DWORD dwStyle)
 {
     PANEL_CREATE pc;
-    pc.hParent = hParent;
-    pc.x = x;
-    pc.y = y;
-    pc.cx = cx;
-    pc.cy = cy;
+    vyctl::Place(pc, hParent, x, y, cx, cy, dwStyle);
     pc.hbrBackground = hBrush;
-    pc.dwStyle |= dwStyle;
     return Create(&pc);
 }
 

@@ -1,5 +1,6 @@
 #include "richedit.h"
 #include "internal/ctlhelp.h"
+#include "internal/textread.h"
 
 namespace {
 
@@ -59,18 +60,13 @@ private:
 // with no bound at all.
 CVyString SelTextWide(HWND hWnd, long nLength)
 {
-    CVyString text;
-    if (nLength <= 0)
-        return text;
-    text.New(static_cast<int>(nLength));
-    text.SetAt(0, L'\0');
-    GETTEXTEX gt = GETTEXTEX();
-    gt.cb = static_cast<DWORD>(text.GetSize()) * sizeof(wchar_t);
-    gt.flags = GT_SELECTION;
-    gt.codepage = kUtf16CodePage;
-    ::SendMessageW(hWnd, EM_GETTEXTEX, reinterpret_cast<WPARAM>(&gt),
-                   reinterpret_cast<LPARAM>(text.GetBuffer()));
-    return text;
+    return vyctl::ReadTold(nLength, [&](wchar_t* pBuf, int nSlots) {
+        GETTEXTEX gt = GETTEXTEX();
+        gt.cb = static_cast<DWORD>(nSlots) * sizeof(wchar_t);
+        gt.flags = GT_SELECTION;
+        gt.codepage = kUtf16CodePage;
+        return ::SendMessageW(hWnd, EM_GETTEXTEX, reinterpret_cast<WPARAM>(&gt), reinterpret_cast<LPARAM>(pBuf));
+    });
 }
 
 // Copies at most nBound - 1 bytes and a terminator, never splitting a double-byte character.

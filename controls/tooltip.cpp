@@ -1,4 +1,5 @@
 #include "tooltip.h"
+#include "internal/ctlhelp.h"
 #include "../system/internal/langtext.h"
 
 namespace {
@@ -27,13 +28,11 @@ CVyTooltip::~CVyTooltip()
 
 HWND CVyTooltip::Create(void* desc)
 {
-    if (!desc)
+    WND_CREATE* pc = vyctl::Superclass(desc, TOOLTIPS_CLASSW, L"vy_wc_tooltips");
+    if (!pc)
         return nullptr;
-    WND_CREATE* pc = static_cast<WND_CREATE*>(desc);
     // A pop-up owned by the parent: the system makes its top-level ancestor the owner.
     pc->dwStyle |= WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX;
-    pc->lpszSuperClass = TOOLTIPS_CLASSW;
-    pc->lpszClassName = L"vy_wc_tooltips";
     pc->nCmdShow = SW_HIDE;
     return CVyWnd::Create(desc);
 }

@@ -1,4 +1,5 @@
 #include "treeview.h"
+#include "internal/ctlhelp.h"
 
 #include "internal/ctlhelp.h"
 #include "internal/viewmenu.h"
@@ -66,13 +67,11 @@ CVyTreeView& CVyTreeView::operator=(const CVyTreeView& other)
 
 HWND CVyTreeView::Create(void* desc)
 {
-    if (!desc)
+    WND_CREATE* pc = vyctl::Superclass(desc, WC_TREEVIEWW, L"vy_wc_treeview");
+    if (!pc)
         return nullptr;
-    TREEVIEW_CREATE* pc = static_cast<TREEVIEW_CREATE*>(desc);
     pc->dwStyle |= kTreeStyles;
     pc->dwExStyle |= WS_EX_CLIENTEDGE;
-    pc->lpszSuperClass = WC_TREEVIEWW;
-    pc->lpszClassName = L"vy_wc_treeview";
     return CVyWinControl::Create(desc);
 }
 

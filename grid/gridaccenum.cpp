@@ -7,32 +7,13 @@ namespace vygridacc {
 namespace {
 
 // Each id is worked out from its place in the span, so a span of millions costs what one does.
-class CellEnum final : public IEnumVARIANT {
+class CellEnum final : public AccUnknown<IEnumVARIANT, CellEnum> {
 public:
-    CellEnum(const GRID_CELLSPAN& span, bool bInRow, ULONG nAt)
-        : m_cRef(1), m_span(span), m_bInRow(bInRow), m_nAt(nAt)
-    {
-    }
+    CellEnum(const GRID_CELLSPAN& span, bool bInRow, ULONG nAt) : m_span(span), m_bInRow(bInRow), m_nAt(nAt) {}
     CellEnum(const CellEnum&) = delete;
     CellEnum& operator=(const CellEnum&) = delete;
 
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override
-    {
-        *ppv = nullptr;
-        if (riid != IID_IUnknown && riid != IID_IEnumVARIANT)
-            return E_NOINTERFACE;
-        *ppv = static_cast<IEnumVARIANT*>(this);
-        AddRef();
-        return S_OK;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return static_cast<ULONG>(::InterlockedIncrement(&m_cRef)); }
-    STDMETHODIMP_(ULONG) Release() override
-    {
-        LONG cRef = ::InterlockedDecrement(&m_cRef);
-        if (!cRef)
-            delete this;
-        return static_cast<ULONG>(cRef);
-    }
+    static bool Has(REFIID riid) { return riid == IID_IEnumVARIANT; }
 
     STDMETHODIMP Next(ULONG celt, VARIANT* rgVar, ULONG* pFetched) override
     {
@@ -69,6 +50,7 @@ public:
     }
 
 private:
+    friend class AccUnknown<IEnumVARIANT, CellEnum>;
     ~CellEnum() = default;
 
     ULONG Width() const { return static_cast<ULONG>(m_span.nRight - m_span.nLeft + 1); }
@@ -80,12 +62,10 @@ private:
         return m_bInRow ? nCol + 1 : GridAccCellId(nRow, nCol);
     }
 
-    LONG m_cRef;
     GRID_CELLSPAN m_span;
     bool m_bInRow;
     ULONG m_nAt;
 };
-
 }
 
 IEnumVARIANT* NewCellEnum(const GRID_CELLSPAN& span, bool bInRow)

@@ -32,6 +32,25 @@ void MakeCurrent(HWND hWnd, int nRow, int nCol, bool bFocus)
         ::SendMessageW(hWnd, DGM_NOTIFYCOL, 0, 0);
 }
 
+void ClearOut(BSTR* pbstr)
+{
+    *pbstr = nullptr;
+}
+
+void ClearOut(IDispatch** ppdisp)
+{
+    *ppdisp = nullptr;
+}
+
+void ClearOut(long* pn)
+{
+    *pn = 0;
+}
+
+void ClearOut(VARIANT* pv)
+{
+    ::VariantInit(pv);
+}
 }
 
 GRID_STATE* GridAccessible::State() const
@@ -66,15 +85,29 @@ HRESULT GridAccessible::Resolve(const VARIANT& varChild, GRID_STATE** pst, AccEl
     return pe->nRow <= st->nRows && pe->nCol <= st->nCols ? S_OK : E_INVALIDARG;
 }
 
-HRESULT GridAccessible::NoText(const VARIANT& varChild, BSTR* pbstr) const
+template <class Out, class Fill> HRESULT GridAccessible::Answer(Out* pOut, Fill fill) const
 {
-    if (!pbstr)
+    if (!pOut)
         return E_POINTER;
-    *pbstr = nullptr;
+    ClearOut(pOut);
+    GRID_STATE* st = State();
+    return st ? fill(st) : CO_E_OBJNOTCONNECTED;
+}
+
+template <class Out, class Fill> HRESULT GridAccessible::Answer(const VARIANT& varChild, Out* pOut, Fill fill) const
+{
+    if (!pOut)
+        return E_POINTER;
+    ClearOut(pOut);
     GRID_STATE* st;
     AccElem e;
     HRESULT hr = Resolve(varChild, &st, &e);
-    return FAILED(hr) ? hr : S_FALSE;
+    return FAILED(hr) ? hr : fill(st, e);
+}
+
+HRESULT GridAccessible::NoText(const VARIANT& varChild, BSTR* pbstr) const
+{
+    return Answer(varChild, pbstr, [](GRID_STATE*, const AccElem&) { return S_FALSE; });
 }
 
 HRESULT GridAccessible::RowObject(int nRow, VARIANT* pv)
@@ -89,109 +122,73 @@ HRESULT GridAccessible::RowObject(int nRow, VARIANT* pv)
 
 STDMETHODIMP GridAccessible::get_accParent(IDispatch** ppdispParent)
 {
-    if (!ppdispParent)
-        return E_POINTER;
-    *ppdispParent = nullptr;
-    if (!State())
-        return CO_E_OBJNOTCONNECTED;
-    if (m_pTable) {
-        m_pTable->AddRef();
-        *ppdispParent = m_pTable;
-        return S_OK;
-    }
-    HRESULT hr = ::CreateStdAccessibleObject(m_hWnd, OBJID_WINDOW, IID_IDispatch,
-                                             reinterpret_cast<void**>(ppdispParent));
-    return SUCCEEDED(hr) && *ppdispParent ? S_OK : S_FALSE;
+    return Answer(ppdispParent, [&](GRID_STATE*) {
+        if (m_pTable) {
+            m_pTable->AddRef();
+            *ppdispParent = m_pTable;
+            return S_OK;
+        }
+        HRESULT hr =
+            ::CreateStdAccessibleObject(m_hWnd, OBJID_WINDOW, IID_IDispatch, reinterpret_cast<void**>(ppdispParent));
+        return SUCCEEDED(hr) && *ppdispParent ? S_OK : S_FALSE;
+    });
 }
 
 STDMETHODIMP GridAccessible::get_accChildCount(long* pcountChildren)
 {
-    if (!pcountChildren)
-        return E_POINTER;
-    *pcountChildren = 0;
-    GRID_STATE* st = State();
-    if (!st)
-        return CO_E_OBJNOTCONNECTED;
-    if (m_pTable && m_nRow > st->nRows)
-        return E_FAIL;
-    *pcountChildren = 1 + (m_pTable ? st->nCols : st->nRows);
-    return S_OK;
+    return Answer(pcountChildren, [&](GRID_STATE* st) {
+        if (m_pTable && m_nRow > st->nRows)
+            return E_FAIL;
+        *pcountChildren = 1 + (m_pTable ? st->nCols : st->nRows);
+        return S_OK;
+    });
 }
 
 // Rows are objects of their own; cells are plain children of the row or of the table.
 STDMETHODIMP GridAccessible::get_accChild(VARIANT varChild, IDispatch** ppdispChild)
 {
-    if (!ppdispChild)
-        return E_POINTER;
-    *ppdispChild = nullptr;
-    GRID_STATE* st;
-    AccElem e;
-    HRESULT hr = Resolve(varChild, &st, &e);
-    if (FAILED(hr))
+    return Answer(varChild, ppdispChild, [&](GRID_STATE*, const AccElem& e) {
+        if (varChild.lVal == CHILDID_SELF)
+            return E_INVALIDARG;
+        if (m_pTable || !IsRow(e))
+            return S_FALSE;
+        VARIANT v;
+        HRESULT hr = RowObject(e.nRow, &v);
+        if (SUCCEEDED(hr))
+            *ppdispChild = v.pdispVal;
         return hr;
-    if (varChild.lVal == CHILDID_SELF)
-        return E_INVALIDARG;
-    if (m_pTable || !IsRow(e))
-        return S_FALSE;
-    VARIANT v;
-    hr = RowObject(e.nRow, &v);
-    if (SUCCEEDED(hr))
-        *ppdispChild = v.pdispVal;
-    return hr;
+    });
 }
 
 STDMETHODIMP GridAccessible::get_accName(VARIANT varChild, BSTR* pszName)
 {
-    if (!pszName)
-        return E_POINTER;
-    *pszName = nullptr;
-    GRID_STATE* st;
-    AccElem e;
-    HRESULT hr = Resolve(varChild, &st, &e);
-    return FAILED(hr) ? hr : SetText(pszName, ElemName(st, e), false);
+    return Answer(varChild, pszName,
+                  [&](GRID_STATE* st, const AccElem& e) { return SetText(pszName, ElemName(st, e), false); });
 }
 
 STDMETHODIMP GridAccessible::get_accValue(VARIANT varChild, BSTR* pszValue)
 {
-    if (!pszValue)
-        return E_POINTER;
-    *pszValue = nullptr;
-    GRID_STATE* st;
-    AccElem e;
-    HRESULT hr = Resolve(varChild, &st, &e);
-    if (FAILED(hr))
-        return hr;
-    if (IsTable(e) || IsRow(e))
-        return DISP_E_MEMBERNOTFOUND;
-    return SetText(pszValue, GridCellText(st, e.nRow, e.nCol), true);
+    return Answer(varChild, pszValue, [&](GRID_STATE* st, const AccElem& e) {
+        if (IsTable(e) || IsRow(e))
+            return DISP_E_MEMBERNOTFOUND;
+        return SetText(pszValue, GridCellText(st, e.nRow, e.nCol), true);
+    });
 }
 
 STDMETHODIMP GridAccessible::get_accRole(VARIANT varChild, VARIANT* pvarRole)
 {
-    if (!pvarRole)
-        return E_POINTER;
-    ::VariantInit(pvarRole);
-    GRID_STATE* st;
-    AccElem e;
-    HRESULT hr = Resolve(varChild, &st, &e);
-    if (FAILED(hr))
-        return hr;
-    SetId(pvarRole, ElemRole(e));
-    return S_OK;
+    return Answer(varChild, pvarRole, [&](GRID_STATE*, const AccElem& e) {
+        SetId(pvarRole, ElemRole(e));
+        return S_OK;
+    });
 }
 
 STDMETHODIMP GridAccessible::get_accState(VARIANT varChild, VARIANT* pvarState)
 {
-    if (!pvarState)
-        return E_POINTER;
-    ::VariantInit(pvarState);
-    GRID_STATE* st;
-    AccElem e;
-    HRESULT hr = Resolve(varChild, &st, &e);
-    if (FAILED(hr))
-        return hr;
-    SetId(pvarState, ElemState(Window(), st, e));
-    return S_OK;
+    return Answer(varChild, pvarState, [&](GRID_STATE* st, const AccElem& e) {
+        SetId(pvarState, ElemState(Window(), st, e));
+        return S_OK;
+    });
 }
 
 STDMETHODIMP GridAccessible::get_accHelpTopic(BSTR* pszHelpFile, VARIANT varChild, long* pidTopic)
@@ -204,52 +201,44 @@ STDMETHODIMP GridAccessible::get_accHelpTopic(BSTR* pszHelpFile, VARIANT varChil
 // The current cell, while the grid has the keyboard focus.
 STDMETHODIMP GridAccessible::get_accFocus(VARIANT* pvarChild)
 {
-    if (!pvarChild)
-        return E_POINTER;
-    ::VariantInit(pvarChild);
-    GRID_STATE* st = State();
-    if (!st)
-        return CO_E_OBJNOTCONNECTED;
-    if (::GetFocus() != Window())
-        return S_FALSE;
-    if (m_pTable) {
-        if (m_nRow != st->nCurRow)
+    return Answer(pvarChild, [&](GRID_STATE* st) {
+        if (::GetFocus() != Window())
             return S_FALSE;
-        SetId(pvarChild, st->nCurCol + 1);
+        if (m_pTable) {
+            if (m_nRow != st->nCurRow)
+                return S_FALSE;
+            SetId(pvarChild, st->nCurCol + 1);
+            return S_OK;
+        }
+        SetId(pvarChild, st->nRows >= 1 ? GridAccCellId(st->nCurRow, st->nCurCol) : CHILDID_SELF);
         return S_OK;
-    }
-    SetId(pvarChild, st->nRows >= 1 ? GridAccCellId(st->nCurRow, st->nCurCol) : CHILDID_SELF);
-    return S_OK;
+    });
 }
 
 // One selected cell as its id, several as an enumeration of their ids that works each id out as it
 // is asked for: every cell selected costs a reader nothing until it walks them, and it can skip.
 STDMETHODIMP GridAccessible::get_accSelection(VARIANT* pvarChildren)
 {
-    if (!pvarChildren)
-        return E_POINTER;
-    ::VariantInit(pvarChildren);
-    GRID_STATE* st = State();
-    if (!st)
-        return CO_E_OBJNOTCONNECTED;
-    GRID_CELLSPAN span = GridAccSelection(st);
-    if (m_pTable) {
-        bool bInRow = m_nRow >= span.nTop && m_nRow <= span.nBottom;
-        span.nTop = bInRow ? m_nRow : 1;
-        span.nBottom = bInRow ? m_nRow : 0;
-    }
-    if (span.nTop > span.nBottom || span.nLeft > span.nRight)
-        return S_FALSE;
-    if (span.nTop == span.nBottom && span.nLeft == span.nRight) {
-        SetId(pvarChildren, m_pTable ? span.nLeft + 1 : GridAccCellId(span.nTop, span.nLeft));
+    return Answer(pvarChildren, [&](GRID_STATE* st) {
+        GRID_CELLSPAN span = GridAccSelection(st);
+        if (m_pTable) {
+            bool bInRow = m_nRow >= span.nTop && m_nRow <= span.nBottom;
+            span.nTop = bInRow ? m_nRow : 1;
+            span.nBottom = bInRow ? m_nRow : 0;
+        }
+        if (span.nTop > span.nBottom || span.nLeft > span.nRight)
+            return S_FALSE;
+        if (span.nTop == span.nBottom && span.nLeft == span.nRight) {
+            SetId(pvarChildren, m_pTable ? span.nLeft + 1 : GridAccCellId(span.nTop, span.nLeft));
+            return S_OK;
+        }
+        IEnumVARIANT* pEnum = NewCellEnum(span, m_pTable != nullptr);
+        if (!pEnum)
+            return E_OUTOFMEMORY;
+        pvarChildren->vt = VT_UNKNOWN;
+        pvarChildren->punkVal = pEnum;
         return S_OK;
-    }
-    IEnumVARIANT* pEnum = NewCellEnum(span, m_pTable != nullptr);
-    if (!pEnum)
-        return E_OUTOFMEMORY;
-    pvarChildren->vt = VT_UNKNOWN;
-    pvarChildren->punkVal = pEnum;
-    return S_OK;
+    });
 }
 
 STDMETHODIMP GridAccessible::get_accDefaultAction(VARIANT varChild, BSTR* pszDefaultAction)
@@ -318,54 +307,43 @@ HRESULT GridAccessible::NavigateFrom(const GRID_STATE* st, const AccElem& e, lon
 
 STDMETHODIMP GridAccessible::accNavigate(long navDir, VARIANT varStart, VARIANT* pvarEndUpAt)
 {
-    if (!pvarEndUpAt)
-        return E_POINTER;
-    ::VariantInit(pvarEndUpAt);
-    GRID_STATE* st;
-    AccElem e;
-    HRESULT hr = Resolve(varStart, &st, &e);
-    if (FAILED(hr))
-        return hr;
-    bool bSelf = varStart.lVal == CHILDID_SELF;
-    if (navDir == NAVDIR_FIRSTCHILD || navDir == NAVDIR_LASTCHILD) {
-        if (!bSelf)
-            return E_INVALIDARG;
-        bool bFirst = navDir == NAVDIR_FIRSTCHILD;
-        if (!m_pTable)
-            return RowObject(bFirst ? 0 : st->nRows, pvarEndUpAt);
-        SetId(pvarEndUpAt, bFirst ? 1 : st->nCols + 1);
-        return S_OK;
-    }
-    if (navDir < NAVDIR_UP || navDir > NAVDIR_PREVIOUS || IsTable(e))
-        return S_FALSE;
-    return NavigateFrom(st, e, navDir, pvarEndUpAt);
+    return Answer(varStart, pvarEndUpAt, [&](GRID_STATE* st, const AccElem& e) {
+        if (navDir == NAVDIR_FIRSTCHILD || navDir == NAVDIR_LASTCHILD) {
+            if (varStart.lVal != CHILDID_SELF)
+                return E_INVALIDARG;
+            bool bFirst = navDir == NAVDIR_FIRSTCHILD;
+            if (!m_pTable)
+                return RowObject(bFirst ? 0 : st->nRows, pvarEndUpAt);
+            SetId(pvarEndUpAt, bFirst ? 1 : st->nCols + 1);
+            return S_OK;
+        }
+        if (navDir < NAVDIR_UP || navDir > NAVDIR_PREVIOUS || IsTable(e))
+            return S_FALSE;
+        return NavigateFrom(st, e, navDir, pvarEndUpAt);
+    });
 }
 
 STDMETHODIMP GridAccessible::accHitTest(long xLeft, long yTop, VARIANT* pvarChild)
 {
-    if (!pvarChild)
-        return E_POINTER;
-    ::VariantInit(pvarChild);
-    GRID_STATE* st = State();
-    if (!st)
-        return CO_E_OBJNOTCONNECTED;
-    POINT pt = { xLeft, yTop };
-    ::ScreenToClient(Window(), &pt);
-    if (pt.x < 0 || pt.y < 0 || pt.x >= st->cxClient || pt.y >= st->cyClient)
-        return S_FALSE;
-    int nRow = GridRowAt(st, pt.y);
-    if (!m_pTable) {
-        if (nRow < 0) {
-            SetId(pvarChild, CHILDID_SELF);
-            return S_OK;
+    return Answer(pvarChild, [&](GRID_STATE* st) {
+        POINT pt = {xLeft, yTop};
+        ::ScreenToClient(Window(), &pt);
+        if (pt.x < 0 || pt.y < 0 || pt.x >= st->cxClient || pt.y >= st->cyClient)
+            return S_FALSE;
+        int nRow = GridRowAt(st, pt.y);
+        if (!m_pTable) {
+            if (nRow < 0) {
+                SetId(pvarChild, CHILDID_SELF);
+                return S_OK;
+            }
+            return RowObject(nRow, pvarChild);
         }
-        return RowObject(nRow, pvarChild);
-    }
-    if (nRow != m_nRow)
-        return S_FALSE;
-    int nCol = GridColAt(st, pt.x);
-    SetId(pvarChild, nCol < 0 ? CHILDID_SELF : nCol + 1);
-    return S_OK;
+        if (nRow != m_nRow)
+            return S_FALSE;
+        int nCol = GridColAt(st, pt.x);
+        SetId(pvarChild, nCol < 0 ? CHILDID_SELF : nCol + 1);
+        return S_OK;
+    });
 }
 
 STDMETHODIMP GridAccessible::accDoDefaultAction(VARIANT varChild)

@@ -137,30 +137,25 @@ LRESULT CVyFileListView::OnDblClick(WPARAM wParam, LPARAM nmhdr)
 
 LRESULT CVyFileListView::OnSHNotify(WPARAM wParam, LPARAM lParam)
 {
-    SHNOTIFYSTRUCT items;
-    LONG event = 0;
-    HANDLE lock = CVyFileSys::LockNotify(wParam, lParam, &items, &event);
-    if (!lock)
-        return 0;
-    switch (event) {
-    case SHCNE_CREATE:
-    case SHCNE_MKDIR:
-        OnSHCreate(items.pidlItem);
-        break;
-    case SHCNE_DELETE:
-    case SHCNE_RMDIR:
-        DeleteItem(items.pidlItem);
-        break;
-    case SHCNE_RENAMEITEM:
-    case SHCNE_RENAMEFOLDER: {
-        // A rename replaces a row's list, which the worker may be reading.
-        WorkerPause pause(*this);
-        OnSHRename(items.pidlItem, items.pidlNewItem);
-        break;
-    }
-    }
-    CVyFileSys::UnlockNotify(lock);
-    return 0;
+    return vyshell::HandleShellNotice(wParam, lParam, [this](SHNOTIFYSTRUCT& items, LONG event) {
+        switch (event) {
+        case SHCNE_CREATE:
+        case SHCNE_MKDIR:
+            OnSHCreate(items.pidlItem);
+            break;
+        case SHCNE_DELETE:
+        case SHCNE_RMDIR:
+            DeleteItem(items.pidlItem);
+            break;
+        case SHCNE_RENAMEITEM:
+        case SHCNE_RENAMEFOLDER: {
+            // A rename replaces a row's list, which the worker may be reading.
+            WorkerPause pause(*this);
+            OnSHRename(items.pidlItem, items.pidlNewItem);
+            break;
+        }
+        }
+    });
 }
 
 void CVyFileListView::OnSHCreate(ITEMIDLIST* abs)

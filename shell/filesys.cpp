@@ -1,5 +1,6 @@
 #include "filesys.h"
 
+#include "../controls/internal/textread.h"
 #include "../core/vyfunc.h"
 #include "internal/transfer.h"
 #include "pidl.h"
@@ -11,6 +12,7 @@
 #include <wchar.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -343,15 +345,11 @@ CVyString CVyFileSys::GetSystemDirectoryW()
 CVyString CVyFileSys::GetModuleFileNameW(HINSTANCE hModule)
 {
     // A path longer than the usual limit is not cut: the buffer grows until it fits.
-    for (DWORD room = MAX_PATH; room <= kLongestPath; room *= 2) {
-        std::wstring path(room, L'\0');
-        DWORD n = ::GetModuleFileNameW(hModule, &path[0], room);
-        if (!n)
-            return Text(nullptr);
-        if (n < room)
-            return Text(path.c_str());
-    }
-    return Text(nullptr);
+    std::vector<wchar_t> buf;
+    return Text(vyctl::ReadGrowing(buf, MAX_PATH, kLongestPath, [&](wchar_t* pBuf, size_t room) {
+        DWORD n = ::GetModuleFileNameW(hModule, pBuf, static_cast<DWORD>(room));
+        return n ? static_cast<long long>(n) : -1LL;
+    }));
 }
 
 CVyString CVyFileSys::GetCurrentFolder()

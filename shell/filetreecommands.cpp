@@ -202,41 +202,36 @@ void CVyFileTreeView::RefreshChildren(HTREEITEM hItem)
 
 LRESULT CVyFileTreeView::OnSHNotify(WPARAM wParam, LPARAM lParam)
 {
-    SHNOTIFYSTRUCT items;
-    LONG event = 0;
-    HANDLE lock = CVyFileSys::LockNotify(wParam, lParam, &items, &event);
-    if (!lock)
-        return 0;
-    // Items may go: a background selection still reading them ends first.
-    EndAsyncSelect();
-    switch (event) {
-    case SHCNE_RENAMEITEM:
-    case SHCNE_RENAMEFOLDER:
-        OnSHRename(items.pidlItem, items.pidlNewItem);
-        break;
-    case SHCNE_CREATE:
-    case SHCNE_MKDIR:
-        OnSHCreate(items.pidlItem);
-        break;
-    case SHCNE_DELETE:
-    case SHCNE_RMDIR:
-        OnSHDelete(items.pidlItem);
-        break;
-    case SHCNE_MEDIAINSERTED:
-        OnSHMediaInserted(reinterpret_cast<WPARAM>(&items), event);
-        break;
-    case SHCNE_MEDIAREMOVED:
-        OnSHMediaRemoved(reinterpret_cast<WPARAM>(&items), event);
-        break;
-    case SHCNE_DRIVEADD:
-        OnSHDriveAdd(reinterpret_cast<WPARAM>(&items), event);
-        break;
-    case SHCNE_DRIVEREMOVED:
-        OnSHDriveRemoved(reinterpret_cast<WPARAM>(&items), event);
-        break;
-    }
-    CVyFileSys::UnlockNotify(lock);
-    return 0;
+    return vyshell::HandleShellNotice(wParam, lParam, [this](SHNOTIFYSTRUCT& items, LONG event) {
+        // Items may go: a background selection still reading them ends first.
+        EndAsyncSelect();
+        switch (event) {
+        case SHCNE_RENAMEITEM:
+        case SHCNE_RENAMEFOLDER:
+            OnSHRename(items.pidlItem, items.pidlNewItem);
+            break;
+        case SHCNE_CREATE:
+        case SHCNE_MKDIR:
+            OnSHCreate(items.pidlItem);
+            break;
+        case SHCNE_DELETE:
+        case SHCNE_RMDIR:
+            OnSHDelete(items.pidlItem);
+            break;
+        case SHCNE_MEDIAINSERTED:
+            OnSHMediaInserted(reinterpret_cast<WPARAM>(&items), event);
+            break;
+        case SHCNE_MEDIAREMOVED:
+            OnSHMediaRemoved(reinterpret_cast<WPARAM>(&items), event);
+            break;
+        case SHCNE_DRIVEADD:
+            OnSHDriveAdd(reinterpret_cast<WPARAM>(&items), event);
+            break;
+        case SHCNE_DRIVEREMOVED:
+            OnSHDriveRemoved(reinterpret_cast<WPARAM>(&items), event);
+            break;
+        }
+    });
 }
 
 void CVyFileTreeView::OnSHCreate(ITEMIDLIST* abs)

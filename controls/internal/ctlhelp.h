@@ -28,6 +28,8 @@ WND_CREATE* Superclass(void* desc, const wchar_t* pszSystemClass, const wchar_t*
 
 // What every positional form fills in; the rest keeps the fresh descriptor's defaults.
 void Place(WND_CREATE& desc, HWND hParent, int x, int y, const wchar_t* text);
+// The forms that size the control too: no text, the size, and style bits added to the defaults.
+void Place(WND_CREATE& desc, HWND hParent, int x, int y, int cx, int cy, DWORD dwStyle);
 
 // Repaints the parent's area under the control, and the control over it: a control drawn without a
 // background of its own would otherwise show its former text beneath the new one.

@@ -33,34 +33,18 @@ LONG ElemState(HWND hWnd, const GRID_STATE* st, const AccElem& e);
 HRESULT SetText(BSTR* pbstr, const std::wstring& text, bool bEmptyIsValue);
 void SetId(VARIANT* pv, LONG nId);
 
-// The ids of a span of cells, as the table names them or, for one row, as that row does; the
-// caller owns the one reference, null when memory ran out.
-IEnumVARIANT* NewCellEnum(const GRID_CELLSPAN& span, bool bInRow);
-
-// The table of one grid window, or one of its rows. Each call finds the grid anew; once the window
-// is gone the table is cut off, and the rows with it.
-class GridAccessible final : public IAccessible {
+// IUnknown for the grid's COM objects: Self answers for IUnknown and what Self::Has names, and goes
+// with its last reference.
+template <class Iface, class Self> class AccUnknown : public Iface {
 public:
-    explicit GridAccessible(HWND hWnd) : m_cRef(1), m_hWnd(hWnd), m_pTable(nullptr), m_nRow(-1) {}
-    GridAccessible(GridAccessible* pTable, int nRow)
-        : m_cRef(1), m_hWnd(nullptr), m_pTable(pTable), m_nRow(nRow)
-    {
-        m_pTable->AddRef();
-    }
-    GridAccessible(const GridAccessible&) = delete;
-    GridAccessible& operator=(const GridAccessible&) = delete;
-
-    void Disconnect() { m_hWnd = nullptr; }
-
-    // IUnknown
     STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override
     {
         if (!ppv)
             return E_POINTER;
         *ppv = nullptr;
-        if (riid != IID_IUnknown && riid != IID_IDispatch && riid != kIidAccessible)
+        if (riid != IID_IUnknown && !Self::Has(riid))
             return E_NOINTERFACE;
-        *ppv = static_cast<IAccessible*>(this);
+        *ppv = static_cast<Iface*>(this);
         AddRef();
         return S_OK;
     }
@@ -69,9 +53,36 @@ public:
     {
         LONG cRef = ::InterlockedDecrement(&m_cRef);
         if (!cRef)
-            delete this;
+            delete static_cast<Self*>(this);
         return static_cast<ULONG>(cRef);
     }
+
+protected:
+    AccUnknown() = default;
+    ~AccUnknown() = default;
+
+private:
+    LONG m_cRef = 1;
+};
+
+// The ids of a span of cells, as the table names them or, for one row, as that row does; the
+// caller owns the one reference, null when memory ran out.
+IEnumVARIANT* NewCellEnum(const GRID_CELLSPAN& span, bool bInRow);
+
+// The table of one grid window, or one of its rows. Each call finds the grid anew; once the window
+// is gone the table is cut off, and the rows with it.
+class GridAccessible final : public AccUnknown<IAccessible, GridAccessible> {
+public:
+    explicit GridAccessible(HWND hWnd) : m_hWnd(hWnd), m_pTable(nullptr), m_nRow(-1) {}
+    GridAccessible(GridAccessible* pTable, int nRow) : m_hWnd(nullptr), m_pTable(pTable), m_nRow(nRow)
+    {
+        m_pTable->AddRef();
+    }
+    GridAccessible(const GridAccessible&) = delete;
+    GridAccessible& operator=(const GridAccessible&) = delete;
+
+    void Disconnect() { m_hWnd = nullptr; }
+    static bool Has(REFIID riid) { return riid == IID_IDispatch || riid == kIidAccessible; }
 
     // IDispatch: clients call the interface directly.
     STDMETHODIMP GetTypeInfoCount(UINT* pctinfo) override
@@ -123,6 +134,7 @@ public:
     STDMETHODIMP put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
 
 private:
+    friend class AccUnknown<IAccessible, GridAccessible>;
     ~GridAccessible()
     {
         if (m_pTable)
@@ -132,16 +144,18 @@ private:
     HWND Window() const { return m_pTable ? m_pTable->m_hWnd : m_hWnd; }
     GRID_STATE* State() const;
     HRESULT Resolve(const VARIANT& varChild, GRID_STATE** pst, AccElem* pe) const;
+    // The preamble the getters share: the out value is cleared, the grid (and the child) found, and
+    // fill answers from it.
+    template <class Out, class Fill> HRESULT Answer(Out* pOut, Fill fill) const;
+    template <class Out, class Fill> HRESULT Answer(const VARIANT& varChild, Out* pOut, Fill fill) const;
     HRESULT NoText(const VARIANT& varChild, BSTR* pbstr) const;
     HRESULT RowObject(int nRow, VARIANT* pv);
     HRESULT NavigateFrom(const GRID_STATE* st, const AccElem& e, long navDir, VARIANT* pv);
 
-    LONG m_cRef;
     HWND m_hWnd;                    // the table's window, null once cut off
     GridAccessible* m_pTable;       // a row's table, held; null for the table
     int m_nRow;
 };
-
 }
 
 #endif

@@ -60,6 +60,20 @@ CVyString FolderPathOf(CVyPidl& idl, const ITEMIDLIST* abs);
 // Adds the Refresh command to a view's popup, making the popup when the host has not.
 void AddRefreshCommand(CVyMenu& menu);
 
+// A shell notice a view was sent: handle(items, event) runs while the notice is locked, and not at
+// all when it cannot be; 0 for the view to return.
+template <typename THandle> LRESULT HandleShellNotice(WPARAM wParam, LPARAM lParam, THandle handle)
+{
+    SHNOTIFYSTRUCT items;
+    LONG event = 0;
+    HANDLE lock = CVyFileSys::LockNotify(wParam, lParam, &items, &event);
+    if (!lock)
+        return 0;
+    handle(items, event);
+    CVyFileSys::UnlockNotify(lock);
+    return 0;
+}
+
 // Asks a view's worker to stop and waits until it has, serving the messages it sends to this
 // thread meanwhile: a worker inside SendMessage reaches its next stop check instead of both
 // threads waiting on each other.

@@ -763,6 +763,38 @@ TEST_F(GridAccessibleTest, AHostDestroyingTheGridWhileACellIsSelectedLeavesTheOb
     EXPECT_EQ(table.Release(), 0u);
 }
 
+// A reader passing no address for an answer is refused, by the table, a row and a selection's list.
+TEST_F(GridAccessibleTest, NoAddressForTheAnswerIsRefused)
+{
+    Held<IAccessible> table(TableOf(m_hGrid));
+    ASSERT_TRUE(table.get());
+    Held<IAccessible> row(RowOf(table.get(), 1));
+    ASSERT_TRUE(row.get());
+    for (IAccessible* p : {table.get(), row.get()}) {
+        EXPECT_EQ(p->get_accParent(nullptr), E_POINTER);
+        EXPECT_EQ(p->get_accChildCount(nullptr), E_POINTER);
+        EXPECT_EQ(p->get_accChild(Child(1), nullptr), E_POINTER);
+        EXPECT_EQ(p->get_accName(kSelf, nullptr), E_POINTER);
+        EXPECT_EQ(p->get_accValue(Child(1), nullptr), E_POINTER);
+        EXPECT_EQ(p->get_accRole(kSelf, nullptr), E_POINTER);
+        EXPECT_EQ(p->get_accState(kSelf, nullptr), E_POINTER);
+        EXPECT_EQ(p->get_accDescription(kSelf, nullptr), E_POINTER);
+        EXPECT_EQ(p->get_accFocus(nullptr), E_POINTER);
+        EXPECT_EQ(p->get_accSelection(nullptr), E_POINTER);
+        EXPECT_EQ(p->accNavigate(NAVDIR_FIRSTCHILD, kSelf, nullptr), E_POINTER);
+        EXPECT_EQ(p->accHitTest(0, 0, nullptr), E_POINTER);
+        EXPECT_EQ(p->QueryInterface(IID_IUnknown, nullptr), E_POINTER);
+    }
+
+    Focus();
+    vytest::TypeAndRun(m_app, VK_SHIFT, VK_DOWN);
+    VARIANT v;
+    ASSERT_EQ(table->get_accSelection(&v), S_OK);
+    ASSERT_EQ(v.vt, VT_UNKNOWN);
+    EXPECT_EQ(v.punkVal->QueryInterface(IID_IEnumVARIANT, nullptr), E_POINTER);
+    v.punkVal->Release();
+}
+
 struct ThreadAnswer {
     HRESULT hr = E_FAIL;
     LONG nRole = 0;
