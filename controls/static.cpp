@@ -101,7 +101,8 @@ HWND CVyStatic::Create(HWND hParent, int x, int y, int cx, const wchar_t* text, 
     // measured as the control breaks them, in its own font.
     if (!Create(&sc))
         return nullptr;
-    const int cyText = vyctl::MeasureHeightAtWidth(m_hWnd, text, IW(), WrapFormat(static_cast<DWORD>(::GetWindowLongW(m_hWnd, GWL_STYLE))));
+    const DWORD dwShown = static_cast<DWORD>(::GetWindowLongW(m_hWnd, GWL_STYLE));
+    const int cyText = vyctl::MeasureHeightAtWidth(m_hWnd, text, IW(), WrapFormat(dwShown));
     SetOH(cyText + OH() - IH(), FALSE);
     return m_hWnd;
 }

@@ -106,13 +106,13 @@ TEST_F(StaticTest, FixedWidthStaticIsAsHighAsTheLinesItsWordsWrapInto)
     const int cxWord = MeasureIn(m_form, L"Harbour").text.cx;
     struct Case {
         const wchar_t* text;
-        int cxHalfWords;    // the static's width, in halves of a word's width
+        int cxHalfWords;  // the static's width, in halves of a word's width
         int lines;
     };
     const Case cases[] = {
-        {L"Harbour Harbour Harbour Harbour", 3, 4},       // one word a line; the widths say three
+        {L"Harbour Harbour Harbour Harbour", 3, 4},  // one word a line; the widths say three
         {L"Harbour Harbour Harbour Harbour Harbour Harbour", 5, 3},
-        {L"Harbour", 6, 1},                                 // one line: one font height
+        {L"Harbour", 6, 1},  // one line: one font height
         {L"", 6, 1},
     };
     for (const Case& c : cases) {
