@@ -46,7 +46,7 @@ CVyStatic::~CVyStatic() {}
 HWND CVyStatic::Create(void* desc)
 {
     if (!desc)
-        return NULL;
+        return nullptr;
     STATIC_CREATE* pc = static_cast<STATIC_CREATE*>(desc);
     pc->lpszSuperClass = L"STATIC";
     if (!pc->lpszClassName)
@@ -116,7 +116,7 @@ void CVyStatic::SetTextColor(COLORREF cr)
 {
     m_crText = cr;
     if (m_hWnd)
-        InvalidateRect(NULL, TRUE);
+        InvalidateRect(nullptr, TRUE);
 }
 
 // Measured on a context of the control taken for this alone: m_dcPaint holds either nothing or
@@ -157,13 +157,13 @@ LRESULT CVyIconStatic::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 HWND CVyIconStatic::Create(HWND hParent, UINT uIconId, int x, int y, int cx, int cy)
 {
     ICONSTATIC_CREATE ic;
-    vyctl::Place(ic, hParent, x, y, NULL);
+    vyctl::Place(ic, hParent, x, y, nullptr);
     ic.cx = IconSizeOrDefault(hParent, cx);
     ic.cy = IconSizeOrDefault(hParent, cy);
     ic.dwStyle |= SS_ICON;
     HWND hWnd = CVyStatic::Create(&ic);
     if (!hWnd)
-        return NULL;
+        return nullptr;
     SetIcon(uIconId, cx, cy);
     return hWnd;
 }
