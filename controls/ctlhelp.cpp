@@ -40,6 +40,21 @@ SIZE MeasureInWindow(HWND hWnd, const wchar_t* text)
     return MeasureOn(hWnd, text, nullptr);
 }
 
+int MeasureHeightAtWidth(HWND hWnd, const wchar_t* text, int cx, UINT format)
+{
+    CVyDC dc(hWnd);
+    if (!dc.GetDC())
+        return 0;
+    dc.SaveDC(nullptr);
+    dc.SelectObject(reinterpret_cast<HFONT>(::SendMessageW(hWnd, WM_GETFONT, 0, 0)));
+    RECT rc = {0, 0, cx, 0};
+    const int cyText = dc.DrawTextW(text ? text : L"", &rc, format | DT_CALCRECT);
+    const int cyFont = dc.GetFontHeight();
+    dc.RestoreDC(nullptr);
+    dc.ReleaseDC();
+    return cyText > cyFont ? cyText : cyFont;
+}
+
 WND_CREATE* Superclass(void* desc, const wchar_t* pszSystemClass, const wchar_t* pszLibraryClass)
 {
     WND_CREATE* pc = static_cast<WND_CREATE*>(desc);

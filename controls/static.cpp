@@ -14,6 +14,19 @@ int IconSizeOrDefault(HWND hRef, int size)
     return size == 0 ? vyctl::Scaled(hRef, kDefaultIconSize) : size;
 }
 
+// How the system static lays out a text of the style: word breaks for the left, centred and right
+// kinds only, and & as a mnemonic unless SS_NOPREFIX.
+UINT WrapFormat(DWORD dwStyle)
+{
+    const DWORD type = dwStyle & SS_TYPEMASK;
+    UINT format = DT_EXPANDTABS;
+    if (type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT)
+        format |= DT_WORDBREAK;
+    if (dwStyle & SS_NOPREFIX)
+        format |= DT_NOPREFIX;
+    return format;
+}
+
 }
 
 STATIC_CREATE::STATIC_CREATE() : bAutoSize(0) {}
@@ -80,13 +93,18 @@ HWND CVyStatic::Create(HWND hParent, int x, int y, int cx, const wchar_t* text, 
 {
     if (cx <= 0)
         return nullptr;
-    vyctl::ParentMetrics m = vyctl::MeasureInParent(hParent, text);
     STATIC_CREATE sc;
     vyctl::Place(sc, hParent, x, y, text);
     sc.cx = cx;
-    sc.cy = m.cyFont * (m.cxText / cx + 1);
     sc.dwStyle |= dwStyle;
-    return Create(&sc);
+    // One line to start: words wrap into more lines than the text's width over cx, so the height is
+    // measured as the control breaks them, in its own font.
+    if (!Create(&sc))
+        return nullptr;
+    const DWORD dwShown = static_cast<DWORD>(::GetWindowLongW(m_hWnd, GWL_STYLE));
+    const int cyText = vyctl::MeasureHeightAtWidth(m_hWnd, text, IW(), WrapFormat(dwShown));
+    SetOH(cyText + OH() - IH(), FALSE);
+    return m_hWnd;
 }
 
 HWND CVyStatic::Create(HWND hParent, int x, int y, int cx, UINT uTextId, DWORD dwStyle)

@@ -1,12 +1,17 @@
 #include "aboutpage.h"
 
 #include "demoform.h"
+#include "pagehost.h"
 
 namespace {
 
 const wchar_t kAboutTitle[] = L"About vyclass";
+// The layout's figures, for 96 DPI.
 const int kAboutWidth = 420;
 const int kAboutHeight = 300;
+const int kAboutMargin = 12;
+const int kButtonWidth = 108;
+const int kButtonHeight = 28;
 
 // Long enough for a local page to load; Wine without a rendering engine never completes one.
 const DWORD kRenderWaitMs = 1500;
@@ -21,7 +26,7 @@ const wchar_t kFallbackText[] =
 
 struct FallbackButton {
     UINT uCommand;      // also the id of its text
-    int x;
+    int x;              // for 96 DPI
 };
 
 const FallbackButton kFallbackButtons[] = {{ID_DEMO_SETTINGS, 12}, {ID_DEMO_CLOSE_ABOUT, 130}};
@@ -64,10 +69,13 @@ bool CDemoAboutPage::ShowPage()
 
 void CDemoAboutPage::ShowFallback(HFONT hFont)
 {
-    RECT rcText = {12, 12, IW() - 12, IH() - 52};
+    const int margin = Px(m_hWnd, kAboutMargin);
+    const int yButtons = IH() - margin - Px(m_hWnd, kButtonHeight);
+    RECT rcText = {margin, margin, IW() - margin, yButtons - margin};
     MakeChild(m_hWnd, L"STATIC", kFallbackText, SS_LEFT, rcText, kFallbackTextId, hFont);
     for (const FallbackButton& b : kFallbackButtons) {
-        RECT rc = {b.x, IH() - 40, b.x + 108, IH() - 12};
+        const int x = Px(m_hWnd, b.x);
+        RECT rc = {x, yButtons, x + Px(m_hWnd, kButtonWidth), IH() - margin};
         CVyString text(g_Lang.Load(b.uCommand, L"String"));
         MakeChild(m_hWnd, L"BUTTON", text, BS_PUSHBUTTON, rc, b.uCommand, hFont);
     }
@@ -78,10 +86,11 @@ HWND CDemoAbout::Open(HWND hOwner)
     if (m_hWnd) return m_hWnd;
     FORM_CREATE fc;
     fc.hParent = hOwner;
-    fc.x = 120;
-    fc.y = 120;
-    fc.cx = kAboutWidth;
-    fc.cy = kAboutHeight;
+    fc.x = Px(hOwner, 120);
+    fc.y = Px(hOwner, 120);
+    fc.cx = Px(hOwner, kAboutWidth);
+    fc.cy = Px(hOwner, kAboutHeight);
+    KeepOnWorkArea(fc);
     fc.dwStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
     fc.lpszText = kAboutTitle;
     if (!Create(&fc)) return nullptr;

@@ -24,6 +24,7 @@ private:
     void BuildToolbar();
     void BuildTabs();
     void BuildSplit();
+    void LayOut();
     void ShowQuality();
     void ShowCommand(UINT uId);
     LRESULT OnCommand(WPARAM wParam, LPARAM lParam);
@@ -42,6 +43,7 @@ private:
     CVySplitter m_splitter;
     CVyStatusbar m_status;
     UINT m_uLastCmd = 0;
+    UINT m_uDpi = 96;  // the DPI the panes were last laid out at
 };
 
 #endif

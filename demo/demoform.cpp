@@ -1,4 +1,5 @@
 #include "demoform.h"
+#include "pagehost.h"
 #include "screenshot.h"
 
 #include <string>
@@ -27,11 +28,30 @@ const UINT kAppIconId = 30001;
 
 const wchar_t kTitle[] = L"vyclass demo";
 
+// The layout's figures, for 96 DPI.
 const int kMargin = 8;
 const int kStatusHeight = 30;       // below the tabs, where the last command is named
+const int kStatusTextX = 16;
+const int kStatusTextUp = 28;  // the status text's top, above the client area's bottom
 const UINT_PTR kTourTimer = 2;
 const UINT kTourPageDelayMs = 900;
 const UINT kTourFilesDelayMs = 1800;    // the file list's worker has filled its rows by then
+
+// The first page's buttons, for 96 DPI; a width or height of 0 keeps the one the library gave.
+struct GeneralPlace {
+    int x, y, cx, cy;
+};
+const GeneralPlace kGeneralPlaces[] = {
+    {12, 8, 300, 184},  // the group
+    {28, 34, 110, 0},   // Play
+    {150, 32, 0, 0},    // the icon button
+    {28, 70, 270, 0},   // Repeat
+    {330, 34, 140, 0},  // Settings
+    {28, 100, 270, 0},  // Single
+    {28, 126, 270, 0},  // Loop
+    {28, 152, 270, 0},  // Sequence
+};
+const int kGeneralCount = ARRAYSIZE(kGeneralPlaces);
 
 enum DemoPage { kPageGeneral, kPageTools, kPageList, kPageGrid, kPageFiles, kPageCount };
 
@@ -67,15 +87,15 @@ CVyString ProgramFolder()
     return CVyString(path);
 }
 
-// A button of the library's own command id, captioned with that id's text.
+// A button of the library's own command id, captioned with that id's text; x, y and cx for 96 DPI.
 template <class TDesc, class TButton>
 HWND MakeButton(TButton& btn, HWND hParent, int x, int y, int cx, UINT uId, DWORD dwStyle = 0)
 {
     TDesc desc;
     desc.hParent = hParent;
-    desc.x = x;
-    desc.y = y;
-    desc.cx = cx;
+    desc.x = Px(hParent, x);
+    desc.y = Px(hParent, y);
+    desc.cx = Px(hParent, cx);
     desc.hMenu = reinterpret_cast<HMENU>(static_cast<UINT_PTR>(uId));
     desc.dwStyle = dwStyle;
     CVyString text(g_Lang.Load(uId, L"String"));
@@ -100,8 +120,8 @@ HWND CDemoDialog::Open(HWND hParent)
 {
     DIALOG_CREATE dc;
     dc.hParent = hParent;
-    dc.cx = 500;
-    dc.cy = 150;
+    dc.cx = Px(hParent, 500);
+    dc.cy = Px(hParent, 150);
     dc.dwStyle = WS_POPUP | WS_CAPTION;
     CVyString title(g_Lang.Load(ID_DEMO_SETTINGS, L"String"));
     dc.lpszText = title;
@@ -110,14 +130,14 @@ HWND CDemoDialog::Open(HWND hParent)
     MakeButton<CHECKBOX_CREATE>(m_chkTray, m_hWnd, 16, 20, 400, ID_DEMO_TRAY);
     if (m_bTray)
         m_chkTray.Check();
-    const int y = IH() - 38;
-    const int step = m_nBtnWidth + 16;
-    int x = 14;
-    CreateBtnOk(x, y);
-    CreateBtnCancel(x += step, y);
-    CreateBtnClose(x += step, y);
-    CreateBtnOptions(x += step, y);
-    CreateBtnHelp(x += step, y);
+    // The library sizes its buttons for the DPI: each one starts a gap right of the former one.
+    const int y = IH() - Px(m_hWnd, 38);
+    const int gap = Px(m_hWnd, 16);
+    CreateBtnOk(Px(m_hWnd, 14), y);
+    CreateBtnCancel(m_btnOk.OR() + gap, y);
+    CreateBtnClose(m_btnCancel.OR() + gap, y);
+    CreateBtnOptions(m_btnClose.OR() + gap, y);
+    CreateBtnHelp(m_btnOptions.OR() + gap, y);
     m_btnOk.SetFocus();
     return m_hWnd;
 }
@@ -142,10 +162,11 @@ HWND CDemoForm::CreateMain(int nCmdShow)
 {
     FORM_CREATE fc;
     fc.hIcon = static_cast<HICON>(::LoadImageW(g_vyClass.hInst, MAKEINTRESOURCEW(kAppIconId), IMAGE_ICON, 0, 0, 0));
-    fc.x = 60;
-    fc.y = 60;
-    fc.cx = 860;
-    fc.cy = 640;
+    fc.x = Px(nullptr, 60);
+    fc.y = Px(nullptr, 60);
+    fc.cx = Px(nullptr, 860);
+    fc.cy = Px(nullptr, 640);
+    KeepOnWorkArea(fc);
     fc.dwStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
     fc.lpszText = kTitle;
     fc.nCmdShow = nCmdShow;
@@ -198,6 +219,11 @@ LRESULT CDemoForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_TIMER:
         return OnTimer(wParam, lParam);
+    case WM_DPICHANGED:
+        // The library moves the window and remakes its fonts; the demo's own figures follow then.
+        CVyForm::WndProc(msg, wParam, lParam);
+        LayOut();
+        return 0;
     case WM_SIZE:
         if (wParam == SIZE_MINIMIZED && m_dialog.m_bTray)
             HideToTray();
@@ -337,12 +363,13 @@ HWND CDemoForm::OpenPage(int nPage)
 
 void CDemoForm::BuildTabs()
 {
+    const RECT rc = TabsRect();
     TABCTRL_CREATE tc;
     tc.hParent = m_hWnd;
-    tc.x = kMargin;
-    tc.y = kMargin;
-    tc.cx = IW() - 2 * kMargin;
-    tc.cy = IH() - kMargin - kStatusHeight;
+    tc.x = rc.left;
+    tc.y = rc.top;
+    tc.cx = rc.right - rc.left;
+    tc.cy = rc.bottom - rc.top;
     tc.dwStyle = WS_CLIPSIBLINGS | WS_TABSTOP;
     if (!m_tabs.Create(&tc))
         return;
@@ -370,16 +397,45 @@ void CDemoForm::BuildGeneralPage()
                                       ::GetSysColorBrush(COLOR_BTNFACE), 0);
     if (!hPage)
         return;
-    m_group.Create(hPage, 12, 8, 300, 184, static_cast<UINT>(ID_DEMO_GENERAL));
-    MakeButton<PUSHBUTTON_CREATE>(m_btnPlay, hPage, 28, 34, 110, ID_DEMO_PLAY);
-    m_btnRefresh.Create(hPage, 150, 32, kAppIconId, ID_DEMO_REFRESH);
-    MakeButton<CHECKBOX_CREATE>(m_chkRepeat, hPage, 28, 70, 270, ID_DEMO_REPEAT);
-    MakeButton<PUSHBUTTON_CREATE>(m_btnSettings, hPage, 330, 34, 140, ID_DEMO_SETTINGS);
+    const GeneralPlace& g = kGeneralPlaces[0];
+    m_group.Create(hPage, Px(hPage, g.x), Px(hPage, g.y), Px(hPage, g.cx), Px(hPage, g.cy),
+                   static_cast<UINT>(ID_DEMO_GENERAL));
+    MakeButton<PUSHBUTTON_CREATE>(m_btnPlay, hPage, 0, 0, kGeneralPlaces[1].cx, ID_DEMO_PLAY);
+    m_btnRefresh.Create(hPage, 0, 0, kAppIconId, ID_DEMO_REFRESH);
+    MakeButton<CHECKBOX_CREATE>(m_chkRepeat, hPage, 0, 0, kGeneralPlaces[3].cx, ID_DEMO_REPEAT);
+    MakeButton<PUSHBUTTON_CREATE>(m_btnSettings, hPage, 0, 0, kGeneralPlaces[4].cx, ID_DEMO_SETTINGS);
     // Created last, the radio buttons are a group of their own: the first one starts it.
-    MakeButton<RADIOBUTTON_CREATE>(m_radSingle, hPage, 28, 100, 270, ID_DEMO_SINGLE, WS_GROUP | BS_AUTORADIOBUTTON);
-    MakeButton<RADIOBUTTON_CREATE>(m_radLoop, hPage, 28, 126, 270, ID_DEMO_LOOP);
-    MakeButton<RADIOBUTTON_CREATE>(m_radSequence, hPage, 28, 152, 270, ID_DEMO_SEQUENCE);
+    MakeButton<RADIOBUTTON_CREATE>(m_radSingle, hPage, 0, 0, kGeneralPlaces[5].cx, ID_DEMO_SINGLE,
+                                   WS_GROUP | BS_AUTORADIOBUTTON);
+    MakeButton<RADIOBUTTON_CREATE>(m_radLoop, hPage, 0, 0, kGeneralPlaces[6].cx, ID_DEMO_LOOP);
+    MakeButton<RADIOBUTTON_CREATE>(m_radSequence, hPage, 0, 0, kGeneralPlaces[7].cx, ID_DEMO_SEQUENCE);
     m_radSingle.Check();
+    PlaceGeneralPage();
+}
+
+// The first page's buttons where kGeneralPlaces has them, at the page's DPI.
+void CDemoForm::PlaceGeneralPage()
+{
+    CVyWnd* const controls[kGeneralCount] = {&m_group,       &m_btnPlay,   &m_btnRefresh, &m_chkRepeat,
+                                             &m_btnSettings, &m_radSingle, &m_radLoop,    &m_radSequence};
+    HWND hPage = m_pageGeneral;
+    for (int i = 0; i < kGeneralCount; ++i) {
+        const GeneralPlace& p = kGeneralPlaces[i];
+        CVyWnd& ctl = *controls[i];
+        if (!ctl.m_hWnd)
+            continue;
+        const int cx = p.cx ? Px(hPage, p.cx) : ctl.OW();
+        const int cy = p.cy ? Px(hPage, p.cy) : ctl.OH();
+        ::MoveWindow(ctl, Px(hPage, p.x), Px(hPage, p.y), cx, cy, TRUE);
+    }
+}
+
+// Where the tabs lie: all of the client area but the margins and the status line below.
+RECT CDemoForm::TabsRect()
+{
+    const int margin = Px(m_hWnd, kMargin);
+    RECT rc = {margin, margin, IW() - margin, IH() - Px(m_hWnd, kStatusHeight)};
+    return rc;
 }
 
 // The tabs' display area, in the form's client coordinates.
@@ -395,7 +451,9 @@ void CDemoForm::LayOut()
 {
     if (!m_tabs.m_hWnd)
         return;
-    ::MoveWindow(m_tabs, kMargin, kMargin, IW() - 2 * kMargin, IH() - kMargin - kStatusHeight, TRUE);
+    const RECT rcTabs = TabsRect();
+    ::MoveWindow(m_tabs, rcTabs.left, rcTabs.top, rcTabs.right - rcTabs.left, rcTabs.bottom - rcTabs.top, TRUE);
+    PlaceGeneralPage();
     const RECT rc = PaneRect();
     for (int i = 0; i < kPageCount; ++i) {
         if (HWND hPage = PageWindow(i))
@@ -544,7 +602,7 @@ void CDemoForm::PaintStatus()
         CVyString text = CVyString(L"\u00BB ") + g_Lang.Load(m_uLastCmd, L"String");
         HGDIOBJ hOld = ::SelectObject(hdc, m_hFont);
         ::SetBkMode(hdc, TRANSPARENT);
-        ::TextOutW(hdc, 16, IH() - 28, text, text.GetLength());
+        ::TextOutW(hdc, Px(m_hWnd, kStatusTextX), IH() - Px(m_hWnd, kStatusTextUp), text, text.GetLength());
         ::SelectObject(hdc, hOld);
     }
     ::EndPaint(m_hWnd, &ps);

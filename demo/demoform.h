@@ -79,7 +79,9 @@ private:
     void BuildMenu();
     void BuildTabs();
     void BuildGeneralPage();
+    void PlaceGeneralPage();
     void LayOut();
+    RECT TabsRect();
     RECT PaneRect();
     HWND PageWindow(int nPage);
     HWND OpenPage(int nPage);

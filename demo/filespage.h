@@ -22,6 +22,9 @@ public:
 private:
     bool Fill();
     void LayOut(int cx, int cy);
+    void FollowDpi();
+
+    UINT m_uDpi = 96;  // the DPI the bar and columns were last placed for
 };
 
 // Shows the browser in a main window of its own; with a file, saves the window as a BMP once the

@@ -24,6 +24,7 @@ const Column kColumns[] = {
     {32026, 130},   // "Quality"
 };
 const int kColumnCount = ARRAYSIZE(kColumns);
+const int kRowTitleWidth = 44;  // the column of row numbers
 
 const wchar_t* const kArtists[] = {L"Aurora Vale", L"The Lanterns", L"Mika Stone", L"North Shore", L"Okko"};
 
@@ -44,10 +45,10 @@ HWND CDemoGridPage::Open(HWND hMain, const RECT* prcPane)
     }
     FORM_CREATE fc;
     fc.hMain = hMain;
-    fc.x = 90;
-    fc.y = 70;
-    fc.cx = 640;
-    fc.cy = 460;
+    fc.x = Px(hMain, 90);
+    fc.y = Px(hMain, 70);
+    fc.cx = Px(hMain, 640);
+    fc.cy = Px(hMain, 460);
     fc.dwStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
     CVyString title(g_Lang.Load(ID_DEMO_GRID, L"String"));
     fc.lpszText = title;
@@ -70,9 +71,7 @@ void CDemoGridPage::Fill()
 {
     HWND hGrid = m_grid;
     ::SendMessageW(hGrid, DGM_SETSIZE, kRows, kColumnCount);
-    ::SendMessageW(hGrid, DGM_SETCOLWIDTH, 0, 44);
-    for (int c = 0; c < kColumnCount; ++c)
-        ::SendMessageW(hGrid, DGM_SETCOLWIDTH, static_cast<WPARAM>(c + 1), kColumns[c].cx);
+    SizeColumns();
     ::SendMessageW(hGrid, DGM_SETPROTECTEDBKCOLOR, kShaded, 0);
     ::SendMessageW(hGrid, DGM_SETEDITABLE, 1, 0);
     ::SendMessageW(hGrid, DGM_SETCOLRESIZE, 1, 0);
@@ -96,6 +95,14 @@ void CDemoGridPage::Fill()
     ::SendMessageW(hGrid, DGM_SETSELRANGE, 0, reinterpret_cast<LPARAM>(&selected));
 }
 
+// The demo's widths, at the page's DPI.
+void CDemoGridPage::SizeColumns()
+{
+    ::SendMessageW(m_grid, DGM_SETCOLWIDTH, 0, Px(m_hWnd, kRowTitleWidth));
+    for (int c = 0; c < kColumnCount; ++c)
+        ::SendMessageW(m_grid, DGM_SETCOLWIDTH, static_cast<WPARAM>(c + 1), Px(m_hWnd, kColumns[c].cx));
+}
+
 // The title and the column titles kept in the header row follow the current language.
 void CDemoGridPage::SetTexts()
 {
@@ -117,7 +124,8 @@ void CDemoGridPage::DrawBar(const RECT& rc)
     int nPercent = static_cast<int>(::SendMessageW(m_grid, DGM_GETDRAWTAG, 0, 0));
     nPercent = nPercent < 0 ? 0 : nPercent > 100 ? 100 : nPercent;
     RECT frame = rc;
-    ::InflateRect(&frame, -2, -5);
+    // A quarter of the row's height above and below, whatever height the grid gives its rows.
+    ::InflateRect(&frame, -Px(m_grid, 2), -(rc.bottom - rc.top) / 4);
     RECT bar = frame;
     bar.right = bar.left + (frame.right - frame.left) * nPercent / 100;
     HDC hdc = ::GetDC(m_grid);
@@ -138,5 +146,7 @@ LRESULT CDemoGridPage::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     }
     if (msg == WM_SIZE && m_grid.m_hWnd)
         ::MoveWindow(m_grid, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+    if (msg == kDemoDpiChanged && m_grid.m_hWnd)
+        SizeColumns();
     return CVyForm::WndProc(msg, wParam, lParam);
 }

@@ -15,6 +15,7 @@ public:
 
 private:
     void Fill();
+    void SizeColumns();
     void SetTexts();
     void DrawBar(const RECT& rc);
 

@@ -22,6 +22,7 @@ const UINT ID_COL_LENGTH = 32027;
 
 const UINT WM_PAGE_RCLICK = WM_APP + 1;
 
+// The layout's figures, for 96 DPI.
 const int kTreeWidth = 190;
 const int kGap = 6;
 const int kShotRow = 4;
@@ -102,10 +103,10 @@ HWND CListPage::Open(HWND hOwner, const RECT* prcPane)
     }
     FORM_CREATE fc;
     fc.hParent = hOwner;
-    fc.x = 90;
-    fc.y = 90;
-    fc.cx = 780;
-    fc.cy = 460;
+    fc.x = Px(hOwner, 90);
+    fc.y = Px(hOwner, 90);
+    fc.cx = Px(hOwner, 780);
+    fc.cy = Px(hOwner, 460);
     fc.dwStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
     CVyString title(g_Lang.Load(ID_PAGE_TITLE, L"String"));
     fc.lpszText = title;
@@ -115,19 +116,17 @@ HWND CListPage::Open(HWND hOwner, const RECT* prcPane)
 
     TREEVIEW_CREATE tc;
     tc.hParent = m_hWnd;
-    tc.x = kGap;
-    tc.y = kGap;
-    tc.cx = kTreeWidth;
-    tc.cy = IH() - 2 * kGap;
     m_tree.Create(&tc);
     m_tree.Build();
 
     m_tracks = MakeTracks();
     m_list.m_pTracks = &m_tracks;
-    m_list.Create(m_hWnd, 2 * kGap + kTreeWidth, kGap, IW() - 3 * kGap - kTreeWidth, IH() - 2 * kGap);
+    m_list.Create(m_hWnd, 0, 0, IW(), IH());
     m_list.Build();
     for (const auto& col : kColumns)
-        m_list.InsertColumn(col.uTextId, col.cx, col.fmt);
+        m_list.InsertColumn(col.uTextId, Px(m_hWnd, col.cx), col.fmt);
+    m_uDpi = vy_GetWindowDpi(m_hWnd);
+    LayOut();
     FillList();
     FillTree();
     BuildMenus();
@@ -163,8 +162,14 @@ LRESULT CListPage::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
             ShowAlbum(reinterpret_cast<const NMTREEVIEWW*>(lParam)->itemNew.hItem);
         break;
     case WM_SIZE:
-        m_tree.SetRectOut(kGap, kGap, kTreeWidth, IH() - 2 * kGap, TRUE);
-        m_list.SetRectOut(2 * kGap + kTreeWidth, kGap, IW() - 3 * kGap - kTreeWidth, IH() - 2 * kGap, TRUE);
+        LayOut();
+        break;
+    case kDemoDpiChanged:
+        if (m_list.m_hWnd && vy_GetWindowDpi(m_hWnd) != m_uDpi) {
+            RescaleListColumns(m_list, m_uDpi, vy_GetWindowDpi(m_hWnd));
+            m_uDpi = vy_GetWindowDpi(m_hWnd);
+        }
+        LayOut();
         break;
     case WM_PAGE_RCLICK:
         RightClickFocused();
@@ -175,6 +180,16 @@ LRESULT CListPage::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         break;
     }
     return CVyForm::WndProc(msg, wParam, lParam);
+}
+
+void CListPage::LayOut()
+{
+    if (!m_list.m_hWnd)
+        return;
+    const int gap = Px(m_hWnd, kGap);
+    const int cxTree = Px(m_hWnd, kTreeWidth);
+    m_tree.SetRectOut(gap, gap, cxTree, IH() - 2 * gap, TRUE);
+    m_list.SetRectOut(2 * gap + cxTree, gap, IW() - 3 * gap - cxTree, IH() - 2 * gap, TRUE);
 }
 
 void CListPage::ShowPopupSoon()

@@ -37,6 +37,7 @@ public:
     void ShowPopupSoon();
 
 private:
+    void LayOut();
     void BuildMenus();
     void FillList();
     void FillTree();
@@ -47,6 +48,7 @@ private:
     std::vector<DemoTrack> m_tracks;
     CTrackListView m_list;
     CVyTreeView m_tree;
+    UINT m_uDpi = 96;  // the DPI the columns were last sized for
 };
 
 #endif

@@ -1,5 +1,8 @@
 #include "textcontrols.h"
+#include "pagehost.h"
 #include "shotform.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -19,9 +22,16 @@ enum : UINT {
 };
 
 const UINT kModeTextIds[] = {32057, 32058, 32059, 32060};   // Single, Repeat, Sequence, Loop
-const int kLabelWidth = 110;
+// The layout's figures, for 96 DPI.
+const int kLabelWidth = 110;  // at least: a longer label moves the fields right
+const int kLabelGap = 8;
+const int kLabelDrop = 3;  // a label's top below its field's
 const int kFieldWidth = 200;
+const int kStateGap = 10;  // between the date edit and its state
 const int kRowStep = 30;
+const int kComboHeight = 150;  // with the list dropped
+const int kRichWidth = 320;    // at most: the rich edit ends inside its parent
+const int kRichHeight = 90;
 const wchar_t kHomeUrl[] = L"https://example.com/vyclass";
 
 const UINT kShotDelayMs = 800;
@@ -43,46 +53,83 @@ public:
 
 int CDemoTextControls::Create(HWND hParent, int x, int y)
 {
-    const int xField = x + kLabelWidth;
-    int yRow = y;
-    m_lblAmount.Create(hParent, x, yRow + 3, static_cast<UINT>(ID_TEXT_SIZE), 0);
-    m_edtAmount.Create(hParent, xField, yRow, kFieldWidth, 0, WS_BORDER, 0);
+    m_hParent = hParent;
+    const int cxField = Px(hParent, kFieldWidth);
+    m_lblAmount.Create(hParent, 0, 0, static_cast<UINT>(ID_TEXT_SIZE), 0);
+    m_edtAmount.Create(hParent, 0, 0, cxField, 0, WS_BORDER, 0);
     ::SetWindowTextW(m_edtAmount, L"1250.75");
 
-    yRow += kRowStep;
-    m_lblDate.Create(hParent, x, yRow + 3, static_cast<UINT>(ID_TEXT_DATE), 0);
-    m_edtDate.Create(hParent, xField, yRow, kFieldWidth, 0, WS_BORDER, 0);
+    m_lblDate.Create(hParent, 0, 0, static_cast<UINT>(ID_TEXT_DATE), 0);
+    m_edtDate.Create(hParent, 0, 0, cxField, 0, WS_BORDER, 0);
     m_edtDate.SetFormat(const_cast<wchar_t*>(L"mm/dd/yyyy"));
     ::SetWindowTextW(m_edtDate, L"12/24/2026");
-    m_lblDateState.Create(hParent, xField + kFieldWidth + 10, yRow + 3, static_cast<UINT>(ID_TEXT_DONE), 0);
+    m_lblDateState.Create(hParent, 0, 0, static_cast<UINT>(ID_TEXT_DONE), 0);
 
-    yRow += kRowStep;
-    m_lblLink.Create(hParent, x, yRow, static_cast<UINT>(ID_TEXT_HOME), 0);
-    m_lnkHome.Create(hParent, xField, yRow, 0, kHomeUrl, nullptr, 1);
+    m_lblLink.Create(hParent, 0, 0, static_cast<UINT>(ID_TEXT_HOME), 0);
+    m_lnkHome.Create(hParent, 0, 0, 0, kHomeUrl, nullptr, 1);
 
-    yRow += kRowStep;
-    m_lblCombo.Create(hParent, x, yRow + 3, static_cast<UINT>(ID_TEXT_FORMAT), 0);
-    m_cboMode.Create(hParent, xField, yRow, kFieldWidth, 150);
+    m_lblCombo.Create(hParent, 0, 0, static_cast<UINT>(ID_TEXT_FORMAT), 0);
+    m_cboMode.Create(hParent, 0, 0, cxField, Px(hParent, kComboHeight));
     // Each item keeps its text id, so that its text follows the language.
     for (UINT uTextId : kModeTextIds)
         m_cboMode.SetItemParam(m_cboMode.AddString(const_cast<wchar_t*>(L"")), static_cast<LONG_PTR>(uTextId));
     FillComboTexts();
     m_cboMode.SetCurSel(1);
 
-    yRow += kRowStep;
-    m_lblRich.Create(hParent, x, yRow, static_cast<UINT>(ID_TEXT_COMMENT), 0);
+    m_lblRich.Create(hParent, 0, 0, static_cast<UINT>(ID_TEXT_COMMENT), 0);
     RICHEDIT_CREATE rc;
     rc.hParent = hParent;
-    rc.x = xField;
-    rc.y = yRow;
-    rc.cx = kFieldWidth + 120;
-    rc.cy = 90;
+    rc.cx = Px(hParent, kRichWidth);
+    rc.cy = Px(hParent, kRichHeight);
     rc.dwStyle = ES_MULTILINE | WS_BORDER | ES_AUTOVSCROLL;
     m_redNotes.Create(&rc);
     m_redNotes.Build();
     BuildRichMenu();
     ::SetWindowTextW(m_redNotes, L"Right-click for the menu.\rAmounts take at most two decimals.");
-    return yRow + rc.cy - y;
+    return Place(x, y);
+}
+
+int CDemoTextControls::Place(int x, int y)
+{
+    HWND hParent = m_hParent;
+    if (!hParent)
+        return 0;
+    m_x = x;
+    m_y = y;
+    CVyStatic* const labels[] = {&m_lblAmount, &m_lblDate, &m_lblLink, &m_lblCombo, &m_lblRich};
+    int xField = x + Px(hParent, kLabelWidth);
+    for (CVyStatic* pLabel : labels)
+        xField = std::max(xField, x + pLabel->OW() + Px(hParent, kLabelGap));
+    const int cxField = Px(hParent, kFieldWidth);
+    const int step = Px(hParent, kRowStep);
+    const int drop = Px(hParent, kLabelDrop);
+
+    int yRow = y;
+    m_lblAmount.SetRectOut(x, yRow + drop, m_lblAmount.OW(), m_lblAmount.OH(), TRUE);
+    m_edtAmount.SetRectOut(xField, yRow, cxField, m_edtAmount.OH(), TRUE);
+
+    yRow += step;
+    m_lblDate.SetRectOut(x, yRow + drop, m_lblDate.OW(), m_lblDate.OH(), TRUE);
+    m_edtDate.SetRectOut(xField, yRow, cxField, m_edtDate.OH(), TRUE);
+    m_lblDateState.SetRectOut(xField + cxField + Px(hParent, kStateGap), yRow + drop, m_lblDateState.OW(),
+                              m_lblDateState.OH(), TRUE);
+
+    yRow += step;
+    m_lblLink.SetRectOut(x, yRow, m_lblLink.OW(), m_lblLink.OH(), TRUE);
+    m_lnkHome.SetRectOut(xField, yRow, m_lnkHome.OW(), m_lnkHome.OH(), TRUE);
+
+    yRow += step;
+    m_lblCombo.SetRectOut(x, yRow + drop, m_lblCombo.OW(), m_lblCombo.OH(), TRUE);
+    m_cboMode.SetRectOut(xField, yRow, cxField, Px(hParent, kComboHeight), TRUE);
+
+    yRow += step;
+    m_lblRich.SetRectOut(x, yRow, m_lblRich.OW(), m_lblRich.OH(), TRUE);
+    RECT rcParent = {};
+    ::GetClientRect(hParent, &rcParent);
+    const int cxRich = std::min(Px(hParent, kRichWidth), static_cast<int>(rcParent.right) - x - xField);
+    const int cyRich = std::min(Px(hParent, kRichHeight), static_cast<int>(rcParent.bottom) - y - yRow);
+    m_redNotes.SetRectOut(xField, yRow, cxRich, cyRich, TRUE);
+    return yRow + cyRich - y;
 }
 
 void CDemoTextControls::OnCommand(WPARAM wParam, LPARAM lParam)
@@ -115,6 +162,7 @@ void CDemoTextControls::ChangeLang()
     ShowDateState();
     FillComboTexts();
     BuildRichMenu();
+    Place(m_x, m_y);
 }
 
 void CDemoTextControls::FillComboTexts()
@@ -143,16 +191,17 @@ int RunTextControlsDemo(CVyWinApp& app, int nCmdShow, const wchar_t* pszShotFile
 {
     CTextControlsForm form;
     FORM_CREATE fc;
-    fc.x = 60;
-    fc.y = 60;
-    fc.cx = 520;
-    fc.cy = 260;
+    fc.x = Px(nullptr, 60);
+    fc.y = Px(nullptr, 60);
+    fc.cx = Px(nullptr, 520);
+    fc.cy = Px(nullptr, 260);
+    KeepOnWorkArea(fc);
     fc.dwStyle = WS_OVERLAPPEDWINDOW;
     fc.lpszText = L"vyclass text controls";
     fc.nCmdShow = nCmdShow;
     if (!form.Create(&fc))
         return 1;
-    form.m_controls.Create(form, 16, 16);
+    form.m_controls.Create(form, Px(form, 16), Px(form, 16));
     form.Update();
     form.ShootAfter(pszShotFile, kShotDelayMs);
     return app.MessageLoop();

@@ -12,6 +12,8 @@ class CDemoTextControls {
 public:
     // Creates every control inside hParent, from (x, y) down; returns the height used.
     int Create(HWND hParent, int x, int y);
+    // Lays them out again from (x, y) down, at the parent's DPI and for the labels' texts; the height used.
+    int Place(int x, int y);
     void OnCommand(WPARAM wParam, LPARAM lParam);
     void ChangeLang();
 
@@ -31,6 +33,10 @@ private:
     void FillComboTexts();
     void BuildRichMenu();
     void ShowDateState();
+
+    HWND m_hParent = nullptr;
+    int m_x = 0;  // where Place last put them
+    int m_y = 0;
 };
 
 // Shows the controls in a main window of their own; with a file, saves it as a BMP and exits.

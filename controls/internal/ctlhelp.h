@@ -22,6 +22,10 @@ ParentMetrics MeasureInParent(HWND hParent, const wchar_t* text);
 // The size of a text in the window's own font, on a context of the window released at once.
 SIZE MeasureInWindow(HWND hWnd, const wchar_t* text);
 
+// The height DrawTextW gives the text at width cx in the window's own font (format: its DT_* bits
+// besides DT_CALCRECT); never less than one font height, so an empty text keeps one line.
+int MeasureHeightAtWidth(HWND hWnd, const wchar_t* text, int cx, UINT format);
+
 // A control's descriptor with its system class and the library class that superclasses it set;
 // null when there is no descriptor.
 WND_CREATE* Superclass(void* desc, const wchar_t* pszSystemClass, const wchar_t* pszLibraryClass);

@@ -99,6 +99,33 @@ TEST_F(StaticTest, FixedWidthStaticHoldsItsWrappedTextAndKeepsItsSize)
     EXPECT_EQ(none.Create(m_form, 0, 0, -5, text, 0), nullptr);
 }
 
+// Words wrap as wholes: a line ends early where the next word does not fit, and the text takes more
+// lines than its width over the static's says.
+TEST_F(StaticTest, FixedWidthStaticIsAsHighAsTheLinesItsWordsWrapInto)
+{
+    const int cxWord = MeasureIn(m_form, L"Harbour").text.cx;
+    struct Case {
+        const wchar_t* text;
+        int cxHalfWords;  // the static's width, in halves of a word's width
+        int lines;
+    };
+    const Case cases[] = {
+        {L"Harbour Harbour Harbour Harbour", 3, 4},  // one word a line; the widths say three
+        {L"Harbour Harbour Harbour Harbour Harbour Harbour", 5, 3},
+        {L"Harbour", 6, 1},  // one line: one font height
+        {L"", 6, 1},
+    };
+    for (const Case& c : cases) {
+        const std::wstring text = c.text;
+        const vytest::FontMeasure m = MeasureIn(m_form, c.text);
+        const int cx = cxWord * c.cxHalfWords / 2;
+        CVyStatic s;
+        ASSERT_NE(s.Create(m_form, 0, 0, cx, c.text, 0), nullptr) << text.c_str();
+        EXPECT_EQ(s.OW(), cx) << text.c_str();
+        EXPECT_EQ(s.OH(), c.lines * m.height) << text.c_str() << ": " << m.text.cx / cx + 1 << " by the widths";
+    }
+}
+
 TEST_F(StaticTest, TextIdFormsShowTheCurrentLanguagesText)
 {
     vytest::GermanLang german("[String]\r\nCopy=Kopieren\r\n");
