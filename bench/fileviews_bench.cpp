@@ -314,8 +314,7 @@ Results Measure(const std::wstring& dir)
     r.bytesPerRow = static_cast<double>(PrivateBytes() - before) / views.list.GetItemCount();
 
     // Header clicks with every detail in: size, type and date descending, then the name again.
-    const int columns[4] = {views.list.m_nSizeCol, views.list.m_nTypeCol, views.list.m_nDateCol,
-                            views.list.m_nNameCol};
+    const int columns[4] = {views.list.m_nSizeCol, views.list.m_nTypeCol, views.list.m_nDateCol, views.list.m_nNameCol};
     for (int i = 0; i < 4; ++i) {
         start = Now();
         views.list.SortItems(columns[i], i < 3);

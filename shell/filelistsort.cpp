@@ -17,8 +17,7 @@ int Sign(int value)
     return (value > 0) - (value < 0);
 }
 
-template <typename T>
-int Order(const T& a, const T& b)
+template <typename T> int Order(const T& a, const T& b)
 {
     return (a > b) - (a < b);
 }

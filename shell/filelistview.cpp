@@ -14,6 +14,18 @@ using vyshell::RedrawOff;
 namespace {
 
 const DWORD kEnumFlags = SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN;
+
+// A file system item's parsing name within its folder is its file name, which the item's find data
+// holds: asking the shell for the name took a third of filling a big folder.
+std::wstring NameInFolder(CVyPidl& idl, IShellFolder* folder, const FLITEMDATA* record)
+{
+    WIN32_FIND_DATAW entry;
+    if ((record->dwAttributes & SFGAO_FILESYSTEM) &&
+        SUCCEEDED(::SHGetDataFromIDListW(folder, record->pidlRel, SHGDFIL_FINDDATA, &entry, sizeof(entry))))
+        return entry.cFileName;
+    return static_cast<const wchar_t*>(idl.GetFriendlyName(folder, record->pidlRel, SHGDN_INFOLDER | SHGDN_FORPARSING));
+}
+
 }
 
 FLDATA::FLDATA()
@@ -261,8 +273,7 @@ void CVyFileListView::IndexName(FLITEMDATA* record)
     if (found == m_pBook->entries.end())
         return;
     UnindexName(record);
-    std::wstring key = NameKey(m_idl.GetFriendlyName(m_folderData.pFolder, record->pidlRel,
-                                                     SHGDN_INFOLDER | SHGDN_FORPARSING));
+    std::wstring key = NameKey(NameInFolder(m_idl, m_folderData.pFolder, record).c_str());
     found->second.key = key;
     if (!key.empty())
         m_pBook->byKey[key] = record;

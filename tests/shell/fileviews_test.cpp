@@ -96,8 +96,8 @@ public:
             return order;
         ++m_nCompared;
         const LV_SORT_PARAM* sort = reinterpret_cast<const LV_SORT_PARAM*>(sortParam);
-        int shell = ShellOrder(*this, reinterpret_cast<FLITEMDATA*>(data1), reinterpret_cast<FLITEMDATA*>(data2),
-                               *sort);
+        int shell =
+            ShellOrder(*this, reinterpret_cast<FLITEMDATA*>(data1), reinterpret_cast<FLITEMDATA*>(data2), *sort);
         m_nDiffering += Sign(order) != Sign(shell) ? 1 : 0;
         return order;
     }
@@ -330,17 +330,17 @@ TEST_F(FileViews, SortsOrderRowsAsTheShellsComparisonDoes)
         size_t size;
         DWORD minutes;
     } files[] = {
-        {L"B.txt", 10, 5},        {L"a.TXT", 10, 5},      {L"file10.log", 3000, 1}, {L"file2.log", 0, 9},
-        {L"file1.log", 1025, 2},  {L"_under.dat", 1, 7},  {L"-dash.dat", 1, 7},     {L"Zeta", 2048, 3},
-        {L"zeta2.TXT", 5, 4},     {L"caf\u00e9.txt", 77, 6}, {L" space.txt", 10, 8}, {L"x y.doc", 4096, 0},
-        {L"123.bin", 1, 1},       {L"12.bin", 2, 1},      {L"noext", 10, 5},        {L"a.b.c", 600, 11},
+        {L"B.txt", 10, 5},       {L"a.TXT", 10, 5},         {L"file10.log", 3000, 1}, {L"file2.log", 0, 9},
+        {L"file1.log", 1025, 2}, {L"_under.dat", 1, 7},     {L"-dash.dat", 1, 7},     {L"Zeta", 2048, 3},
+        {L"zeta2.TXT", 5, 4},    {L"caf\u00e9.txt", 77, 6}, {L" space.txt", 10, 8},   {L"x y.doc", 4096, 0},
+        {L"123.bin", 1, 1},      {L"12.bin", 2, 1},         {L"noext", 10, 5},        {L"a.b.c", 600, 11},
     };
     for (const Made& f : files) {
         std::wstring path = m_dir + L"mixed\\" + f.name;
         vytest::WriteAll(path, std::string(f.size, 'x'));
         FILETIME when = {0x10000000u + f.minutes * 600000000u, 0x01D00000};
-        HANDLE h = ::CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, NULL, OPEN_EXISTING, 0, NULL);
-        ::SetFileTime(h, NULL, NULL, &when);
+        HANDLE h = ::CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ::SetFileTime(h, nullptr, nullptr, &when);
         ::CloseHandle(h);
     }
     Show(m_dir + L"mixed");
@@ -355,8 +355,8 @@ TEST_F(FileViews, SortsOrderRowsAsTheShellsComparisonDoes)
             EXPECT_GT(m_list.m_nCompared, 0) << column;
             EXPECT_EQ(m_list.m_nDiffering, 0) << column << " " << descending;
             for (int row = 0; row + 1 < m_list.GetItemCount(); ++row)
-                EXPECT_LT(ShellOrder(m_list, m_list.GetItemData(row), m_list.GetItemData(row + 1),
-                                     m_list.m_sortParam), 0)
+                EXPECT_LT(ShellOrder(m_list, m_list.GetItemData(row), m_list.GetItemData(row + 1), m_list.m_sortParam),
+                          0)
                     << column << " " << descending << " row " << row;
         }
     }
