@@ -25,7 +25,6 @@ std::wstring NameInFolder(CVyPidl& idl, IShellFolder* folder, const FLITEMDATA* 
         return entry.cFileName;
     return static_cast<const wchar_t*>(idl.GetFriendlyName(folder, record->pidlRel, SHGDN_INFOLDER | SHGDN_FORPARSING));
 }
-
 }
 
 FLDATA::FLDATA()
