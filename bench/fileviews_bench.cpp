@@ -280,6 +280,7 @@ struct Results {
     double leaving;
     int blankAfterSort;
     double destroying;
+    double sorts[4];
 };
 
 double Timed(void (*step)(Views&, const std::wstring&), Views& views, const std::wstring& dir)
@@ -311,6 +312,14 @@ Results Measure(const std::wstring& dir)
     PumpUntilEnded(views.list.m_thread.m_hThread);
     r.details = Now() - start;
     r.bytesPerRow = static_cast<double>(PrivateBytes() - before) / views.list.GetItemCount();
+
+    // Header clicks with every detail in: size, type and date descending, then the name again.
+    const int columns[4] = {views.list.m_nSizeCol, views.list.m_nTypeCol, views.list.m_nDateCol, views.list.m_nNameCol};
+    for (int i = 0; i < 4; ++i) {
+        start = Now();
+        views.list.SortItems(columns[i], i < 3);
+        r.sorts[i] = Now() - start;
+    }
 
     // Each file made by a program of its own and announced: the row comes with the notice.
     std::vector<double> notices;
@@ -387,6 +396,10 @@ int main()
     Line("the shell's enumeration alone (EnumObjects, Next)", shellEnum, plain, "");
     Line("file views: rows shown (tree selects the folder)", r.rows, plain, "(target <= 1)");
     Line("file views: details complete", r.details, plain, "");
+    const char* sorted[4] = {"file list: sort by size, details complete", "file list: sort by type, details complete",
+                             "file list: sort by date, details complete", "file list: sort by name, details complete"};
+    for (int i = 0; i < 4; ++i)
+        Line(sorted[i], r.sorts[i], plain, "");
     Line("plain list view: deleting all its rows", g_plainDelete, plain, "");
     Line("file views: leaving the folder", r.leaving, plain, "(target <= 0.1)");
     Line("file views: destroying the filled list", r.destroying, plain, "(target <= 0.1)");

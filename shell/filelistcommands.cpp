@@ -8,7 +8,6 @@
 #include <vector>
 
 using vyshell::NameKey;
-using vyshell::RedrawOff;
 
 LRESULT CVyFileListView::OnCutCopyClick(UINT command)
 {
@@ -163,9 +162,7 @@ void CVyFileListView::OnSHCreate(ITEMIDLIST* abs)
     std::wstring name = NameInFolderShown(abs);
     if (name.empty() || RowOfKey(NameKey(name.c_str())) >= 0)
         return;
-    // Wine scrolls and repaints a shown list at once for each row inserted (about 20 ms with
-    // 2 x 10^4 rows): the paint waits, so that a burst of notices is painted once.
-    RedrawOff quiet(m_hWnd);
+    // Redrawing stays on: for one row, turning it back on costs Wine more than the row's own paint.
     AddNamed(name, 1);
 }
 

@@ -129,6 +129,14 @@ void CVyFileListView::QueueInRowOrder(int all)
     if (!all && m_pBook->waiting.empty())
         return;
     int count = GetItemCount();
+    // Right after the view's own sort the rows are in the order ranked: no message for each row.
+    const std::vector<FLITEMDATA*>& ranked = m_pBook->ranked;
+    if (!all && !ranked.empty() && ranked.size() == static_cast<size_t>(count)) {
+        for (size_t i = 0; i < ranked.size(); ++i)
+            if (m_pBook->waiting.count(ranked[i]))
+                m_pBook->queue.push_back(std::make_pair(ranked[i], static_cast<int>(i)));
+        return;
+    }
     for (int row = 0; row < count; ++row) {
         FLITEMDATA* record = GetItemData(row);
         if (record && all)
@@ -231,11 +239,17 @@ int CVyFileListView::GetTypeName(const FLITEMDATA* data, wchar_t* out)
 {
     if (!out)
         return 0;
+    return TypeNameOf(data, GetFullFileOf(data), out);
+}
+
+// path: the item's path or its name in the folder shown, which both end in its extension.
+int CVyFileListView::TypeNameOf(const FLITEMDATA* data, const wchar_t* path, wchar_t* out)
+{
     out[0] = 0;
     if (!IsFileSystem(data))
         return 1;
     // Folders have one type; files one for each extension (without one, the key is ".").
-    CVyString ext = m_fileSys.GetFileExt(GetFullFileOf(data));
+    CVyString ext = m_fileSys.GetFileExt(path);
     ext.MakeLower();
     std::wstring key = IsFolder(data) ? std::wstring(L"\\") : L"." + std::wstring(ext);
     ::EnterCriticalSection(&m_pBook->lock);

@@ -14,14 +14,17 @@ using vyshell::RedrawOff;
 namespace {
 
 const DWORD kEnumFlags = SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN;
-const int kSortColumnLimit = 99;
-const int kTypeChars = 80;
 
-int Sign(int value)
+// A file system item's parsing name within its folder is its file name, which the item's find data
+// holds: asking the shell for the name took a third of filling a big folder.
+std::wstring NameInFolder(CVyPidl& idl, IShellFolder* folder, const FLITEMDATA* record)
 {
-    return (value > 0) - (value < 0);
+    WIN32_FIND_DATAW entry;
+    if ((record->dwAttributes & SFGAO_FILESYSTEM) &&
+        SUCCEEDED(::SHGetDataFromIDListW(folder, record->pidlRel, SHGDFIL_FINDDATA, &entry, sizeof(entry))))
+        return entry.cFileName;
+    return static_cast<const wchar_t*>(idl.GetFriendlyName(folder, record->pidlRel, SHGDN_INFOLDER | SHGDN_FORPARSING));
 }
-
 }
 
 FLDATA::FLDATA()
@@ -117,9 +120,14 @@ LRESULT CVyFileListView::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     } else if (msg == WM_DROPFILES) {
         return OnDropFiles(reinterpret_cast<HDROP>(wParam));
     } else if (msg == LVM_SORTITEMS) {
-        // The rows still without details are filled in their new order from here on.
+        // The view's own sort compares rows ranked once; the rows still without details are filled
+        // in their new order from here on.
+        if (wParam == reinterpret_cast<WPARAM>(&m_sortParam))
+            RankForSort();
         LRESULT sorted = CVyListView::WndProc(msg, wParam, lParam);
         QueueInRowOrder(0);
+        m_pBook->rank.clear();
+        m_pBook->ranked.clear();
         return sorted;
     } else if (msg == WM_DESTROY) {
         m_fileSys.SHChangeNotifyDeregister();
@@ -144,40 +152,6 @@ int CVyFileListView::DeleteItem(const ITEMIDLIST* abs)
         return 0;
     int row = RowOfKey(NameKey(name.c_str()));
     return row >= 0 ? DeleteItem(row) : 1;
-}
-
-int CVyFileListView::CompareFunc(LPARAM data1, LPARAM data2, LPARAM sortParam)
-{
-    const LV_SORT_PARAM* sort = reinterpret_cast<const LV_SORT_PARAM*>(sortParam);
-    FLITEMDATA* a = reinterpret_cast<FLITEMDATA*>(data1);
-    FLITEMDATA* b = reinterpret_cast<FLITEMDATA*>(data2);
-    if (!sort || !a || !b || sort->nColumn > kSortColumnLimit)
-        return 0;
-    // Folders first, whichever the direction.
-    if (IsFolder(a) != IsFolder(b))
-        return IsFolder(a) ? -1 : 1;
-    int order = 0;
-    WIN32_FIND_DATAW fa, fb;
-    if (sort->nColumn == m_nSizeCol) {
-        if (GetWFDFromIDList(m_folderData.pFolder, a->pidlRel, a->dwAttributes, &fa) &&
-            GetWFDFromIDList(m_folderData.pFolder, b->pidlRel, b->dwAttributes, &fb)) {
-            ULONGLONG sa = (static_cast<ULONGLONG>(fa.nFileSizeHigh) << 32) | fa.nFileSizeLow;
-            ULONGLONG sb = (static_cast<ULONGLONG>(fb.nFileSizeHigh) << 32) | fb.nFileSizeLow;
-            order = (sa > sb) - (sa < sb);
-        }
-    } else if (sort->nColumn == m_nTypeCol) {
-        wchar_t ta[kTypeChars], tb[kTypeChars];
-        GetTypeName(a, ta);
-        GetTypeName(b, tb);
-        order = Sign(::lstrcmpW(ta, tb));
-    } else if (sort->nColumn == m_nDateCol) {
-        if (GetWFDFromIDList(m_folderData.pFolder, a->pidlRel, a->dwAttributes, &fa) &&
-            GetWFDFromIDList(m_folderData.pFolder, b->pidlRel, b->dwAttributes, &fb))
-            order = ::CompareFileTime(&fb.ftLastWriteTime, &fa.ftLastWriteTime);
-    }
-    if (!order)
-        order = Sign(CVyPidl::CompareIDs(m_folderData.pFolder, a->pidlRel, b->pidlRel));
-    return sort->bDescending ? -order : order;
 }
 
 void CVyFileListView::AsyncMarkFiles()
@@ -240,7 +214,8 @@ int CVyFileListView::FillFiles()
             AddFile(rel, 0);
         SortItems(-1, 0);
     }
-    AsyncWriteAllItems();
+    // Every row already waits, queued in its sorted order.
+    m_thread.Create(WriteAllItemsBus, this);
     return 1;
 }
 
@@ -297,8 +272,7 @@ void CVyFileListView::IndexName(FLITEMDATA* record)
     if (found == m_pBook->entries.end())
         return;
     UnindexName(record);
-    std::wstring key = NameKey(m_idl.GetFriendlyName(m_folderData.pFolder, record->pidlRel,
-                                                     SHGDN_INFOLDER | SHGDN_FORPARSING));
+    std::wstring key = NameKey(NameInFolder(m_idl, m_folderData.pFolder, record).c_str());
     found->second.key = key;
     if (!key.empty())
         m_pBook->byKey[key] = record;

@@ -10,6 +10,7 @@
 #include "../threads/thread.h"
 
 #include <string>
+#include <vector>
 
 class CVyFileTreeView;
 
@@ -141,6 +142,7 @@ private:
     struct RowBook;
     struct RowDetails;
     struct DetailBatch;
+    struct SortKey;
     class WorkerPause;
     RowBook* m_pBook;               // the live records by name, those awaiting details, type names
     UINT m_uDetailsMsg;             // the worker's steps on this thread: a batch's records, its details
@@ -158,6 +160,13 @@ private:
     CVyString DateText(const FLITEMDATA* data);               // empty: the cell stays as it is
     void ApplyDetails(int row, const RowDetails& details);
     void SetTextUnlessEmpty(int row, int column, const CVyString& text);
+    int TypeNameOf(const FLITEMDATA* data, const wchar_t* path, wchar_t* out);
+
+    void RankForSort();
+    int ReadSortKey(FLITEMDATA* record, const std::wstring& name, SortKey& key);
+    int RankNames(std::vector<SortKey>& keys);
+    void RankTypes(std::vector<SortKey>& keys);
+    int KeyOrder(const SortKey& a, const SortKey& b);
 
     void BookRecord(FLITEMDATA* record, int row, int waiting);
     void IndexName(FLITEMDATA* record);

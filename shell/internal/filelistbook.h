@@ -66,6 +66,21 @@ struct CVyFileListView::RowBook {
     std::unordered_set<FLITEMDATA*> waiting;
     std::vector<std::pair<FLITEMDATA*, int>> queue;
     size_t next;
+    // While the control sorts: each record's place in the order asked, and the records in it.
+    std::unordered_map<FLITEMDATA*, size_t> rank;
+    std::vector<FLITEMDATA*> ranked;
+};
+
+// What one row is ordered by in a sort, read once for the sort.
+struct CVyFileListView::SortKey {
+    FLITEMDATA* record;
+    int folder;
+    ULONGLONG size;
+    FILETIME time;
+    std::wstring type;
+    size_t typeRank;
+    std::string name;  // the name's sort key, compared byte by byte
+    size_t nameRank;
 };
 
 // Everything RefreshItem writes into one row, gathered off the window's thread.

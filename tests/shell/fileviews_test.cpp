@@ -33,6 +33,41 @@ bool Exists(const std::wstring& path)
     return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+int Sign(int value)
+{
+    return (value > 0) - (value < 0);
+}
+
+// The comparison of rows as the list made it for each pair, asking the shell each time.
+int ShellOrder(CVyFileListView& view, FLITEMDATA* a, FLITEMDATA* b, const LV_SORT_PARAM& sort)
+{
+    if (view.IsFolder(a) != view.IsFolder(b))
+        return view.IsFolder(a) ? -1 : 1;
+    IShellFolder* folder = view.m_folderData.pFolder;
+    WIN32_FIND_DATAW fa, fb;
+    int order = 0;
+    if (sort.nColumn == view.m_nSizeCol) {
+        if (CVyFileListView::GetWFDFromIDList(folder, a->pidlRel, a->dwAttributes, &fa) &&
+            CVyFileListView::GetWFDFromIDList(folder, b->pidlRel, b->dwAttributes, &fb)) {
+            ULONGLONG sa = (static_cast<ULONGLONG>(fa.nFileSizeHigh) << 32) | fa.nFileSizeLow;
+            ULONGLONG sb = (static_cast<ULONGLONG>(fb.nFileSizeHigh) << 32) | fb.nFileSizeLow;
+            order = (sa > sb) - (sa < sb);
+        }
+    } else if (sort.nColumn == view.m_nTypeCol) {
+        wchar_t ta[80], tb[80];
+        view.GetTypeName(a, ta);
+        view.GetTypeName(b, tb);
+        order = Sign(::lstrcmpW(ta, tb));
+    } else if (sort.nColumn == view.m_nDateCol) {
+        if (CVyFileListView::GetWFDFromIDList(folder, a->pidlRel, a->dwAttributes, &fa) &&
+            CVyFileListView::GetWFDFromIDList(folder, b->pidlRel, b->dwAttributes, &fb))
+            order = ::CompareFileTime(&fb.ftLastWriteTime, &fa.ftLastWriteTime);
+    }
+    if (!order)
+        order = Sign(CVyPidl::CompareIDs(folder, a->pidlRel, b->pidlRel));
+    return sort.bDescending ? -order : order;
+}
+
 // A file list that a test can make sort itself once on the worker's thread, as the worker starts on
 // a row: the records of the rows it works on are read by then, their details not yet written. Or
 // whose worker halts at its nth row until the test has acted on this thread (or the worker is asked
@@ -53,6 +88,23 @@ public:
         CVyFileListView::RefreshItem(item, data);
     }
 
+    // Counts the comparisons the control asks for that differ from the shell's pair by pair.
+    int CompareFunc(LPARAM data1, LPARAM data2, LPARAM sortParam) override
+    {
+        int order = CVyFileListView::CompareFunc(data1, data2, sortParam);
+        if (!m_bCheckSort)
+            return order;
+        ++m_nCompared;
+        const LV_SORT_PARAM* sort = reinterpret_cast<const LV_SORT_PARAM*>(sortParam);
+        int shell =
+            ShellOrder(*this, reinterpret_cast<FLITEMDATA*>(data1), reinterpret_cast<FLITEMDATA*>(data2), *sort);
+        m_nDiffering += Sign(order) != Sign(shell) ? 1 : 0;
+        return order;
+    }
+
+    bool m_bCheckSort = false;
+    int m_nCompared = 0;
+    int m_nDiffering = 0;
     volatile LONG m_nSortOnWorker;  // 1: sort by name descending on the worker's next row
     volatile LONG m_nRowsBeforeHalt;
     volatile LONG m_nHalted;
@@ -263,6 +315,52 @@ TEST_F(FileViews, SortsKeepFoldersFirst)
     Show(m_dir + L"sub2");
     EXPECT_EQ(m_list.m_sortParam.nColumn, 0);
     EXPECT_EQ(m_list.m_sortParam.bDescending, 0);
+}
+
+// Names in mixed case, digits, signs and a letter beyond ASCII, equal and different sizes and times,
+// folders among them: every sort gives the order and each comparison the shell's comparison gives.
+TEST_F(FileViews, SortsOrderRowsAsTheShellsComparisonDoes)
+{
+    MakeDir(L"mixed");
+    const wchar_t* folders[] = {L"Folder B", L"folder_a", L"9lives", L"Zed"};
+    for (const wchar_t* name : folders)
+        MakeDir((std::wstring(L"mixed\\") + name).c_str());
+    struct Made {
+        const wchar_t* name;
+        size_t size;
+        DWORD minutes;
+    } files[] = {
+        {L"B.txt", 10, 5},       {L"a.TXT", 10, 5},         {L"file10.log", 3000, 1}, {L"file2.log", 0, 9},
+        {L"file1.log", 1025, 2}, {L"_under.dat", 1, 7},     {L"-dash.dat", 1, 7},     {L"Zeta", 2048, 3},
+        {L"zeta2.TXT", 5, 4},    {L"caf\u00e9.txt", 77, 6}, {L" space.txt", 10, 8},   {L"x y.doc", 4096, 0},
+        {L"123.bin", 1, 1},      {L"12.bin", 2, 1},         {L"noext", 10, 5},        {L"a.b.c", 600, 11},
+    };
+    for (const Made& f : files) {
+        std::wstring path = m_dir + L"mixed\\" + f.name;
+        vytest::WriteAll(path, std::string(f.size, 'x'));
+        FILETIME when = {0x10000000u + f.minutes * 600000000u, 0x01D00000};
+        HANDLE h = ::CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ::SetFileTime(h, nullptr, nullptr, &when);
+        ::CloseHandle(h);
+    }
+    Show(m_dir + L"mixed");
+    ASSERT_EQ(m_list.GetItemCount(), 20);
+    m_list.m_bCheckSort = true;
+    const int columns[] = {m_list.m_nNameCol, m_list.m_nTypeCol, m_list.m_nSizeCol, m_list.m_nDateCol};
+    for (int column : columns) {
+        for (int descending = 0; descending < 2; ++descending) {
+            m_list.m_nCompared = 0;
+            m_list.m_nDiffering = 0;
+            m_list.SortItems(column, descending);
+            EXPECT_GT(m_list.m_nCompared, 0) << column;
+            EXPECT_EQ(m_list.m_nDiffering, 0) << column << " " << descending;
+            for (int row = 0; row + 1 < m_list.GetItemCount(); ++row)
+                EXPECT_LT(ShellOrder(m_list, m_list.GetItemData(row), m_list.GetItemData(row + 1), m_list.m_sortParam),
+                          0)
+                    << column << " " << descending << " row " << row;
+        }
+    }
+    m_list.m_bCheckSort = false;
 }
 
 TEST_F(FileViews, CreatedItemsAppearOnceInLoadedFoldersOnly)
