@@ -43,6 +43,18 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
+// Every item with its record, the selection first: removed under a selected item, the control
+// selects the next one in turn, which would be read and shown in the list.
+void DropTree(CVyFileTreeView& tree)
+{
+    if (!tree.GetRoot())
+        return;
+    tree.Select(nullptr);
+    for (HTREEITEM hRoot = tree.GetRoot(); hRoot; hRoot = tree.GetRoot())
+        if (!tree.DeleteItem(hRoot))
+            return;
+}
+
 }
 
 void FTITEMDATA::Clear()
@@ -71,10 +83,15 @@ CVyFileTreeView::~CVyFileTreeView()
 void CVyFileTreeView::Build()
 {
     CVyTreeView::Build();
-    m_il.DestroyIL();
-    m_il.GetSaveSysSmall();
-    SetImageList();
+    // The list just made goes only once the control shows the system's, which is never freed.
+    CVyImageList made(m_il);
+    if (m_il.GetSaveSysSmall()) {
+        SetImageList();
+        made.DestroyIL();
+    }
     vyshell::AddRefreshCommand(m_Menu);
+    // Built again, the tree starts from the desktop alone, as the first time.
+    DropTree(*this);
     InsertDesktop();
     m_fileSys.SHChangeNotifyRegister(m_hWnd, SHCNE_ALLEVENTS);
 }
@@ -118,8 +135,8 @@ LRESULT CVyFileTreeView::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     } else if (msg == WM_DESTROY) {
         EndAsyncSelect();
         m_fileSys.SHChangeNotifyDeregister();
-        DeleteItem(m_hDesktop);
-        m_hDesktop = NULL;
+        DropTree(*this);
+        m_hDesktop = nullptr;
         m_hCurFolder = NULL;
     }
     return CVyTreeView::WndProc(msg, wParam, lParam);
