@@ -1,5 +1,5 @@
-// The file tree over a sandbox, built more than once: each build gives the tree of the first, over
-// the system's small icons, and a selection still reads only what it shows.
+// The file tree over a sandbox, built again or destroyed with a folder selected: each build gives the
+// tree of the first over the system's small icons, and the tree dropped selects nothing on its way.
 #include "shell/filelistview.h"
 #include "shell/filetreeview.h"
 
