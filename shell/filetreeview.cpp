@@ -54,7 +54,6 @@ void DropTree(CVyFileTreeView& tree)
         if (!tree.DeleteItem(hRoot))
             return;
 }
-
 }
 
 void FTITEMDATA::Clear()
