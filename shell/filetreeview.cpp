@@ -43,13 +43,25 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-// Every item with its record, the selection first: removed under a selected item, the control
-// selects the next one in turn, which would be read and shown in the list.
-void DropTree(CVyFileTreeView& tree)
+void FreeRecords(CVyFileTreeView& tree, HTREEITEM hItem)
+{
+    for (HTREEITEM hChild = tree.GetChild(hItem); hChild; hChild = tree.GetNextSib(hChild))
+        FreeRecords(tree, hChild);
+    tree.FreeItemData(hItem);
+}
+
+// Every item with its record. The records go first: removed under a selected item, the control
+// selects the next one in turn, which must not be read and shown in the list. A live tree is told
+// it has no selection; a tree being destroyed tells its parent nothing more.
+void DropTree(CVyFileTreeView& tree, bool clearSelection)
 {
     if (!tree.GetRoot())
         return;
-    tree.Select(nullptr);
+    tree.EndAsyncSelect();
+    if (clearSelection)
+        tree.Select(nullptr);
+    for (HTREEITEM hRoot = tree.GetRoot(); hRoot; hRoot = tree.GetNextSib(hRoot))
+        FreeRecords(tree, hRoot);
     for (HTREEITEM hRoot = tree.GetRoot(); hRoot; hRoot = tree.GetRoot())
         if (!tree.DeleteItem(hRoot))
             return;
@@ -90,7 +102,7 @@ void CVyFileTreeView::Build()
     }
     vyshell::AddRefreshCommand(m_Menu);
     // Built again, the tree starts from the desktop alone, as the first time.
-    DropTree(*this);
+    DropTree(*this, true);
     InsertDesktop();
     m_fileSys.SHChangeNotifyRegister(m_hWnd, SHCNE_ALLEVENTS);
 }
@@ -134,7 +146,7 @@ LRESULT CVyFileTreeView::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     } else if (msg == WM_DESTROY) {
         EndAsyncSelect();
         m_fileSys.SHChangeNotifyDeregister();
-        DropTree(*this);
+        DropTree(*this, false);
         m_hDesktop = nullptr;
         m_hCurFolder = nullptr;
     }
