@@ -43,6 +43,29 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
+void FreeRecords(CVyFileTreeView& tree, HTREEITEM hItem)
+{
+    for (HTREEITEM hChild = tree.GetChild(hItem); hChild; hChild = tree.GetNextSib(hChild))
+        FreeRecords(tree, hChild);
+    tree.FreeItemData(hItem);
+}
+
+// Every item with its record. The records go first: removed under a selected item, the control
+// selects the next one in turn, which must not be read and shown in the list. A live tree is told
+// it has no selection; a tree being destroyed tells its parent nothing more.
+void DropTree(CVyFileTreeView& tree, bool clearSelection)
+{
+    if (!tree.GetRoot())
+        return;
+    tree.EndAsyncSelect();
+    if (clearSelection)
+        tree.Select(nullptr);
+    for (HTREEITEM hRoot = tree.GetRoot(); hRoot; hRoot = tree.GetNextSib(hRoot))
+        FreeRecords(tree, hRoot);
+    for (HTREEITEM hRoot = tree.GetRoot(); hRoot; hRoot = tree.GetRoot())
+        if (!tree.DeleteItem(hRoot))
+            return;
+}
 }
 
 void FTITEMDATA::Clear()
@@ -71,10 +94,15 @@ CVyFileTreeView::~CVyFileTreeView()
 void CVyFileTreeView::Build()
 {
     CVyTreeView::Build();
-    m_il.DestroyIL();
-    m_il.GetSaveSysSmall();
-    SetImageList();
+    // The list just made goes only once the control shows the system's, which is never freed.
+    CVyImageList made(m_il);
+    if (m_il.GetSaveSysSmall()) {
+        SetImageList();
+        made.DestroyIL();
+    }
     vyshell::AddRefreshCommand(m_Menu);
+    // Built again, the tree starts from the desktop alone, as the first time.
+    DropTree(*this, true);
     InsertDesktop();
     m_fileSys.SHChangeNotifyRegister(m_hWnd, SHCNE_ALLEVENTS);
 }
@@ -118,7 +146,7 @@ LRESULT CVyFileTreeView::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     } else if (msg == WM_DESTROY) {
         EndAsyncSelect();
         m_fileSys.SHChangeNotifyDeregister();
-        DeleteItem(m_hDesktop);
+        DropTree(*this, false);
         m_hDesktop = nullptr;
         m_hCurFolder = nullptr;
     }

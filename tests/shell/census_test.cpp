@@ -151,12 +151,9 @@ std::shared_ptr<void> MakeFileSys(HWND)
 const char* const kClipboardReadLeak =
     vytest::OnWine() ? "Wine keeps the copy of each clipboard block read (1 KB per file list)" : nullptr;
 
-// A second Build of the file tree loses 22 bytes of heap per cycle (one Build loses nothing).
-const char kTreeRebuildLeak[] = "a second Build of CVyFileTreeView loses 22 heap bytes per view";
-
 const CensusRow kRows[] = {
     {"FileListView", MakeFileListView, kViewCycles, nullptr},
-    {"FileTreeView", MakeFileTreeView, kViewCycles, kTreeRebuildLeak},
+    {"FileTreeView", MakeFileTreeView, kViewCycles, nullptr},
     {"FileViews", MakeFileViews, kPairCycles, nullptr},
     {"Pidl", MakePidl, kCycles, nullptr},
     {"Clipboard", MakeClipboard, kCycles, nullptr},
