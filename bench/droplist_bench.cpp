@@ -50,9 +50,9 @@ size_t WalkedList(HGLOBAL h, std::wstring& list)
 size_t QueriedList(HDROP hDrop, std::wstring& list)
 {
     list.clear();
-    UINT count = ::DragQueryFileW(hDrop, 0xFFFFFFFF, NULL, 0);
+    UINT count = ::DragQueryFileW(hDrop, 0xFFFFFFFF, nullptr, 0);
     for (UINT i = 0; i < count; ++i) {
-        UINT length = ::DragQueryFileW(hDrop, i, NULL, 0);
+        UINT length = ::DragQueryFileW(hDrop, i, nullptr, 0);
         size_t at = list.size();
         list.resize(at + length + 1);
         ::DragQueryFileW(hDrop, i, &list[at], length + 1);

@@ -51,21 +51,21 @@ std::wstring NoticedName(int i)
 std::wstring MakeFolders()
 {
     wchar_t exe[MAX_PATH] = {};
-    ::GetModuleFileNameW(NULL, exe, MAX_PATH);
+    ::GetModuleFileNameW(nullptr, exe, MAX_PATH);
     std::wstring dir(exe);
     dir = dir.substr(0, dir.rfind(L'\\') + 1) + L"sandbox";
-    ::CreateDirectoryW(dir.c_str(), NULL);
+    ::CreateDirectoryW(dir.c_str(), nullptr);
     dir += std::wstring(L"\\") + kFolderName;
-    ::CreateDirectoryW(dir.c_str(), NULL);
-    ::CreateDirectoryW((dir + L"\\big").c_str(), NULL);
-    ::CreateDirectoryW((dir + L"\\big\\zsub").c_str(), NULL);
-    ::CreateDirectoryW((dir + L"\\big\\zsub\\inner").c_str(), NULL);
-    ::CreateDirectoryW((dir + L"\\empty").c_str(), NULL);
+    ::CreateDirectoryW(dir.c_str(), nullptr);
+    ::CreateDirectoryW((dir + L"\\big").c_str(), nullptr);
+    ::CreateDirectoryW((dir + L"\\big\\zsub").c_str(), nullptr);
+    ::CreateDirectoryW((dir + L"\\big\\zsub\\inner").c_str(), nullptr);
+    ::CreateDirectoryW((dir + L"\\empty").c_str(), nullptr);
     for (int i = 0; i < kFiles; ++i) {
-        HANDLE h = ::CreateFileW((dir + L"\\big" + FileName(i)).c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0,
-                                 NULL);
+        HANDLE h =
+            ::CreateFileW((dir + L"\\big" + FileName(i)).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
         DWORD n = 0;
-        ::WriteFile(h, "bench", 5, &n, NULL);
+        ::WriteFile(h, "bench", 5, &n, nullptr);
         ::CloseHandle(h);
     }
     return dir;
@@ -87,7 +87,7 @@ void RemoveFolders(const std::wstring& dir)
 void Pump()
 {
     MSG msg;
-    while (::PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE))
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
         ::DispatchMessageW(&msg);
 }
 
@@ -101,7 +101,7 @@ void PumpFor(double seconds)
 {
     double end = Now() + seconds;
     while (Now() < end) {
-        ::MsgWaitForMultipleObjects(0, NULL, FALSE, 10, QS_ALLINPUT);
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
         Pump();
     }
 }
@@ -121,8 +121,8 @@ double g_plainDelete = 0;
 // redrawing off while it inserts, as a careful program would.
 double PlainSeconds(HWND hParent, const std::wstring& dir)
 {
-    HWND hList = ::CreateWindowExW(0, WC_LISTVIEWW, NULL, WS_CHILD | WS_VISIBLE | LVS_REPORT, 0, 0, 600, 400,
-                                   hParent, NULL, ::GetModuleHandleW(NULL), NULL);
+    HWND hList = ::CreateWindowExW(0, WC_LISTVIEWW, nullptr, WS_CHILD | WS_VISIBLE | LVS_REPORT, 0, 0, 600, 400,
+                                   hParent, nullptr, ::GetModuleHandleW(nullptr), nullptr);
     LVCOLUMNW column = {};
     column.mask = LVCF_WIDTH;
     column.cx = 100;
@@ -168,16 +168,17 @@ double PlainSeconds(HWND hParent, const std::wstring& dir)
 double ShellEnumSeconds(const std::wstring& dir)
 {
     CVyPidl idl;
-    ITEMIDLIST* abs = idl.GetIDL(dir.c_str(), NULL);
-    IShellFolder* desktop = NULL;
-    IShellFolder* folder = NULL;
+    ITEMIDLIST* abs = idl.GetIDL(dir.c_str(), nullptr);
+    IShellFolder* desktop = nullptr;
+    IShellFolder* folder = nullptr;
     ::SHGetDesktopFolder(&desktop);
-    desktop->BindToObject(abs, NULL, IID_IShellFolder, reinterpret_cast<void**>(&folder));
+    desktop->BindToObject(abs, nullptr, IID_IShellFolder, reinterpret_cast<void**>(&folder));
     double start = Now();
-    IEnumIDList* items = NULL;
-    if (folder && SUCCEEDED(folder->EnumObjects(NULL, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN,
-                                                &items)) && items) {
-        ITEMIDLIST* rel = NULL;
+    IEnumIDList* items = nullptr;
+    if (folder &&
+        SUCCEEDED(folder->EnumObjects(nullptr, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN, &items)) &&
+        items) {
+        ITEMIDLIST* rel = nullptr;
         ULONG fetched = 0;
         while (items->Next(1, &rel, &fetched) == S_OK && fetched)
             idl.Delete(rel);
@@ -315,10 +316,10 @@ Results Measure(const std::wstring& dir)
     std::vector<double> notices;
     for (int i = 0; i < kNotices; ++i) {
         std::wstring noticed = dir + L"\\big" + NoticedName(i);
-        HANDLE h = ::CreateFileW(noticed.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+        HANDLE h = ::CreateFileW(noticed.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
         ::CloseHandle(h);
         g_noticeSeconds = 0;
-        ::SHChangeNotify(SHCNE_CREATE, SHCNF_PATHW, noticed.c_str(), NULL);
+        ::SHChangeNotify(SHCNE_CREATE, SHCNF_PATHW, noticed.c_str(), nullptr);
         for (double end = Now() + 5; views.list.FindFullFile(noticed.c_str()) < 0 && Now() < end;)
             PumpFor(0.01);
         PumpFor(0.05);
@@ -360,12 +361,12 @@ void Line(const char* what, double seconds, double plain, const char* target)
 
 int main()
 {
-    ::CoInitialize(NULL);
+    ::CoInitialize(nullptr);
     INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_LISTVIEW_CLASSES | ICC_TREEVIEW_CLASSES};
     ::InitCommonControlsEx(&icc);
     std::wstring dir = MakeFolders();
-    HWND hParent = ::CreateWindowExW(0, L"STATIC", L"bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480,
-                                     NULL, NULL, ::GetModuleHandleW(NULL), NULL);
+    HWND hParent = ::CreateWindowExW(0, L"STATIC", L"bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, nullptr,
+                                     nullptr, ::GetModuleHandleW(nullptr), nullptr);
     double plain = 1e9;
     for (int run = 0; run < kPlainRuns; ++run) {
         double p = PlainSeconds(hParent, dir + L"\\big");

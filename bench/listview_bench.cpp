@@ -126,16 +126,15 @@ void FillView(TableListView& view, int first, int last)
     }
 }
 
-// The same rows as a host writes them by text: the text form inserts the row with column 0's text,
-// then the other columns' texts and the item data.
+// The same rows as a host writes them by text: the text form inserts the row with column 0's text
+// and the item data, then the other columns' texts.
 void FillViewByText(TableListView& view, int first, int last)
 {
     const auto& cells = Cells().cells;
     for (int r = first; r < last; ++r) {
-        int row = view.InsertItem(cells[r][0].c_str());
+        int row = view.InsertItem(cells[r][0].c_str(), r);
         for (int c = 1; c < kColumns; ++c)
             view.SetItemText(row, c, cells[r][c].c_str());
-        view.SetItemParam(row, r);
     }
 }
 
@@ -373,7 +372,7 @@ void Print(const char* what, const Run& best)
     std::printf("| measure | CVyListView ms | raw messages ms | ratio | target |\n");
     std::printf("|---|---|---|---|---|\n");
     Row("fill", best.fillView, best.fillPlain, "ratio <= 1.10");
-    Row("fill by text rows (InsertItem(text), SetItemParam)", best.fillByText, best.fillPlain, "ratio <= 1.10");
+    Row("fill by text rows (InsertItem(text, data))", best.fillByText, best.fillPlain, "ratio <= 1.10");
     Row("sort by text, vs LVM_SORTITEMS (same records)", best.sortView, best.sortPlainData, "ratio <= 1.20");
     Row("select all, vs LVM_SETITEMSTATE -1", best.selectView, best.selectPlain, "view <= 50 ms");
     Row("move bottom -> top, vs delete and insert", best.upView, best.upPlain, "view <= 100 ms");

@@ -96,8 +96,8 @@ double RoundTrip(int nFrom, int nTo)
     const LONG kRounds = 20000;
     g_lBall = 0;
     Pin(::GetCurrentThread(), nFrom);
-    HANDLE hThread = ::CreateThread(NULL, 0, ReturnBallBus, reinterpret_cast<LPVOID>(static_cast<INT_PTR>(kRounds)),
-                                    CREATE_SUSPENDED, NULL);
+    HANDLE hThread = ::CreateThread(nullptr, 0, ReturnBallBus, reinterpret_cast<LPVOID>(static_cast<INT_PTR>(kRounds)),
+                                    CREATE_SUSPENDED, nullptr);
     Pin(hThread, nTo);
     ::ResumeThread(hThread);
     double t0 = Now();
@@ -278,7 +278,7 @@ double RunBare(Buffers& b)
     LONG lRead = 0;
     Pin(::GetCurrentThread(), g_placement.nConsumer);
     double t0 = Now();
-    HANDLE hThread = ::CreateThread(NULL, 0, BareProducerBus, &bare, CREATE_SUSPENDED, NULL);
+    HANDLE hThread = ::CreateThread(nullptr, 0, BareProducerBus, &bare, CREATE_SUSPENDED, nullptr);
     Pin(hThread, g_placement.nProducer);
     ::ResumeThread(hThread);
     for (LONG lPos = 0; lPos < kTotal;) {

@@ -16,11 +16,7 @@ void ReleaseCallersLevels(CVyIOBuffer& io)
 }
 
 CVyIOBuffer::CVyIOBuffer()
-    : m_pProducer(NULL),
-      m_bProducerOver(FALSE),
-      m_bConsumerOver(FALSE),
-      m_lFillParam(0),
-      m_bReadPriority(FALSE)
+    : m_pProducer(nullptr), m_bProducerOver(FALSE), m_bConsumerOver(FALSE), m_lFillParam(0), m_bReadPriority(FALSE)
 {
     m_ConsumerOverLock.Create();
     m_ProducerOverLock.Create();
@@ -123,15 +119,15 @@ int CVyIOBuffer::UrgentFill(BOOL)
     }
     Clear();
     m_DataTrans.lFillParam = m_lFillParam;
-    if (m_pProducer != NULL)
+    if (m_pProducer != nullptr)
         m_pProducer->Do(VY_PRODUCER_FILL, &m_DataTrans);
     return IsProducerOver();
 }
 
 void CVyIOBuffer::StopProducer()
 {
-    if (m_pProducer != NULL)
-        m_pProducer->Do(VY_PRODUCER_STOP, NULL);
+    if (m_pProducer != nullptr)
+        m_pProducer->Do(VY_PRODUCER_STOP, nullptr);
 }
 
 int CVyIOBuffer::IsMeOver()

@@ -21,7 +21,7 @@ LONG Queued(const CVyFifoLineBuffer& fifo)
 
 }
 
-CVyLineBuffer::CVyLineBuffer() : m_pBuffer(NULL), m_lSize(0)
+CVyLineBuffer::CVyLineBuffer() : m_pBuffer(nullptr), m_lSize(0)
 {
 }
 
@@ -34,7 +34,7 @@ BYTE* CVyLineBuffer::Create(LONG lSize)
 {
     Delete();
     if (lSize < 1)
-        return NULL;
+        return nullptr;
     m_pBuffer = new BYTE[lSize]();
     m_lSize = lSize;
     return m_pBuffer;
@@ -43,13 +43,13 @@ BYTE* CVyLineBuffer::Create(LONG lSize)
 void CVyLineBuffer::Delete()
 {
     delete[] m_pBuffer;
-    m_pBuffer = NULL;
+    m_pBuffer = nullptr;
     m_lSize = 0;
 }
 
 LONG CVyLineBuffer::GetSize() const
 {
-    return m_pBuffer != NULL ? m_lSize : 0;
+    return m_pBuffer != nullptr ? m_lSize : 0;
 }
 
 BYTE* CVyLineBuffer::GetBuffer() const
@@ -64,20 +64,20 @@ CVyLineBuffer::operator BYTE*() const
 
 void CVyLineBuffer::Zero()
 {
-    if (m_pBuffer != NULL)
+    if (m_pBuffer != nullptr)
         memset(m_pBuffer, 0, m_lSize);
 }
 
 void CVyLineBuffer::CopyFrom(const void* pSource, LONG lCount)
 {
-    if (lCount < 1 || m_pBuffer == NULL || pSource == NULL)
+    if (lCount < 1 || m_pBuffer == nullptr || pSource == nullptr)
         return;
     memcpy(m_pBuffer, pSource, Smaller(lCount, m_lSize));
 }
 
 void CVyLineBuffer::CopyTo(void* pDestination, LONG lCount) const
 {
-    if (lCount < 1 || m_pBuffer == NULL || pDestination == NULL)
+    if (lCount < 1 || m_pBuffer == nullptr || pDestination == nullptr)
         return;
     memcpy(pDestination, m_pBuffer, Smaller(lCount, m_lSize));
 }
@@ -133,7 +133,7 @@ void CVyFifoLineBuffer::SetSolidSize(LONG lSolidSize)
         lSolidSize = 0;
     lSolidSize = Smaller(lSolidSize, GetSize());
     m_lSolidSize = lSolidSize;
-    if (m_pBuffer != NULL)
+    if (m_pBuffer != nullptr)
         memset(m_pBuffer + lSolidSize, 0, m_lSize - lSolidSize);
 }
 
@@ -147,7 +147,7 @@ LONG CVyFifoLineBuffer::GetHollowSize()
 
 LONG CVyFifoLineBuffer::Write(const void* pData, LONG lCount)
 {
-    if (lCount < 1 || pData == NULL)
+    if (lCount < 1 || pData == nullptr)
         return 0;
     vysync::ScopedLock guard(m_Lock);
     if (!guard.Held())
@@ -162,7 +162,7 @@ LONG CVyFifoLineBuffer::Write(const void* pData, LONG lCount)
 
 LONG CVyFifoLineBuffer::Read(void* pDestination, LONG lCount)
 {
-    if (lCount < 1 || pDestination == NULL)
+    if (lCount < 1 || pDestination == nullptr)
         return 0;
     vysync::ScopedLock guard(m_Lock);
     if (!guard.Held())

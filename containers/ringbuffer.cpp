@@ -42,35 +42,20 @@ void ZeroEvenBytes(BYTE* pRun, LONG lCount)
 }
 
 CVyRingBuffer::CVyRingBuffer()
-    : m_pBuffer(NULL),
-      m_lCapacity(0),
-      m_lSolidSize(0),
-      m_lWritePos(0),
-      m_lReadPos(0),
-      m_pProducer(NULL),
-      m_bProducerOver(FALSE),
-      m_bConsumerOver(FALSE),
-      m_lFillParam(0),
-      m_bReadPriority(FALSE),
-      m_bUrgent(FALSE),
-      m_bClearEvenBytes(FALSE),
-      m_lHungry(0),
-      m_lAsleep(0),
-      m_lFillDone(0),
-      m_lStopping(0),
-      m_lWriting(0),
-      m_lReading(0)
+    : m_pBuffer(nullptr), m_lCapacity(0), m_lSolidSize(0), m_lWritePos(0), m_lReadPos(0), m_pProducer(nullptr),
+      m_bProducerOver(FALSE), m_bConsumerOver(FALSE), m_lFillParam(0), m_bReadPriority(FALSE), m_bUrgent(FALSE),
+      m_bClearEvenBytes(FALSE), m_lHungry(0), m_lAsleep(0), m_lFillDone(0), m_lStopping(0), m_lWriting(0), m_lReading(0)
 {
     m_WriteLock.Create();
     m_ReadLock.Create();
     m_SizeLock.Create();
-    m_evHungry.Create(NULL, TRUE, FALSE);
-    m_evFillDone.Create(NULL, TRUE, FALSE);
+    m_evHungry.Create(nullptr, TRUE, FALSE);
+    m_evFillDone.Create(nullptr, TRUE, FALSE);
     m_ConsumerOverLock.Create();
     m_ProducerOverLock.Create();
     m_FillLock.Create();
     m_RingLock.Create();
-    m_evResume.Create(NULL, FALSE, FALSE);
+    m_evResume.Create(nullptr, FALSE, FALSE);
     m_DataTrans.dwReady = 1;
     StartFillThread();
 }
@@ -85,7 +70,7 @@ BYTE* CVyRingBuffer::Create(LONG lSize)
     {
         vysync::ScopedLock ring(*this);
         delete[] m_pBuffer;
-        m_pBuffer = lSize > 0 ? new BYTE[lSize] : NULL;
+        m_pBuffer = lSize > 0 ? new BYTE[lSize] : nullptr;
         m_lCapacity = lSize > 0 ? lSize : 0;
         m_LineBuf1.Create(lSize);
         m_LineBuf2.Create(lSize);
@@ -98,7 +83,7 @@ void CVyRingBuffer::Free()
 {
     vysync::ScopedLock ring(*this);
     delete[] m_pBuffer;
-    m_pBuffer = NULL;
+    m_pBuffer = nullptr;
     m_lCapacity = 0;
     // Without a ring there is nothing stored: the hollow size must not turn negative.
     vylocked::Write(m_SizeLock, m_lSolidSize, 0);
@@ -146,9 +131,9 @@ void CVyRingBuffer::Clear()
 // value read a moment early errs on the safe side.
 int CVyRingBuffer::Inflow(const void* pData, LONG lCount)
 {
-    if (lCount < 1 || pData == NULL || !TakeSide(m_lWriting, vyatomic::Load(m_bReadPriority) ? 0 : INFINITE))
+    if (lCount < 1 || pData == nullptr || !TakeSide(m_lWriting, vyatomic::Load(m_bReadPriority) ? 0 : INFINITE))
         return 0;
-    LONG lCapacity = m_pBuffer != NULL ? m_lCapacity : 0;
+    LONG lCapacity = m_pBuffer != nullptr ? m_lCapacity : 0;
     LONG lCopied = Smaller(lCount, lCapacity - InRange(vyatomic::Load(m_lSolidSize), lCapacity));
     LONG lWrite = lCopied > 0 ? Advance(m_WriteLock, m_lWritePos, lCopied, lCapacity) : 0;
     m_RingLock.Unlock();
@@ -162,9 +147,9 @@ int CVyRingBuffer::Inflow(const void* pData, LONG lCount)
 
 int CVyRingBuffer::Outflow(void* pDestination, LONG lCount)
 {
-    if (lCount < 1 || pDestination == NULL || !TakeSide(m_lReading, vyatomic::Load(m_bReadPriority) ? INFINITE : 0))
+    if (lCount < 1 || pDestination == nullptr || !TakeSide(m_lReading, vyatomic::Load(m_bReadPriority) ? INFINITE : 0))
         return 0;
-    LONG lCapacity = m_pBuffer != NULL ? m_lCapacity : 0;
+    LONG lCapacity = m_pBuffer != nullptr ? m_lCapacity : 0;
     LONG lCopied = Smaller(lCount, InRange(vyatomic::Load(m_lSolidSize), lCapacity));
     LONG lRead = lCopied > 0 ? Advance(m_ReadLock, m_lReadPos, lCopied, lCapacity) : 0;
     m_RingLock.Unlock();
@@ -436,7 +421,7 @@ void CVyRingBuffer::AwaitCopies()
 // nothing tells how far either got, and the ring is emptied.
 void CVyRingBuffer::MendEndedCopies(BOOL bWriter, BOOL bReader)
 {
-    LONG lCapacity = m_pBuffer != NULL ? m_lCapacity : 0;
+    LONG lCapacity = m_pBuffer != nullptr ? m_lCapacity : 0;
     if (lCapacity > 0) {
         if (bWriter && bReader)
             vylocked::Write(m_SizeLock, m_lSolidSize, 0);
@@ -496,7 +481,7 @@ void CVyRingBuffer::Reset()
 {
     m_LineBuf1.Zero();
     m_LineBuf2.Zero();
-    if (m_pBuffer != NULL)
+    if (m_pBuffer != nullptr)
         memset(m_pBuffer, 0, m_lCapacity);
     SetMeOver(FALSE);
     vylocked::Write(m_ProducerOverLock, m_bProducerOver, FALSE);
@@ -530,7 +515,7 @@ void CVyRingBuffer::CopyOut(LONG lAt, BYTE* pTo, LONG lCount)
 void CVyRingBuffer::Fill()
 {
     m_DataTrans.lFillParam = m_lFillParam;
-    if (!vyatomic::Load(m_bProducerOver) && m_pProducer != NULL)
+    if (!vyatomic::Load(m_bProducerOver) && m_pProducer != nullptr)
         m_pProducer->Do(VY_PRODUCER_FILL, &m_DataTrans);
 }
 
@@ -549,7 +534,7 @@ BOOL CVyRingBuffer::PauseWhileUrgent()
 BOOL CVyRingBuffer::StartFillThread()
 {
     vyatomic::Store(m_lStopping, 0);
-    return m_FillThread.Create(MeHungryThreadBus, this) != NULL;
+    return m_FillThread.Create(MeHungryThreadBus, this) != nullptr;
 }
 
 void CVyRingBuffer::StopFillThread()

@@ -39,7 +39,7 @@ bool IsRadioType(DWORD dwStyle)
 // The control made last among the parent's children: new children go to the bottom of the order.
 bool LastChildIsRadio(HWND hParent)
 {
-    HWND hLast = hParent ? ::GetWindow(::GetWindow(hParent, GW_CHILD), GW_HWNDLAST) : NULL;
+    HWND hLast = hParent ? ::GetWindow(::GetWindow(hParent, GW_CHILD), GW_HWNDLAST) : nullptr;
     return hLast && (::SendMessageW(hLast, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON);
 }
 
@@ -127,7 +127,7 @@ CVyButton::~CVyButton() {}
 HWND CVyButton::Create(void* desc)
 {
     if (!desc)
-        return NULL;
+        return nullptr;
     WND_CREATE* pc = static_cast<WND_CREATE*>(desc);
     pc->dwStyle |= BS_NOTIFY | KeyboardStyle(pc->hParent, pc->dwStyle);
     pc->lpszSuperClass = L"BUTTON";
@@ -156,7 +156,7 @@ CVyCheckBox::~CVyCheckBox() {}
 HWND CVyCheckBox::Create(void* desc)
 {
     if (!desc)
-        return NULL;
+        return nullptr;
     WND_CREATE* pc = static_cast<WND_CREATE*>(desc);
     pc->dwStyle |= BS_AUTOCHECKBOX;
     SizeFromText(pc, &ParentMetrics::cyText, &ParentMetrics::cyLine);
@@ -190,7 +190,7 @@ CVyRadioButton::~CVyRadioButton() {}
 HWND CVyRadioButton::Create(void* desc)
 {
     if (!desc)
-        return NULL;
+        return nullptr;
     WND_CREATE* pc = static_cast<WND_CREATE*>(desc);
     // Any style bits given mean the caller chose the button type.
     if (pc->dwStyle == 0)
@@ -227,12 +227,12 @@ CVyPushButton::~CVyPushButton() {}
 HWND CVyPushButton::Create(void* desc)
 {
     if (!desc)
-        return NULL;
+        return nullptr;
     WND_CREATE* pc = static_cast<WND_CREATE*>(desc);
     if (pc->cx == 0)
         pc->cx = Scaled(pc->hParent, kPushButtonWidth);
     if (pc->cy == 0)
-        pc->cy = MeasureInParent(pc->hParent, NULL).cyFont + Scaled(pc->hParent, kPushButtonPadY);
+        pc->cy = MeasureInParent(pc->hParent, nullptr).cyFont + Scaled(pc->hParent, kPushButtonPadY);
     return CVyButton::Create(desc);
 }
 
@@ -265,7 +265,7 @@ CVyGroupBox::~CVyGroupBox() {}
 HWND CVyGroupBox::Create(void* desc)
 {
     if (!desc)
-        return NULL;
+        return nullptr;
     static_cast<WND_CREATE*>(desc)->dwStyle |= BS_GROUPBOX;
     return CVyButton::Create(desc);
 }
@@ -299,7 +299,7 @@ CVyIconButton::~CVyIconButton() {}
 HWND CVyIconButton::Create(void* desc)
 {
     if (!desc)
-        return NULL;
+        return nullptr;
     ICONBUTTON_CREATE* pc = static_cast<ICONBUTTON_CREATE*>(desc);
     pc->dwStyle |= BS_ICON;
     SettleIconSize(pc->hParent, m_cxIcon, pc->cxIcon);
@@ -326,13 +326,13 @@ LRESULT CVyIconButton::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 HWND CVyIconButton::Create(HWND hParent, int x, int y, UINT uIconId, UINT uCtrlId)
 {
     ICONBUTTON_CREATE ic;
-    Place(ic, hParent, x, y, NULL);
+    Place(ic, hParent, x, y, nullptr);
     ic.hMenu = reinterpret_cast<HMENU>(static_cast<UINT_PTR>(uCtrlId));
     ic.cxIcon = IconSizeOrDefault(hParent, m_cxIcon);
     ic.cyIcon = IconSizeOrDefault(hParent, m_cyIcon);
     HWND hWnd = Create(&ic);
     if (!hWnd)
-        return NULL;
+        return nullptr;
     SetImage(uIconId);
     RenewTooltip(m_Tooltip, hWnd, uCtrlId);
     return hWnd;

@@ -32,8 +32,7 @@ void COMBOBOX_CREATE::Clear() { WND_CREATE::Clear(); }
 LISTBOX_CREATE::LISTBOX_CREATE() {}
 void LISTBOX_CREATE::Clear() { WND_CREATE::Clear(); }
 
-CVyComboBox::CVyComboBox()
-    : m_hCombo(NULL), m_hEdit(NULL)
+CVyComboBox::CVyComboBox() : m_hCombo(nullptr), m_hEdit(nullptr)
 {
 }
 
@@ -43,11 +42,11 @@ HWND CVyComboBox::Create(void* desc)
 {
     WND_CREATE* pc = vyctl::Superclass(desc, L"ComboBoxEx32", L"vy_wc_combobox");
     if (!pc)
-        return NULL;
+        return nullptr;
     pc->dwStyle |= CBS_DROPDOWNLIST;
     HWND hWnd = CVyWinControl::Create(desc);
     if (!hWnd)
-        return NULL;
+        return nullptr;
     CVyWnd* pParent = FromHandle(m_hParent);
     if (pParent) {
         RECT rc = GetRectOut();
@@ -69,7 +68,7 @@ LRESULT CVyComboBox::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 HWND CVyComboBox::Create(HWND hParent, int x, int y, int cx, int cy)
 {
     COMBOBOX_CREATE cc;
-    vyctl::Place(cc, hParent, x, y, NULL);
+    vyctl::Place(cc, hParent, x, y, nullptr);
     cc.cx = cx;
     cc.cy = cy;
     return Create(&cc);
@@ -189,7 +188,7 @@ HWND CVyListBox::Create(void* desc)
 {
     WND_CREATE* pc = vyctl::Superclass(desc, L"LISTBOX", L"vy_wc_listbox");
     if (!pc)
-        return NULL;
+        return nullptr;
     pc->dwStyle |= LBS_NOTIFY;
     pc->dwExStyle |= WS_EX_CLIENTEDGE;
     return CVyWinControl::Create(desc);
@@ -203,7 +202,7 @@ LRESULT CVyListBox::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 HWND CVyListBox::Create(HWND hParent, int x, int y, int cx, int cy, DWORD dwStyle)
 {
     LISTBOX_CREATE lc;
-    vyctl::Place(lc, hParent, x, y, NULL);
+    vyctl::Place(lc, hParent, x, y, nullptr);
     lc.cx = cx;
     lc.cy = cy;
     lc.dwStyle |= dwStyle;

@@ -15,20 +15,20 @@ const int kThumbMargin = 2;         // the thumb is this much shorter than the c
 void FontHeightUnlessSized(WND_CREATE* pc)
 {
     if (pc->cy == 0)
-        pc->cy = vyctl::MeasureInParent(pc->hParent, NULL).cyFont;
+        pc->cy = vyctl::MeasureInParent(pc->hParent, nullptr).cyFont;
 }
 
 // Every control of this family superclasses its system class under a library name of its own.
 HWND CreateAs(CVyWinControl& ctl, void* desc, const wchar_t* pszSuper, const wchar_t* pszClass)
 {
     WND_CREATE* pc = vyctl::Superclass(desc, pszSuper, pszClass);
-    return pc ? ctl.CVyWinControl::Create(pc) : NULL;
+    return pc ? ctl.CVyWinControl::Create(pc) : nullptr;
 }
 
 // The positional forms: parent, place, size and extra style bits.
 void Place(WND_CREATE& desc, HWND hParent, int x, int y, int cx, int cy, DWORD dwStyle)
 {
-    vyctl::Place(desc, hParent, x, y, NULL);
+    vyctl::Place(desc, hParent, x, y, nullptr);
     desc.cx = cx;
     desc.cy = cy;
     desc.dwStyle |= dwStyle;
@@ -119,7 +119,7 @@ CVyProgressbar::~CVyProgressbar() {}
 HWND CVyProgressbar::Create(void* desc)
 {
     if (!desc)
-        return NULL;
+        return nullptr;
     FontHeightUnlessSized(static_cast<WND_CREATE*>(desc));
     return CreateAs(*this, desc, L"msctls_progress32", L"vy_wc_progressbar");
 }
@@ -161,7 +161,7 @@ CVyTrackbar::~CVyTrackbar() {}
 HWND CVyTrackbar::Create(void* desc)
 {
     if (!desc)
-        return NULL;
+        return nullptr;
     WND_CREATE* pc = static_cast<WND_CREATE*>(desc);
     pc->dwStyle |= TBS_ENABLESELRANGE | TBS_FIXEDLENGTH;
     FontHeightUnlessSized(pc);

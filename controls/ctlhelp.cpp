@@ -13,7 +13,7 @@ SIZE MeasureOn(HWND hWnd, const wchar_t* text, ParentMetrics* pMetrics)
     CVyDC dc(hWnd);
     if (!dc.GetDC())
         return size;
-    dc.SaveDC(NULL);
+    dc.SaveDC(nullptr);
     size = dc.GetTextSize(text);    // selects the window's font for the heights too
     if (pMetrics) {
         pMetrics->cxText = size.cx;
@@ -21,7 +21,7 @@ SIZE MeasureOn(HWND hWnd, const wchar_t* text, ParentMetrics* pMetrics)
         pMetrics->cyFont = dc.GetFontHeight();
         pMetrics->cyLine = dc.GetLineHeight();
     }
-    dc.RestoreDC(NULL);
+    dc.RestoreDC(nullptr);
     dc.ReleaseDC();
     return size;
 }
@@ -37,14 +37,14 @@ ParentMetrics MeasureInParent(HWND hParent, const wchar_t* text)
 
 SIZE MeasureInWindow(HWND hWnd, const wchar_t* text)
 {
-    return MeasureOn(hWnd, text, NULL);
+    return MeasureOn(hWnd, text, nullptr);
 }
 
 WND_CREATE* Superclass(void* desc, const wchar_t* pszSystemClass, const wchar_t* pszLibraryClass)
 {
     WND_CREATE* pc = static_cast<WND_CREATE*>(desc);
     if (!pc)
-        return NULL;
+        return nullptr;
     pc->lpszSuperClass = pszSystemClass;
     pc->lpszClassName = pszLibraryClass;
     return pc;
@@ -64,8 +64,8 @@ void RepaintUnder(HWND hWnd)
     RECT rc = {};
     if (!hParent || !::GetWindowRect(hWnd, &rc))
         return;
-    ::MapWindowPoints(NULL, hParent, reinterpret_cast<POINT*>(&rc), 2);
-    ::RedrawWindow(hParent, &rc, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    ::MapWindowPoints(nullptr, hParent, reinterpret_cast<POINT*>(&rc), 2);
+    ::RedrawWindow(hParent, &rc, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 int Scaled(HWND hRef, int nPixels96)

@@ -26,7 +26,7 @@ CVyDataListView::~CVyDataListView() {}
 HWND CVyDataListView::Create(void* desc)
 {
     if (!desc)
-        return NULL;
+        return nullptr;
     DATALISTVIEW_CREATE* pc = static_cast<DATALISTVIEW_CREATE*>(desc);
     pc->dwStyle |= kDataStyles;
     pc->lpszSuperClass = WC_LISTVIEWW;
@@ -35,7 +35,7 @@ HWND CVyDataListView::Create(void* desc)
     const int bGridLines = pc->bGridLines;
     HWND hWnd = CVyWinControl::Create(desc);
     if (!hWnd)
-        return NULL;
+        return nullptr;
     SendMessageW(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, kDataExStyles | (bGridLines ? LVS_EX_GRIDLINES : 0));
     if (bGridLines && m_ilSmall.Create(m_hInst, 1, kGridRowHeight))
         SetImageList();

@@ -235,9 +235,9 @@ HWND CVyEdit::Create(void* desc)
 {
     WND_CREATE* pc = vyctl::Superclass(desc, L"EDIT", L"vy_wc_edit");
     if (!pc)
-        return NULL;
+        return nullptr;
     if (pc->cy == 0)
-        pc->cy = vyctl::MeasureInParent(pc->hParent, NULL).cyFont + vyctl::Scaled(pc->hParent, kEditPadY);
+        pc->cy = vyctl::MeasureInParent(pc->hParent, nullptr).cyFont + vyctl::Scaled(pc->hParent, kEditPadY);
     return CVyWinControl::Create(desc);
 }
 
@@ -263,7 +263,7 @@ LRESULT CVyEdit::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 HWND CVyEdit::Create(HWND hParent, int x, int y, int cx, int cy, DWORD dwStyle, DWORD dwExStyle)
 {
     EDIT_CREATE ec;
-    vyctl::Place(ec, hParent, x, y, NULL);
+    vyctl::Place(ec, hParent, x, y, nullptr);
     ec.cx = cx;
     ec.cy = cy;
     ec.dwStyle |= dwStyle;
@@ -322,7 +322,7 @@ LRESULT CVyEdit::OnCtlColor(WPARAM wParam, LPARAM lParam)
 
 LRESULT CVyEdit::OnKillFocus(WPARAM wParam, LPARAM lParam)
 {
-    Redraw(NULL, RDW_INVALIDATE);
+    Redraw(nullptr, RDW_INVALIDATE);
     return CVyWinControl::WndProc(WM_KILLFOCUS, wParam, lParam);
 }
 

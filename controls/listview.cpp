@@ -46,14 +46,13 @@ void LISTVIEW_CREATE::Clear()
     bBigImageList = 0;
 }
 
-LV_SORT_PARAM::LV_SORT_PARAM()
-    : pListView(NULL), nColumn(0), bDescending(0)
+LV_SORT_PARAM::LV_SORT_PARAM() : pListView(nullptr), nColumn(0), bDescending(0)
 {
 }
 
 void LV_SORT_PARAM::Clear()
 {
-    pListView = NULL;
+    pListView = nullptr;
     nColumn = 0;
     bDescending = 0;
 }
@@ -90,7 +89,7 @@ CVyListView& CVyListView::operator=(const CVyListView& other)
 HWND CVyListView::Create(void* desc)
 {
     if (!desc)
-        return NULL;
+        return nullptr;
     LISTVIEW_CREATE* pc = static_cast<LISTVIEW_CREATE*>(desc);
     pc->dwStyle |= kViewStyles;
     pc->dwExStyle |= WS_EX_CLIENTEDGE;
@@ -196,7 +195,7 @@ void CVyListView::ReleaseImageLists()
     for (const Slot& slot : slots) {
         HIMAGELIST hShown = reinterpret_cast<HIMAGELIST>(SendMessageW(LVM_GETIMAGELIST, slot.which, 0));
         if (!bShared && slot.pList->m_hIL && slot.pList->m_hIL == hShown)
-            slot.pList->m_hIL = NULL;
+            slot.pList->m_hIL = nullptr;
         else
             slot.pList->DestroyIL();
     }

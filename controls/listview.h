@@ -89,6 +89,7 @@ public:
     int AppendBlank();                          // appends an empty row
     int AppendBlankTop();                       // inserts an empty row at the top
     int InsertItem(const wchar_t* text);        // appends a row with text in its first column
+    int InsertItem(const wchar_t* text, LPARAM data);            // the same row holding data, in one insert
     int SetItemText(int item, int column, const wchar_t* text);  // sets a cell's text; non-zero on success
     int SetItemText(int item, const wchar_t* text);  // sets the first column's text; non-zero on success
     int SetCurrentItemText(const wchar_t* text);    // the last row

@@ -168,7 +168,7 @@ int CVyListView::InsertItem(LVITEMW* pItem)
     if (pItem->iItem < 0)
         pItem->iItem = GetItemCount();
     pItem->iSubItem = 0;
-    pItem->pszText = NULL;
+    pItem->pszText = nullptr;
     pItem->cchTextMax = kTextChars;
     return static_cast<int>(DefWndProc(LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(pItem)));
 }
@@ -194,6 +194,16 @@ int CVyListView::InsertItem(const wchar_t* text)
     lvi.mask = LVIF_TEXT;
     lvi.iItem = INT_MAX;
     lvi.pszText = const_cast<wchar_t*>(text);
+    return static_cast<int>(DefWndProc(LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&lvi)));
+}
+
+int CVyListView::InsertItem(const wchar_t* text, LPARAM data)
+{
+    LVITEMW lvi = LVITEMW();
+    lvi.mask = LVIF_TEXT | LVIF_PARAM;
+    lvi.iItem = INT_MAX;
+    lvi.pszText = const_cast<wchar_t*>(text);
+    lvi.lParam = data;
     return static_cast<int>(DefWndProc(LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&lvi)));
 }
 

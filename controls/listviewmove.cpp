@@ -22,7 +22,7 @@ class CallbackWatch {
 public:
     explicit CallbackWatch(HWND hWnd)
         : m_hWnd(hWnd), m_uAsked(0), m_pOuter(s_pCurrent),
-          m_hHook(::SetWindowsHookExW(WH_CALLWNDPROC, HookBus, NULL, ::GetCurrentThreadId()))
+          m_hHook(::SetWindowsHookExW(WH_CALLWNDPROC, HookBus, nullptr, ::GetCurrentThreadId()))
     {
         s_pCurrent = this;
     }
@@ -53,7 +53,7 @@ private:
             if (pInfo->hdr.hwndFrom == pWatch->m_hWnd && pInfo->hdr.code == static_cast<UINT>(LVN_GETDISPINFOW))
                 pWatch->m_uAsked |= pInfo->item.mask & (LVIF_TEXT | LVIF_IMAGE);
         }
-        return ::CallNextHookEx(NULL, code, wParam, lParam);
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
     }
 
     static CallbackWatch* s_pCurrent;
@@ -63,7 +63,7 @@ private:
     HHOOK m_hHook;
 };
 
-CallbackWatch* CallbackWatch::s_pCurrent = NULL;
+CallbackWatch* CallbackWatch::s_pCurrent = nullptr;
 
 // What a row move carries: column 0's image, data and state, and the text of every column; a
 // text or image the host supplies stays the host's to supply.

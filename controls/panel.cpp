@@ -26,7 +26,7 @@ void PanelClassName(HBRUSH hBrush, wchar_t (&szClass)[kPanelClassChars])
 // The page's first tab stop, or with none the tab stop after the page.
 void FocusPage(HWND hPage, HWND hPages)
 {
-    HWND hFirst = ::GetNextDlgTabItem(hPage, NULL, FALSE);
+    HWND hFirst = ::GetNextDlgTabItem(hPage, nullptr, FALSE);
     if (hFirst && ::IsChild(hPage, hFirst) && ::IsWindowVisible(hFirst) && ::IsWindowEnabled(hFirst)) {
         FocusControl(hFirst);
         return;
@@ -60,11 +60,11 @@ CVyPanel::~CVyPanel() {}
 HWND CVyPanel::Create(void* desc)
 {
     if (!desc)
-        return NULL;
+        return nullptr;
     WND_CREATE* pc = static_cast<WND_CREATE*>(desc);
     wchar_t szClass[kPanelClassChars];
     PanelClassName(pc->hbrBackground, szClass);
-    pc->lpszSuperClass = NULL;
+    pc->lpszSuperClass = nullptr;
     pc->lpszClassName = szClass;
     return CVyWinControl::Create(desc);
 }
@@ -115,8 +115,7 @@ HWND CVyPanel::CreateHidden(HWND hParent)
     return Create(&pc);
 }
 
-CVyMultiPanel::CVyMultiPanel()
-    : m_pCurPanel(NULL)
+CVyMultiPanel::CVyMultiPanel() : m_pCurPanel(nullptr)
 {
 }
 
@@ -124,16 +123,16 @@ CVyMultiPanel::~CVyMultiPanel() {}
 
 void CVyMultiPanel::Init()
 {
-    m_pCurPanel = NULL;
+    m_pCurPanel = nullptr;
 }
 
 HWND CVyMultiPanel::AddPanel(CVyPanel* pPanel)
 {
     if (!pPanel || !m_hWnd)
-        return NULL;
+        return nullptr;
     HWND hPage = pPanel->CreateHidden(m_hWnd);
     if (!hPage)
-        return NULL;
+        return nullptr;
     pPanel->SetRectOut(0, 0, IW(), IH(), TRUE);
     return hPage;
 }
@@ -150,7 +149,7 @@ void CVyMultiPanel::SelectPanel(CVyPanel* pPanel)
         ::SetFocus(m_hWnd);
     if (m_pCurPanel) {
         m_pCurPanel->Hide();
-        Redraw(NULL, RDW_INVALIDATE);
+        Redraw(nullptr, RDW_INVALIDATE);
     }
     pPanel->SetOW(IW(), TRUE);
     pPanel->Show(SW_SHOW);

@@ -100,7 +100,7 @@ HWND CVyRichEdit::Create(void* desc)
 {
     WND_CREATE* pc = vyctl::Superclass(desc, L"RichEdit20W", L"vy_wc_richedit");
     if (!pc)
-        return NULL;
+        return nullptr;
     return CVyWinControl::Create(desc);
 }
 

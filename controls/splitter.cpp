@@ -54,7 +54,7 @@ int SettleBarEdge(const SPLITTER_CREATE& desc, int nWanted)
 
 void Repaint(CVyWnd* pWnd)
 {
-    pWnd->Redraw(NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    pWnd->Redraw(nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void Recentre(CVyWnd* pPane, CVyWnd* pChild)
@@ -88,11 +88,11 @@ void SPLITTER_CREATE::Clear()
 {
     WND_CREATE::Clear();
     hbrBackground = ::GetSysColorBrush(COLOR_BTNFACE);
-    pPane1 = NULL;
-    pPane1b = NULL;
-    pCenter1b = NULL;
-    pPane2 = NULL;
-    pCenter2 = NULL;
+    pPane1 = nullptr;
+    pPane1b = nullptr;
+    pCenter1b = nullptr;
+    pPane2 = nullptr;
+    pCenter2 = nullptr;
     bHorizontal = 0;
     bDragging = 0;
     nThickness = kDefaultThickness;
@@ -100,8 +100,7 @@ void SPLITTER_CREATE::Clear()
     nMinPane2 = kDefaultMinPane;
 }
 
-CVySplitter::CVySplitter()
-    : m_nGrab(0), m_pPane1c(NULL)
+CVySplitter::CVySplitter() : m_nGrab(0), m_pPane1c(nullptr)
 {
 }
 
@@ -110,14 +109,14 @@ CVySplitter::~CVySplitter() {}
 HWND CVySplitter::Create(void* desc)
 {
     if (!desc)
-        return NULL;
+        return nullptr;
     SPLITTER_CREATE* pc = static_cast<SPLITTER_CREATE*>(desc);
     if (!HasWindow(pc->pPane1) || !HasWindow(pc->pPane2)) {
         pc->Clear();
-        return NULL;
+        return nullptr;
     }
     CVyWnd* pFirst = pc->pPane1;
-    pc->lpszSuperClass = NULL;
+    pc->lpszSuperClass = nullptr;
     pc->lpszClassName = L"vy_wc_splitter";
     pc->hParent = pFirst->GetParent();
     pc->nThickness = vyctl::ScaledDefault(pc->hParent, pc->nThickness, kDefaultThickness);

@@ -33,7 +33,7 @@ CVyStatic::~CVyStatic() {}
 HWND CVyStatic::Create(void* desc)
 {
     if (!desc)
-        return NULL;
+        return nullptr;
     STATIC_CREATE* pc = static_cast<STATIC_CREATE*>(desc);
     pc->lpszSuperClass = L"STATIC";
     if (!pc->lpszClassName)
@@ -79,7 +79,7 @@ HWND CVyStatic::Create(HWND hParent, int x, int y, UINT uTextId, DWORD dwStyle)
 HWND CVyStatic::Create(HWND hParent, int x, int y, int cx, const wchar_t* text, DWORD dwStyle)
 {
     if (cx <= 0)
-        return NULL;
+        return nullptr;
     vyctl::ParentMetrics m = vyctl::MeasureInParent(hParent, text);
     STATIC_CREATE sc;
     vyctl::Place(sc, hParent, x, y, text);
@@ -98,7 +98,7 @@ void CVyStatic::SetTextColor(COLORREF cr)
 {
     m_crText = cr;
     if (m_hWnd)
-        InvalidateRect(NULL, TRUE);
+        InvalidateRect(nullptr, TRUE);
 }
 
 // Measured on a context of the control taken for this alone: m_dcPaint holds either nothing or
@@ -139,13 +139,13 @@ LRESULT CVyIconStatic::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 HWND CVyIconStatic::Create(HWND hParent, UINT uIconId, int x, int y, int cx, int cy)
 {
     ICONSTATIC_CREATE ic;
-    vyctl::Place(ic, hParent, x, y, NULL);
+    vyctl::Place(ic, hParent, x, y, nullptr);
     ic.cx = IconSizeOrDefault(hParent, cx);
     ic.cy = IconSizeOrDefault(hParent, cy);
     ic.dwStyle |= SS_ICON;
     HWND hWnd = CVyStatic::Create(&ic);
     if (!hWnd)
-        return NULL;
+        return nullptr;
     SetIcon(uIconId, cx, cy);
     return hWnd;
 }

@@ -30,7 +30,7 @@ INT_PTR AddLabel(HWND hToolbar, UINT uTextId)
 // belong to the tooltip that goes with the toolbar.
 void ReleaseBuilt(CVyToolbar& toolbar)
 {
-    toolbar.SetImageList(NULL);
+    toolbar.SetImageList(nullptr);
     toolbar.m_il.DestroyIL();
     toolbar.m_Tooltip.m_IdMap.RemoveAll();
 }
@@ -62,7 +62,7 @@ CVyToolbar::~CVyToolbar() {}
 HWND CVyToolbar::Create(void* desc)
 {
     if (!vyctl::Superclass(desc, L"ToolbarWindow32", L"vy_wc_toolbar"))
-        return NULL;
+        return nullptr;
     TOOLBAR_CREATE* pc = static_cast<TOOLBAR_CREATE*>(desc);
     pc->dwStyle |= TBSTYLE_FLAT;
     pc->nIconSize = vyctl::ScaledDefault(pc->hParent, pc->nIconSize, kDefaultIconSize);

@@ -28,7 +28,7 @@ CVyTooltip::~CVyTooltip()
 HWND CVyTooltip::Create(void* desc)
 {
     if (!desc)
-        return NULL;
+        return nullptr;
     WND_CREATE* pc = static_cast<WND_CREATE*>(desc);
     // A pop-up owned by the parent: the system makes its top-level ancestor the owner.
     pc->dwStyle |= WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX;
@@ -98,7 +98,7 @@ LRESULT CVyTooltip::OnGetDispInfo(UINT wParam, LPARAM lParam)
     const TOOLTIP_IS* pis = static_cast<const TOOLTIP_IS*>(m_IdMap.Get());
     CVyString text = vylang::Text(pis->uTextId);
     pdi->lpszText = pdi->szText;
-    pdi->hinst = NULL;
+    pdi->hinst = nullptr;
     ::lstrcpynW(pdi->szText, text, kTipTextChars);
     return 0;
 }

@@ -34,9 +34,9 @@ public:
     // Tools and texts
     void AddIS(UINT uToolId, UINT uTextId);  // maps a tool id to a text id (0: the tool id's own text)
     // adds the parent's client area as the tool (pti must be null); non-zero on success
-    int AddTool(const TOOLINFOW* pti = NULL);
+    int AddTool(const TOOLINFOW* pti = nullptr);
     // relays a mouse message to the tip (null: an empty one for the parent)
-    void RelayEvent(const MSG* pMsg = NULL);
+    void RelayEvent(const MSG* pMsg = nullptr);
 
     // Message handlers
     LRESULT OnGetDispInfo(UINT wParam, LPARAM lParam);

@@ -19,7 +19,7 @@ LRESULT OnOwnNotification(CVyTreeView& view, WPARAM wParam, LPARAM lParam)
     if (pHdr->code == static_cast<UINT>(NM_RCLICK))
         return vyview::RClickAnswer(view, view.OnRClick(wParam, lParam));
     if (pHdr->code == static_cast<UINT>(TVN_ENDLABELEDITW))
-        return reinterpret_cast<const NMTVDISPINFOW*>(lParam)->item.pszText != NULL;
+        return reinterpret_cast<const NMTVDISPINFOW*>(lParam)->item.pszText != nullptr;
     return view.CVyWinControl::WndProc(WM_NOTIFY, wParam, lParam);
 }
 
@@ -28,15 +28,14 @@ LRESULT OnOwnNotification(CVyTreeView& view, WPARAM wParam, LPARAM lParam)
 TREEVIEW_CREATE::TREEVIEW_CREATE() {}
 void TREEVIEW_CREATE::Clear() { WND_CREATE::Clear(); }
 
-TV_SORT_PARAM::TV_SORT_PARAM()
-    : pTreeView(NULL), hParentItem(NULL)
+TV_SORT_PARAM::TV_SORT_PARAM() : pTreeView(nullptr), hParentItem(nullptr)
 {
 }
 
 void TV_SORT_PARAM::Clear()
 {
-    pTreeView = NULL;
-    hParentItem = NULL;
+    pTreeView = nullptr;
+    hParentItem = nullptr;
 }
 
 CVyTreeView::CVyTreeView()
@@ -67,7 +66,7 @@ CVyTreeView& CVyTreeView::operator=(const CVyTreeView& other)
 HWND CVyTreeView::Create(void* desc)
 {
     if (!desc)
-        return NULL;
+        return nullptr;
     TREEVIEW_CREATE* pc = static_cast<TREEVIEW_CREATE*>(desc);
     pc->dwStyle |= kTreeStyles;
     pc->dwExStyle |= WS_EX_CLIENTEDGE;
@@ -136,7 +135,7 @@ void CVyTreeView::SetImageList()
 HTREEITEM CVyTreeView::InsertItem(TVINSERTSTRUCTW* pInsert)
 {
     if (!pInsert)
-        return NULL;
+        return nullptr;
     TVITEMW& item = pInsert->item;
     if (item.mask == 0)
         item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_PARAM | TVIF_SELECTEDIMAGE;
@@ -169,7 +168,7 @@ HTREEITEM CVyTreeView::InsertRoot(int image, const wchar_t* text)
 
 HTREEITEM CVyTreeView::GetRoot()
 {
-    return Relative(NULL, TVGN_ROOT);
+    return Relative(nullptr, TVGN_ROOT);
 }
 
 HTREEITEM CVyTreeView::GetParent(HTREEITEM hItem)
@@ -189,17 +188,17 @@ HTREEITEM CVyTreeView::GetNextSib(HTREEITEM hItem)
 
 HTREEITEM CVyTreeView::GetSelection()
 {
-    return Relative(NULL, TVGN_CARET);
+    return Relative(nullptr, TVGN_CARET);
 }
 
 HTREEITEM CVyTreeView::GetLastVisible(HTREEITEM)
 {
-    return Relative(NULL, TVGN_LASTVISIBLE);
+    return Relative(nullptr, TVGN_LASTVISIBLE);
 }
 
 HTREEITEM CVyTreeView::GetDropHilight()
 {
-    HTREEITEM hItem = Relative(NULL, TVGN_DROPHILITE);
+    HTREEITEM hItem = Relative(nullptr, TVGN_DROPHILITE);
     return hItem ? hItem : GetSelection();
 }
 

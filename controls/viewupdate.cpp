@@ -56,7 +56,7 @@ void EndUpdate(CVyWnd& view)
     if (value != 1 || ::GetPropW(hWnd, kHostPausedProp))
         return;
     view.DefWndProc(WM_SETREDRAW, TRUE, 0);
-    ::RedrawWindow(hWnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    ::RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void NoteHostRedraw(HWND hWnd, WPARAM bRedraw)

@@ -30,7 +30,7 @@ CVyWinControl::~CVyWinControl()
 HWND CVyWinControl::Create(void* desc)
 {
     if (!desc)
-        return NULL;
+        return nullptr;
     WND_CREATE* pc = static_cast<WND_CREATE*>(desc);
     pc->dwStyle |= WS_CHILD | WS_VISIBLE | KeyboardStyle(pc->lpszSuperClass);
     // A window class of the library's own holds controls of its own (a panel): Tab goes through them.

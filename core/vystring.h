@@ -65,7 +65,7 @@ public:
     void Free();                            // leaves the object without a buffer
     void Empty();                           // makes the text empty (a one-slot buffer)
     // No arguments: the text length. Two texts: 16 when both non-empty and equal, else 0.
-    int GetLength(const wchar_t* a = NULL, const wchar_t* b = NULL) const;
+    int GetLength(const wchar_t* a = nullptr, const wchar_t* b = nullptr) const;
     int GetSize() const;                    // capacity in slots, terminator included
     int IsEmpty() const;                    // non-zero when the text is empty or there is no buffer
     wchar_t* GetBuffer() const;  // the owned buffer (null only after Free); valid until the next reallocation
@@ -94,8 +94,8 @@ public:
     int operator>=(const CVyString& other) const;  // 1 unless this text orders first
     int operator>=(const wchar_t* text) const;  // 1 unless this text orders before text
     // A text the host may still write to: without these, the conversion to a text pointer would make
-    // the built-in pointer operators compete with the ones above. Templates, so that NULL and nullptr
-    // still pick the const forms.
+    // the built-in pointer operators compete with the ones above. Templates, so that an integer null
+    // constant and nullptr still pick the const forms.
     template <class P> VyIfMutableText<P, int> operator==(P text) const
     {
         return *this == static_cast<const wchar_t*>(text);
@@ -180,8 +180,8 @@ public:
     // Code-page conversions
     CVyString FromAnsi(const char* text);  // sets the text from the ANSI code page; returns a copy
     CVyString FromUtf8(const char* text);                        // sets the text from UTF-8; returns a copy
-    int Wide2Ansi(char* dst, const wchar_t* src = NULL) const;   // dst holds 2 * length + 2 bytes
-    int Wide2Utf8(char* dst, const wchar_t* src = NULL) const;   // dst holds 3 * length + 1 bytes
+    int Wide2Ansi(char* dst, const wchar_t* src = nullptr) const;  // dst holds 2 * length + 2 bytes
+    int Wide2Utf8(char* dst, const wchar_t* src = nullptr) const;  // dst holds 3 * length + 1 bytes
 
     wchar_t* m_pBuf;                        // owned block, null only after Free
     DWORD m_dwCopyMode;                     // non-zero: copies go through the byte-wise routine

@@ -65,7 +65,7 @@ public:
     void Free();                            // leaves the object without a buffer
     void Empty();                           // makes the text empty (a one-slot buffer)
     // No arguments: the text length. Two texts: 16 when both non-empty and equal, else 0.
-    int GetLength(const char* a = NULL, const char* b = NULL) const;
+    int GetLength(const char* a = nullptr, const char* b = nullptr) const;
     int GetSize() const;                    // capacity in slots, terminator included
     int IsEmpty() const;                    // non-zero when the text is empty or there is no buffer
     char* GetBuffer() const;  // the owned buffer (null only after Free); valid until the next reallocation
@@ -94,8 +94,8 @@ public:
     int operator>=(const CVyStringA& other) const;  // 1 unless this text orders first
     int operator>=(const char* text) const;  // 1 unless this text orders before text
     // A text the host may still write to: without these, the conversion to a text pointer would make
-    // the built-in pointer operators compete with the ones above. Templates, so that NULL and nullptr
-    // still pick the const forms.
+    // the built-in pointer operators compete with the ones above. Templates, so that an integer null
+    // constant and nullptr still pick the const forms.
     template <class P> VyIfMutableTextA<P, int> operator==(P text) const
     {
         return *this == static_cast<const char*>(text);

@@ -83,7 +83,7 @@ bool CDemoFilesPage::Fill()
     sc.pPane2 = &m_list;
     sc.nMinPane1 = 80;
     sc.nMinPane2 = 120;
-    return m_splitter.Create(&sc) != NULL;
+    return m_splitter.Create(&sc) != nullptr;
 }
 
 void CDemoFilesPage::LayOut(int cx, int cy)

@@ -204,12 +204,11 @@ void CListPage::FillList()
     m_list.DeleteAllItems();
     for (size_t i = 0; i < m_tracks.size(); ++i) {
         const DemoTrack& t = m_tracks[i];
-        int row = m_list.InsertItem(t.title.c_str());
+        int row = m_list.InsertItem(t.title.c_str(), static_cast<LPARAM>(i));
         m_list.SetItemText(row, kColArtist, t.artist.c_str());
         m_list.SetItemText(row, kColAlbum, t.album.c_str());
         m_list.SetItemText(row, kColYear, std::to_wstring(t.year).c_str());
         m_list.SetItemText(row, kColLength, LengthText(t.seconds).c_str());
-        m_list.SetItemParam(row, static_cast<LPARAM>(i));
     }
 }
 

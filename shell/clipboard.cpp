@@ -23,7 +23,7 @@ std::wstring WideName(const std::string& bytes)
 
 std::wstring AnsiName(const std::string& bytes)
 {
-    int n = ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), NULL, 0);
+    int n = ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
     std::wstring name(n, L'\0');
     if (n)
         ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), &name[0], n);
@@ -38,7 +38,7 @@ std::vector<std::wstring> DropNames(HGLOBAL hDrop)
 {
     std::vector<std::wstring> names;
     SIZE_T size = hDrop ? ::GlobalSize(hDrop) : 0;
-    const BYTE* block = size >= sizeof(DROPFILES) ? static_cast<const BYTE*>(::GlobalLock(hDrop)) : NULL;
+    const BYTE* block = size >= sizeof(DROPFILES) ? static_cast<const BYTE*>(::GlobalLock(hDrop)) : nullptr;
     if (!block)
         return names;
     DROPFILES header;
@@ -71,14 +71,14 @@ void ForEachName(const CVyString& list, TVisit visit)
 {
     const wchar_t* begin = list.GetBuffer();
     const wchar_t* end = begin + list.GetSize();
-    for (const wchar_t* name = list.GetNext(NULL); name && name < end && *name; name = list.GetNext(name))
+    for (const wchar_t* name = list.GetNext(nullptr); name && name < end && *name; name = list.GetNext(name))
         visit(name, wcsnlen(name, end - name));
 }
 
 HGLOBAL EffectBlock(DWORD effect)
 {
     HGLOBAL h = ::GlobalAlloc(kBlockFlags, sizeof(DWORD));
-    void* p = h ? ::GlobalLock(h) : NULL;
+    void* p = h ? ::GlobalLock(h) : nullptr;
     if (p) {
         memcpy(p, &effect, sizeof(effect));
         ::GlobalUnlock(h);
@@ -92,9 +92,9 @@ HGLOBAL DropBlock(const CVyString& files)
     SIZE_T units = 1;
     ForEachName(files, [&units](const wchar_t*, size_t length) { units += length + 1; });
     if (units == 1)
-        return NULL;
+        return nullptr;
     HGLOBAL h = ::GlobalAlloc(kBlockFlags, sizeof(DROPFILES) + (units + 1) * sizeof(wchar_t));
-    BYTE* block = h ? static_cast<BYTE*>(::GlobalLock(h)) : NULL;
+    BYTE* block = h ? static_cast<BYTE*>(::GlobalLock(h)) : nullptr;
     if (!block)
         return h;
     DROPFILES* header = reinterpret_cast<DROPFILES*>(block);
@@ -111,8 +111,7 @@ HGLOBAL DropBlock(const CVyString& files)
 
 }
 
-CVyClipboard::CVyClipboard()
-    : m_hOwner(NULL), m_hData(NULL), m_hDrop(NULL)
+CVyClipboard::CVyClipboard() : m_hOwner(nullptr), m_hData(nullptr), m_hDrop(nullptr)
 {
 }
 
@@ -211,7 +210,7 @@ int CVyClipboard::GetFileTransfer(CVyString& files, DWORD* effect, HWND hOwner)
     if (!Open(hOwner))
         return 0;
     HANDLE hEffect = GetData(RegisterFormat(kDropEffectFormat));
-    const void* p = (hEffect && ::GlobalSize(hEffect) >= sizeof(DWORD)) ? ::GlobalLock(hEffect) : NULL;
+    const void* p = (hEffect && ::GlobalSize(hEffect) >= sizeof(DWORD)) ? ::GlobalLock(hEffect) : nullptr;
     if (p) {
         memcpy(&value, p, sizeof(value));
         ::GlobalUnlock(hEffect);
@@ -221,8 +220,8 @@ int CVyClipboard::GetFileTransfer(CVyString& files, DWORD* effect, HWND hOwner)
         GetAllDragFiles(files);
     Close();
     // The clipboard's blocks are not ours to read once it is closed.
-    m_hData = NULL;
-    m_hDrop = NULL;
+    m_hData = nullptr;
+    m_hDrop = nullptr;
     if (effect)
         *effect = value;
     return hasDrop;

@@ -17,7 +17,7 @@ public:
     ~CVyClipboard();
 
     // The clipboard itself
-    int Open(HWND hOwner = NULL);               // null owner: m_hOwner
+    int Open(HWND hOwner = nullptr);            // null owner: m_hOwner
     int Close();                                // closes the clipboard; 1 on success
     int Empty();                                // empties the open clipboard, taking ownership; 1 on success
     HANDLE GetData(UINT format);                // kept in m_hData, and for CF_HDROP in m_hDrop
@@ -26,17 +26,17 @@ public:
     UINT RegisterFormat(const wchar_t* name);  // the id of a named clipboard format, 0 for null or on failure
 
     // Names of a drop block: the given one, or m_hDrop
-    int GetDragFileCount(HDROP hDrop = NULL);   // names in the block
+    int GetDragFileCount(HDROP hDrop = nullptr);  // names in the block
     CVyString GetDragFile(int index);           // whole, however long; empty past the end
     void GetAllDragFiles(CVyString& out);       // non-empty names as a list ending in two terminators
 
     // File transfer. Set puts the list (one terminator between names, two at the end) and the effect
     // (DROPEFFECT_COPY or DROPEFFECT_MOVE) on the emptied clipboard; 1 when both are set.
-    int SetFileTransfer(const CVyString& files, DWORD effect, HWND hOwner = NULL);
+    int SetFileTransfer(const CVyString& files, DWORD effect, HWND hOwner = nullptr);
     // Reads the list and the effect (0 when absent) and closes the clipboard again, so that no file
     // operation runs while it is open; 1 when a drop block was there.
-    int GetFileTransfer(CVyString& files, DWORD* effect, HWND hOwner = NULL);
-    int EmptyTransfer(HWND hOwner = NULL);      // opens, empties and closes
+    int GetFileTransfer(CVyString& files, DWORD* effect, HWND hOwner = nullptr);
+    int EmptyTransfer(HWND hOwner = nullptr);  // opens, empties and closes
 
     HWND m_hOwner;      // owner for Open when it is given none
     HANDLE m_hData;     // the handle GetData returned last

@@ -55,7 +55,7 @@ int TransferInto(CVyFileSys& fs, const CVyString& files, DWORD effect, const wch
         return 0;
     }
     // The shell would expand them into every matching file.
-    for (const wchar_t* name = files.GetNext(NULL); name && *name; name = files.GetNext(name))
+    for (const wchar_t* name = files.GetNext(nullptr); name && *name; name = files.GetNext(name))
         if (wcspbrk(name, L"*?")) {
             vy_msgbox(L"paste: a name holds a wildcard: %s", name);
             return 0;
@@ -77,9 +77,9 @@ int TransferInto(CVyFileSys& fs, const CVyString& files, DWORD effect, const wch
 CVyString DroppedFiles(HDROP hDrop)
 {
     std::wstring block;
-    UINT count = hDrop ? ::DragQueryFileW(hDrop, 0xFFFFFFFF, NULL, 0) : 0;
+    UINT count = hDrop ? ::DragQueryFileW(hDrop, 0xFFFFFFFF, nullptr, 0) : 0;
     for (UINT i = 0; i < count; ++i) {
-        UINT length = ::DragQueryFileW(hDrop, i, NULL, 0);
+        UINT length = ::DragQueryFileW(hDrop, i, nullptr, 0);
         if (!length)
             continue;
         std::wstring name(length + 1, L'\0');
@@ -105,7 +105,7 @@ std::wstring WithoutBackslash(const CVyString& path)
 
 CVyString FolderPathOf(CVyPidl& idl, const ITEMIDLIST* abs)
 {
-    ITEMIDLIST* folder = abs ? ::ILClone(abs) : NULL;
+    ITEMIDLIST* folder = abs ? ::ILClone(abs) : nullptr;
     if (!folder || !::ILRemoveLastID(folder)) {
         ::ILFree(folder);
         return CVyString();
@@ -131,7 +131,7 @@ void EndWorker(CVyThread& thread)
     HANDLE hThread = thread.m_hThread;
     while (::MsgWaitForMultipleObjects(1, &hThread, FALSE, INFINITE, QS_SENDMESSAGE) != WAIT_OBJECT_0) {
         MSG msg;
-        ::PeekMessageW(&msg, NULL, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
     }
     thread.Close();
 }

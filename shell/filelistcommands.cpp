@@ -42,7 +42,7 @@ void CVyFileListView::AddPastedRows(const wchar_t* dest, const CVyString& pasted
         return;
     // Rows are looked up by their new paths: Wine may have announced them during the operation.
     std::wstring base = vyshell::WithoutBackslash(shown) + L"\\";
-    for (const wchar_t* name = pasted.GetNext(NULL); name && *name; name = pasted.GetNext(name)) {
+    for (const wchar_t* name = pasted.GetNext(nullptr); name && *name; name = pasted.GetNext(name)) {
         wchar_t path[MAX_PATH] = {};
         ::lstrcpynW(path, name, MAX_PATH);
         AddFile((base + static_cast<const wchar_t*>(m_fileSys.GetFile(path))).c_str(), 1);
@@ -181,7 +181,7 @@ void CVyFileListView::OnSHRename(ITEMIDLIST* oldAbs, ITEMIDLIST* newAbs)
     int row = oldName.empty() ? -1 : RowOfKey(NameKey(oldName.c_str()));
     if (row >= 0 && !newName.empty()) {
         if (SetItemIDL(row, newName.c_str()))
-            RefreshItem(row, NULL);
+            RefreshItem(row, nullptr);
         return;
     }
     if (row >= 0)

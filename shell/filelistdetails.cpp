@@ -51,14 +51,14 @@ void CVyFileListView::RefreshItem(int item, void* data)
     single.rows.push_back(GatherDetails(item, record));
     m_pBatch = &single;
     AskWindowThread(single, kWriteDetails);
-    m_pBatch = NULL;
+    m_pBatch = nullptr;
 }
 
 void CVyFileListView::WriteAllItems()
 {
     if (!m_thread.IsMe()) {
         for (int row = 0; row < GetItemCount(); ++row)
-            RefreshItem(row, NULL);
+            RefreshItem(row, nullptr);
         return;
     }
     DetailBatch batch;
@@ -70,12 +70,12 @@ void CVyFileListView::WriteAllItems()
             break;
         AskWindowThread(batch, kWriteDetails);
     }
-    m_pBatch = NULL;
+    m_pBatch = nullptr;
 }
 
 DWORD WINAPI CVyFileListView::WriteAllItemsBus(void* view)
 {
-    HRESULT com = ::CoInitializeEx(NULL, COINIT_APARTMENTTHREADED);
+    HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     static_cast<CVyFileListView*>(view)->WriteAllItems();
     if (SUCCEEDED(com))
         ::CoUninitialize();
@@ -275,7 +275,7 @@ int CVyFileListView::RefreshBatch(DetailBatch& batch)
         if (i && i % kRowsPerStopCheck == 0 && m_thread.IsStopRequested())
             return 0;
         batch.current = i;
-        RefreshItem(batch.at[i], NULL);
+        RefreshItem(batch.at[i], nullptr);
     }
     return 1;
 }
@@ -371,8 +371,8 @@ LVITEMW CVyFileListView::ImageItem(const FLITEMDATA* data)
     LVITEMW item = {};
     item.mask = LVIF_IMAGE | LVIF_STATE;
     // Asked of the folder shown: by absolute list Wine's answer takes longer the larger the folder.
-    item.iImage = m_folderData.pFolder ? ::SHMapPIDLToSystemImageListIndex(m_folderData.pFolder, data->pidlRel, NULL)
-                                       : -1;
+    item.iImage =
+        m_folderData.pFolder ? ::SHMapPIDLToSystemImageListIndex(m_folderData.pFolder, data->pidlRel, nullptr) : -1;
     if (item.iImage < 0)
         item.iImage = static_cast<int>(m_idl.GetIcon(m_folderData.pidlAbs, data->pidlRel,
                                                      SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_SMALLICON));

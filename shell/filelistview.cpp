@@ -31,8 +31,8 @@ FLDATA::FLDATA()
 
 void FLDATA::Clear()
 {
-    pFolder = NULL;
-    pidlAbs = NULL;
+    pFolder = nullptr;
+    pidlAbs = nullptr;
 }
 
 FLITEMDATA::FLITEMDATA()
@@ -42,15 +42,15 @@ FLITEMDATA::FLITEMDATA()
 
 void FLITEMDATA::Clear()
 {
-    pFolderData = NULL;
-    pidlRel = NULL;
+    pFolderData = nullptr;
+    pidlRel = nullptr;
     dwAttributes = 0;
 }
 
 CVyFileListView::CVyFileListView()
-    : m_hFolderItem(NULL), m_pFileTreeView(NULL), m_nNameCol(-1), m_nTypeCol(-1), m_nSizeCol(-1),
-      m_nDateCol(-1), m_pMalloc(NULL), m_pBook(new RowBook),
-      m_uDetailsMsg(::RegisterWindowMessageW(L"vy_filelist_details")), m_pBatch(NULL)
+    : m_hFolderItem(nullptr), m_pFileTreeView(nullptr), m_nNameCol(-1), m_nTypeCol(-1), m_nSizeCol(-1), m_nDateCol(-1),
+      m_pMalloc(nullptr), m_pBook(new RowBook), m_uDetailsMsg(::RegisterWindowMessageW(L"vy_filelist_details")),
+      m_pBatch(nullptr)
 {
     // Declared before m_idl, so taken from it only once it exists.
     m_pMalloc = m_idl.m_pMalloc;
@@ -63,14 +63,14 @@ CVyFileListView::~CVyFileListView()
     m_fileSys.SHChangeNotifyDeregister();
     EndWorker();
     FreeAllParams();
-    ShowFolder(NULL, NULL, NULL);
+    ShowFolder(nullptr, nullptr, nullptr);
     delete m_pBook;
 }
 
 HWND CVyFileListView::Create(void* desc)
 {
     if (!desc)
-        return NULL;
+        return nullptr;
     static_cast<LISTVIEW_CREATE*>(desc)->dwExStyle |= WS_EX_ACCEPTFILES;
     return CVyListView::Create(desc);
 }
@@ -198,7 +198,7 @@ int CVyFileListView::GetSysIL()
 LRESULT CVyFileListView::OnSelChanged(WPARAM, const NMTREEVIEWW* pNote)
 {
     EndWorker();
-    FTITEMDATA* record = pNote ? reinterpret_cast<FTITEMDATA*>(pNote->itemNew.lParam) : NULL;
+    FTITEMDATA* record = pNote ? reinterpret_cast<FTITEMDATA*>(pNote->itemNew.lParam) : nullptr;
     if (!record)
         return 0;
     RemoveAllRows();
@@ -234,7 +234,7 @@ int CVyFileListView::FillFiles()
         return 0;
     {
         RedrawOff quiet(m_hWnd);
-        ITEMIDLIST* rel = NULL;
+        ITEMIDLIST* rel = nullptr;
         ULONG fetched = 0;
         while (items->Next(1, &rel, &fetched) == S_OK && fetched)
             AddFile(rel, 0);
@@ -338,10 +338,10 @@ void CVyFileListView::RemoveAllRows()
 
 FLITEMDATA* CVyFileListView::GetItemData(int row)
 {
-    FLITEMDATA* data = row >= 0 ? reinterpret_cast<FLITEMDATA*>(GetItemParam(row)) : NULL;
+    FLITEMDATA* data = row >= 0 ? reinterpret_cast<FLITEMDATA*>(GetItemParam(row)) : nullptr;
     // The book is the window thread's: the worker reads only rows it was given.
     if (data && !m_thread.IsMe() && !m_pBook->entries.count(data))
-        return NULL;
+        return nullptr;
     return data;
 }
 
@@ -459,8 +459,8 @@ int CVyFileListView::FindFullFile(const wchar_t* path)
 int CVyFileListView::SetItemIDL(int row, const wchar_t* name)
 {
     FLITEMDATA* data = GetItemData(row);
-    vyshell::OwnedPidl rel(data ? m_idl.GetIDL(name, m_folderData.pFolder) : NULL);
-    vyshell::OwnedPidl first(rel ? m_idl.CopyItemID(rel.Get()) : NULL);
+    vyshell::OwnedPidl rel(data ? m_idl.GetIDL(name, m_folderData.pFolder) : nullptr);
+    vyshell::OwnedPidl first(rel ? m_idl.CopyItemID(rel.Get()) : nullptr);
     if (!first)
         return 0;
     vyshell::OwnedPidl old(data->pidlRel);
@@ -528,6 +528,6 @@ void CVyFileListView::FreeItemData(int row)
     FLITEMDATA* data = GetItemData(row);
     if (!data)
         return;
-    SetItemData(row, NULL);
+    SetItemData(row, nullptr);
     FreeRecord(data);
 }

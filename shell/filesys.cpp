@@ -39,7 +39,7 @@ TProc ShellOrdinal(int ordinal)
     HMODULE shell = ::GetModuleHandleW(L"SHELL32.DLL");
     if (!shell)
         shell = ::LoadLibraryW(L"SHELL32.DLL");
-    FARPROC proc = shell ? ::GetProcAddress(shell, MAKEINTRESOURCEA(ordinal)) : NULL;
+    FARPROC proc = shell ? ::GetProcAddress(shell, MAKEINTRESOURCEA(ordinal)) : nullptr;
     return reinterpret_cast<TProc>(reinterpret_cast<void*>(proc));
 }
 
@@ -68,7 +68,7 @@ CVyString SpecialFolderPath(HWND hOwner, int nFolder)
 {
     CVyPidl idl;
     ITEMIDLIST* list = idl.GetSpecialFolder(hOwner, nFolder);
-    CVyString path = idl.GetFullFile(list, NULL);
+    CVyString path = idl.GetFullFile(list, nullptr);
     idl.Delete(list);
     return path;
 }
@@ -78,7 +78,7 @@ CVyString SystemFolder(UINT (WINAPI* query)(LPWSTR, UINT))
     wchar_t path[MAX_PATH] = {};
     UINT n = query(path, MAX_PATH);
     if (!n || n >= MAX_PATH)
-        return Text(NULL);
+        return Text(nullptr);
     CVyString text(path);
     text.TrimRight();
     return text;
@@ -110,7 +110,7 @@ SIZE SizeOf(HWND hWnd)
 void LayOutBrowseDialog(HWND hDialog, HWND hTree)
 {
     SIZE dialog = SizeOf(hDialog);
-    ::SetWindowPos(hDialog, NULL, 0, 0, dialog.cx + kDialogGrowX, dialog.cy + kDialogGrowY,
+    ::SetWindowPos(hDialog, nullptr, 0, 0, dialog.cx + kDialogGrowX, dialog.cy + kDialogGrowY,
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     RECT client = {};
     ::GetClientRect(hDialog, &client);
@@ -131,7 +131,7 @@ void SelectInitialFolder(HWND hDialog, const wchar_t* initial)
     if (!initial || !initial[0])
         return;
     CVyPidl idl;
-    ITEMIDLIST* list = idl.GetIDL(initial, NULL);
+    ITEMIDLIST* list = idl.GetIDL(initial, nullptr);
     if (list)
         ::SendMessageW(hDialog, BFFM_SETSELECTIONW, FALSE, reinterpret_cast<LPARAM>(list));
     else
@@ -170,8 +170,7 @@ wchar_t* Keep(std::wstring& slot, const CVyString& value)
 
 }
 
-CVyFileSys::CVyFileSys()
-    : m_hFind(NULL), m_nNotifyId(0)
+CVyFileSys::CVyFileSys() : m_hFind(nullptr), m_nNotifyId(0)
 {
     memset(&m_findData, 0, sizeof(m_findData));
 }
@@ -184,7 +183,7 @@ CVyString CVyFileSys::GetFolder(const wchar_t* path)
 {
     CVyString text = Text(path);
     int slash = text.ReverseFind(L'\\');
-    return slash < 0 ? Text(NULL) : text.Left(slash + 1);
+    return slash < 0 ? Text(nullptr) : text.Left(slash + 1);
 }
 
 CVyString CVyFileSys::GetFile(const wchar_t* path)
@@ -209,7 +208,7 @@ CVyString CVyFileSys::GetFileExt(const wchar_t* path)
     CVyString text = Text(path);
     int dot = text.ReverseFind(L'.');
     if (dot < 0 || dot < text.ReverseFind(L'\\'))
-        return Text(NULL);
+        return Text(nullptr);
     return text.Mid(dot + 1);
 }
 
@@ -236,7 +235,7 @@ CVyString CVyFileSys::GetDisk(const wchar_t* path)
 {
     // Only a drive letter and colon at the start name a drive: "a:b" further on is no drive.
     if (!path || !::IsCharAlphaW(path[0]) || path[1] != L':')
-        return Text(NULL);
+        return Text(nullptr);
     wchar_t root[] = {path[0], L':', L'\\', 0};
     return Text(root);
 }
@@ -253,7 +252,7 @@ wchar_t* CVyFileSys::RemoveBackslash(wchar_t* path)
 
 CVyString CVyFileSys::GetDiskShellName(const wchar_t*)
 {
-    return Text(NULL);
+    return Text(nullptr);
 }
 
 DWORD CVyFileSys::GetAttributes(const wchar_t* path)
@@ -312,7 +311,7 @@ CVyString CVyFileSys::GetFileTimeModified(const wchar_t* path)
 {
     FILETIME utc;
     if (!GetFileTimeModified(path, &utc))
-        return Text(NULL);
+        return Text(nullptr);
     return FormatFileTime(&utc);
 }
 
@@ -321,13 +320,11 @@ CVyString CVyFileSys::FormatFileTime(const FILETIME* utc)
     FILETIME local;
     SYSTEMTIME st;
     if (!utc || !::FileTimeToLocalFileTime(utc, &local) || !::FileTimeToSystemTime(&local, &st))
-        return Text(NULL);
+        return Text(nullptr);
     wchar_t date[kDateTimeChars] = {};
     wchar_t time[kDateTimeChars] = {};
-    ::GetDateFormatW(LOCALE_USER_DEFAULT, LOCALE_NOUSEROVERRIDE | DATE_SHORTDATE, &st, NULL, date,
-                     kDateTimeChars);
-    ::GetTimeFormatW(LOCALE_USER_DEFAULT, LOCALE_NOUSEROVERRIDE | TIME_NOSECONDS, &st, NULL, time,
-                     kDateTimeChars);
+    ::GetDateFormatW(LOCALE_USER_DEFAULT, LOCALE_NOUSEROVERRIDE | DATE_SHORTDATE, &st, nullptr, date, kDateTimeChars);
+    ::GetTimeFormatW(LOCALE_USER_DEFAULT, LOCALE_NOUSEROVERRIDE | TIME_NOSECONDS, &st, nullptr, time, kDateTimeChars);
     wchar_t text[2 * kDateTimeChars + 2] = {};
     _snwprintf(text, ARRAYSIZE(text) - 1, L"%ls %ls", date, time);
     return Text(text);
@@ -350,16 +347,16 @@ CVyString CVyFileSys::GetModuleFileNameW(HINSTANCE hModule)
         std::wstring path(room, L'\0');
         DWORD n = ::GetModuleFileNameW(hModule, &path[0], room);
         if (!n)
-            return Text(NULL);
+            return Text(nullptr);
         if (n < room)
             return Text(path.c_str());
     }
-    return Text(NULL);
+    return Text(nullptr);
 }
 
 CVyString CVyFileSys::GetCurrentFolder()
 {
-    return GetFolder(GetModuleFileNameW(NULL));
+    return GetFolder(GetModuleFileNameW(nullptr));
 }
 
 CVyString CVyFileSys::GetMyDocumentsPath(HWND hOwner)
@@ -376,9 +373,9 @@ HANDLE CVyFileSys::FindFirstFileW(const wchar_t* pattern)
 {
     FindClose();
     if (!pattern)
-        return NULL;
+        return nullptr;
     HANDLE h = ::FindFirstFileW(pattern, &m_findData);
-    m_hFind = (h == INVALID_HANDLE_VALUE) ? NULL : h;
+    m_hFind = (h == INVALID_HANDLE_VALUE) ? nullptr : h;
     return m_hFind;
 }
 
@@ -392,13 +389,13 @@ int CVyFileSys::FindClose()
     if (!m_hFind)
         return 0;
     BOOL closed = ::FindClose(m_hFind);
-    m_hFind = NULL;
+    m_hFind = nullptr;
     return closed ? 1 : 0;
 }
 
 CVyString CVyFileSys::GetFoundFile()
 {
-    return Text(m_hFind ? m_findData.cFileName : NULL);
+    return Text(m_hFind ? m_findData.cFileName : nullptr);
 }
 
 int CVyFileSys::CreateFolder(const wchar_t* path)
@@ -408,7 +405,7 @@ int CVyFileSys::CreateFolder(const wchar_t* path)
     std::wstring folder = vypath::WithBackslash(vypath::WithoutBackslash(path));
     if (folder.size() >= MAX_PATH)
         return CreateFolderError(L"ERROR_FILENAME_EXCED_RANGE");
-    switch (::SHCreateDirectoryExW(NULL, folder.c_str(), NULL)) {
+    switch (::SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr)) {
     case ERROR_SUCCESS:
         return 1;
     case ERROR_FILE_EXISTS:
@@ -449,7 +446,7 @@ int CVyFileSys::DeleteFileW(const wchar_t* paths, WORD flags)
 {
     if (!paths)
         return 0;
-    return ShellOperation(FO_DELETE, paths, NULL, flags);
+    return ShellOperation(FO_DELETE, paths, nullptr, flags);
 }
 
 WORD CVyFileSys::GetDeleteFlags()
@@ -470,9 +467,9 @@ CVyString CVyFileSys::BrowseForFolder(HWND hOwner, const wchar_t* initialFolder)
     bi.lParam = reinterpret_cast<LPARAM>(initialFolder);
     ITEMIDLIST* chosen = ::SHBrowseForFolderW(&bi);
     if (!chosen)
-        return Text(NULL);
+        return Text(nullptr);
     CVyPidl idl;
-    CVyString path = idl.GetFullFile(chosen, NULL);
+    CVyString path = idl.GetFullFile(chosen, nullptr);
     idl.Delete(chosen);
     return Text(vypath::WithoutBackslash(static_cast<const wchar_t*>(path)).c_str());
 }
@@ -482,7 +479,7 @@ int CALLBACK CVyFileSys::BrowseForFolderProcBus(HWND hDialog, UINT msg, LPARAM l
     if (msg == BFFM_INITIALIZED) {
         DropContextHelp(hDialog);
         SelectInitialFolder(hDialog, reinterpret_cast<const wchar_t*>(lpData));
-        HWND hTree = ::FindWindowExW(hDialog, NULL, L"SysTreeView32", NULL);
+        HWND hTree = ::FindWindowExW(hDialog, nullptr, L"SysTreeView32", nullptr);
         if (hTree)
             LayOutBrowseDialog(hDialog, hTree);
     } else if (msg == BFFM_SELCHANGED && !IsUsableFolder(reinterpret_cast<ITEMIDLIST*>(lParam))) {
@@ -497,8 +494,8 @@ ULONG CVyFileSys::SHChangeNotifyRegister(HWND hWnd, LONG events)
     RegisterProc shellRegister = ShellOrdinal<RegisterProc>(kRegisterOrdinal);
     if (!shellRegister)
         return 0;
-    ITEMIDLIST* desktop = NULL;
-    if (FAILED(::SHGetSpecialFolderLocation(NULL, CSIDL_DESKTOP, &desktop)))
+    ITEMIDLIST* desktop = nullptr;
+    if (FAILED(::SHGetSpecialFolderLocation(nullptr, CSIDL_DESKTOP, &desktop)))
         return 0;
     // Lock-based delivery: the message then carries a handle of this process that only the shell
     // can have filled, not a pointer that any program could post.
@@ -526,13 +523,13 @@ HANDLE CVyFileSys::LockNotify(WPARAM wParam, LPARAM lParam, SHNOTIFYSTRUCT* item
         *event = 0;
     // The shell names this process: a handle from anywhere else is not opened.
     if (static_cast<DWORD>(lParam) != ::GetCurrentProcessId() || !wParam)
-        return NULL;
-    PIDLIST_ABSOLUTE* pidls = NULL;
+        return nullptr;
+    PIDLIST_ABSOLUTE* pidls = nullptr;
     LONG code = 0;
     HANDLE lock = ::SHChangeNotification_Lock(reinterpret_cast<HANDLE>(wParam),
                                               static_cast<DWORD>(lParam), &pidls, &code);
     if (!lock)
-        return NULL;
+        return nullptr;
     if (items && pidls) {
         items->pidlItem = pidls[0];
         items->pidlNewItem = pidls[1];

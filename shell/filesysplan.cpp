@@ -30,7 +30,7 @@ std::wstring CanonicalPath(const wchar_t* path)
     if (text.empty())
         return text;
     std::wstring full(kLongestPath, L'\0');
-    DWORD n = ::GetFullPathNameW(text.c_str(), kLongestPath, &full[0], NULL);
+    DWORD n = ::GetFullPathNameW(text.c_str(), kLongestPath, &full[0], nullptr);
     if (!n || n >= kLongestPath)
         return std::wstring();
     full.resize(n);

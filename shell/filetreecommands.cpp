@@ -59,8 +59,8 @@ LRESULT CVyFileTreeView::OnSHDriveRemoved(WPARAM pidls, LPARAM)
 HTREEITEM CVyFileTreeView::FindDrive(const SHNOTIFYSTRUCT* items, CVyString& path)
 {
     path = (items && items->pidlItem) ? m_fileSys.GetDisk(m_idl.GetText(items->pidlItem)) : CVyString();
-    HTREEITEM hComputer = path.IsEmpty() ? NULL : GetMyComputer();
-    return hComputer ? FindChildByPath(hComputer, path) : NULL;
+    HTREEITEM hComputer = path.IsEmpty() ? nullptr : GetMyComputer();
+    return hComputer ? FindChildByPath(hComputer, path) : nullptr;
 }
 
 LRESULT CVyFileTreeView::OnDblClick(WPARAM wParam, LPARAM nmhdr)
@@ -132,7 +132,7 @@ LRESULT CVyFileTreeView::OnPasteClick()
     wchar_t base[MAX_PATH] = {};
     ::lstrcpynW(base, folder, MAX_PATH);
     m_fileSys.AddBackslash(base);
-    for (const wchar_t* name = pasted.GetNext(NULL); name && *name; name = pasted.GetNext(name)) {
+    for (const wchar_t* name = pasted.GetNext(nullptr); name && *name; name = pasted.GetNext(name)) {
         CVyString file = m_fileSys.GetFile(name);
         std::wstring dest = std::wstring(base) + static_cast<const wchar_t*>(file);
         if (!FindChildByPath(hTarget, dest.c_str()))
@@ -184,7 +184,7 @@ void CVyFileTreeView::RefreshChildren(HTREEITEM hItem)
     std::vector<std::wstring> paths;
     for (ITEMIDLIST* rel : folders)
         paths.push_back(std::wstring(m_idl.GetFullFile(data->pFolder, rel)));
-    HTREEITEM hNext = NULL;
+    HTREEITEM hNext = nullptr;
     for (HTREEITEM hChild = GetChild(hItem); hChild; hChild = hNext) {
         hNext = GetNextSib(hChild);
         CVyString path = GetFullFile(hChild);
@@ -268,7 +268,7 @@ int CVyFileTreeView::IsFileInCurrentFolder(ITEMIDLIST* abs)
 void CVyFileTreeView::OnSHDelete(ITEMIDLIST* abs)
 {
     CVyString path = m_idl.GetText(abs);
-    HTREEITEM hItem = path.IsEmpty() ? NULL : FindChildByPath(FindParentByPath(path), path);
+    HTREEITEM hItem = path.IsEmpty() ? nullptr : FindChildByPath(FindParentByPath(path), path);
     if (hItem && hItem != m_hDesktop)
         DeleteItem(hItem);
 }
@@ -277,9 +277,9 @@ void CVyFileTreeView::OnSHRename(ITEMIDLIST* oldAbs, ITEMIDLIST* newAbs)
 {
     CVyString oldPath = m_idl.GetText(oldAbs);
     CVyString newPath = m_idl.GetText(newAbs);
-    HTREEITEM hOldParent = oldPath.IsEmpty() ? NULL : FindParentByPath(oldPath);
-    HTREEITEM hNewParent = newPath.IsEmpty() ? NULL : FindParentByPath(newPath);
-    HTREEITEM hOld = hOldParent ? FindChildByPath(hOldParent, oldPath) : NULL;
+    HTREEITEM hOldParent = oldPath.IsEmpty() ? nullptr : FindParentByPath(oldPath);
+    HTREEITEM hNewParent = newPath.IsEmpty() ? nullptr : FindParentByPath(newPath);
+    HTREEITEM hOld = hOldParent ? FindChildByPath(hOldParent, oldPath) : nullptr;
     CVyString newName = m_fileSys.GetFile(newPath);
     if (hOld && hOldParent == hNewParent) {
         if (SetItemIDL(hOld, static_cast<const wchar_t*>(newName))) {
@@ -300,7 +300,7 @@ void CVyFileTreeView::RenewDescendants(HTREEITEM hItem)
 {
     for (HTREEITEM hChild = GetChild(hItem); hChild; hChild = GetNextSib(hChild)) {
         FTITEMDATA* data = GetItemData(hChild);
-        vyshell::OwnedPidl rel(data ? m_idl.Copy(data->pidlRel) : NULL);
+        vyshell::OwnedPidl rel(data ? m_idl.Copy(data->pidlRel) : nullptr);
         if (rel && SetItemIDL(hChild, rel.Get())) {
             RefreshItem(hChild);
             RenewDescendants(hChild);

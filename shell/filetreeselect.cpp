@@ -26,8 +26,8 @@ int CVyFileTreeView::SelectFolder(const wchar_t* path)
 
 HTREEITEM CVyFileTreeView::FindForSelect(const wchar_t* path)
 {
-    vyshell::OwnedPidl list(m_idl.GetIDL(path, NULL));
-    return list ? FindFolder(TVI_ROOT, list.Get(), 0) : NULL;
+    vyshell::OwnedPidl list(m_idl.GetIDL(path, nullptr));
+    return list ? FindFolder(TVI_ROOT, list.Get(), 0) : nullptr;
 }
 
 void CVyFileTreeView::AsyncSelectFolder(const wchar_t* path)
@@ -48,7 +48,7 @@ DWORD WINAPI CVyFileTreeView::SelectFolderBus(void* param)
     FT_SELECT_FOLDER_PARAM* request = static_cast<FT_SELECT_FOLDER_PARAM*>(param);
     CVyFileTreeView* view = request->pTreeView;
     LONG ticket = view->m_nSelectTicket;
-    HRESULT com = ::CoInitializeEx(NULL, COINIT_APARTMENTTHREADED);
+    HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     HTREEITEM hItem = view->FindForSelect(request->strFolder);
     if (SUCCEEDED(com))
         ::CoUninitialize();

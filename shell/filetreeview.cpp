@@ -32,12 +32,12 @@ public:
     {
         if (hMain)
             ::SetCapture(hMain);
-        ::SetCursor(::LoadCursorW(NULL, reinterpret_cast<LPCWSTR>(IDC_WAIT)));
+        ::SetCursor(::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_WAIT)));
     }
     ~WaitCursor()
     {
         ::ReleaseCapture();
-        ::SetCursor(::LoadCursorW(NULL, reinterpret_cast<LPCWSTR>(IDC_ARROW)));
+        ::SetCursor(::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW)));
     }
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
@@ -47,14 +47,14 @@ public:
 
 void FTITEMDATA::Clear()
 {
-    pFolder = NULL;
-    pidlAbs = NULL;
-    pidlRel = NULL;
+    pFolder = nullptr;
+    pidlAbs = nullptr;
+    pidlRel = nullptr;
     dwAttributes = 0;
 }
 
 CVyFileTreeView::CVyFileTreeView()
-    : m_hCurFolder(NULL), m_pFileListView(NULL), m_hDesktop(NULL), m_pMalloc(NULL), m_nSelectTicket(0),
+    : m_hCurFolder(nullptr), m_pFileListView(nullptr), m_hDesktop(nullptr), m_pMalloc(nullptr), m_nSelectTicket(0),
       m_uSelectMsg(::RegisterWindowMessageW(kSelectMessage))
 {
     m_pMalloc = m_idl.m_pMalloc;
@@ -119,8 +119,8 @@ LRESULT CVyFileTreeView::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         EndAsyncSelect();
         m_fileSys.SHChangeNotifyDeregister();
         DeleteItem(m_hDesktop);
-        m_hDesktop = NULL;
-        m_hCurFolder = NULL;
+        m_hDesktop = nullptr;
+        m_hCurFolder = nullptr;
     }
     return CVyTreeView::WndProc(msg, wParam, lParam);
 }
@@ -141,10 +141,10 @@ int CVyFileTreeView::DeleteItem(HTREEITEM hItem)
         CVyTreeView::DeleteItem(hChild);
     }
     if (hItem == m_hCurFolder)
-        m_hCurFolder = NULL;
+        m_hCurFolder = nullptr;
     vyshell::ForgetListItem(*this, hItem);
     if (hItem == m_hDesktop)
-        m_hDesktop = NULL;
+        m_hDesktop = nullptr;
     FreeItemData(hItem);
     return CVyTreeView::DeleteItem(hItem);
 }
@@ -158,7 +158,7 @@ int CVyFileTreeView::DeleteItem(HTREEITEM hParent, const ITEMIDLIST* rel)
 int CVyFileTreeView::CompareProc(LPARAM data1, LPARAM data2, LPARAM sortParam)
 {
     const TV_SORT_PARAM* sort = reinterpret_cast<const TV_SORT_PARAM*>(sortParam);
-    FTITEMDATA* parent = sort ? GetItemData(sort->hParentItem) : NULL;
+    FTITEMDATA* parent = sort ? GetItemData(sort->hParentItem) : nullptr;
     FTITEMDATA* a = reinterpret_cast<FTITEMDATA*>(data1);
     FTITEMDATA* b = reinterpret_cast<FTITEMDATA*>(data2);
     if (!parent || !a || !b)
@@ -170,8 +170,8 @@ HTREEITEM CVyFileTreeView::InsertDesktop()
 {
     vyshell::OwnedPidl desktop(m_idl.GetSpecialFolder(m_hMain, CSIDL_DESKTOP));
     if (!desktop)
-        return NULL;
-    m_hDesktop = InsertFolder(TVI_ROOT, NULL, NULL, desktop.Get());
+        return nullptr;
+    m_hDesktop = InsertFolder(TVI_ROOT, nullptr, nullptr, desktop.Get());
     return m_hDesktop;
 }
 
@@ -179,24 +179,24 @@ HTREEITEM CVyFileTreeView::InsertFolder(HTREEITEM hParent, const ITEMIDLIST* par
                                         IShellFolder* parentFolder, const ITEMIDLIST* rel)
 {
     if (!rel || !m_pMalloc)
-        return NULL;
+        return nullptr;
     vyshell::FolderRef desktop;
     if (!parentFolder && FAILED(::SHGetDesktopFolder(desktop.Out())))
-        return NULL;
+        return nullptr;
     IShellFolder* folder = parentFolder ? parentFolder : desktop.Get();
     // The desktop item is the empty list: it has no attributes of its own to ask for.
     DWORD attributes = m_idl.GetCount(rel) ? CVyPidl::GetAttributes(folder, rel, VY_FT_ATTRIBUTES)
                                            : (SFGAO_FOLDER | SFGAO_HASSUBFOLDER);
     // Files are never inserted: asked for a name and bound, each cost more than the asking.
     if (!(attributes & SFGAO_FOLDER))
-        return NULL;
+        return nullptr;
     CVyString name = m_idl.GetFriendlyName(folder, rel, SHGDN_NORMAL);
     vyshell::FolderRef own(desktop.Release());
-    if (!own && FAILED(folder->BindToObject(rel, NULL, IID_IShellFolder, own.OutVoid())))
+    if (!own && FAILED(folder->BindToObject(rel, nullptr, IID_IShellFolder, own.OutVoid())))
         own.Reset();
-    vyshell::OwnedTreeRecord data(!name.IsEmpty() && own ? vyshell::NewRecord<FTITEMDATA>() : NULL);
+    vyshell::OwnedTreeRecord data(!name.IsEmpty() && own ? vyshell::NewRecord<FTITEMDATA>() : nullptr);
     if (!data)
-        return NULL;
+        return nullptr;
     data->pFolder = own.Release();
     data->dwAttributes = attributes;
     data->pidlAbs = m_idl.Concat(parentAbs, rel);
@@ -233,7 +233,7 @@ HTREEITEM CVyFileTreeView::InsertFolder(HTREEITEM hParent, const ITEMIDLIST* rel
 {
     FTITEMDATA* parent = GetItemData(hParent);
     if (!parent)
-        return NULL;
+        return nullptr;
     return InsertFolder(hParent, parent->pidlAbs, parent->pFolder, rel);
 }
 
@@ -241,9 +241,9 @@ HTREEITEM CVyFileTreeView::InsertFolder(HTREEITEM hParent, const wchar_t* name)
 {
     FTITEMDATA* parent = GetItemData(hParent);
     if (!parent)
-        return NULL;
+        return nullptr;
     vyshell::OwnedPidl rel(m_idl.GetIDL(name, parent->pFolder));
-    return rel ? InsertFolder(hParent, rel.Get()) : NULL;
+    return rel ? InsertFolder(hParent, rel.Get()) : nullptr;
 }
 
 int CVyFileTreeView::PloughAndInsertChildren(HTREEITEM hItem, const ITEMIDLIST* abs, IShellFolder* folder)
@@ -297,7 +297,7 @@ int CVyFileTreeView::EnumShellFolders(IShellFolder* folder, std::vector<ITEMIDLI
     vyshell::ComRef<IEnumIDList> items;
     if (FAILED(folder->EnumObjects(m_hMain, kEnumFlags, items.Out())) || !items)
         return 1;
-    ITEMIDLIST* rel = NULL;
+    ITEMIDLIST* rel = nullptr;
     ULONG fetched = 0;
     int stopped = 0;
     for (size_t n = 0; !stopped && items->Next(1, &rel, &fetched) == S_OK && fetched; ++n) {
@@ -317,8 +317,8 @@ int CVyFileTreeView::ScanFolders(const wchar_t* path, IShellFolder* folder, std:
         pattern += L'\\';
     pattern += L'*';
     WIN32_FIND_DATAW entry;
-    HANDLE hFind = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry, FindExSearchLimitToDirectories,
-                                      NULL, 0);
+    HANDLE hFind =
+        ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry, FindExSearchLimitToDirectories, nullptr, 0);
     if (hFind == INVALID_HANDLE_VALUE)
         return 1;
     int stopped = 0;
@@ -327,7 +327,7 @@ int CVyFileTreeView::ScanFolders(const wchar_t* path, IShellFolder* folder, std:
         bool dots = !wcscmp(entry.cFileName, L".") || !wcscmp(entry.cFileName, L"..");
         ITEMIDLIST* rel = (!stopped && !dots && (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
                               ? m_idl.GetIDL(entry.cFileName, folder)
-                              : NULL;
+                              : nullptr;
         if (rel)
             folders.push_back(rel);
         if (!::FindNextFileW(hFind, &entry))
@@ -342,8 +342,8 @@ void CVyFileTreeView::GetNormalAndSelectedIcons(const ITEMIDLIST* abs, TVITEMW* 
     if (!pItem)
         return;
     const UINT kFlags = SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_SMALLICON;
-    pItem->iImage = static_cast<int>(m_idl.GetIcon(abs, NULL, kFlags));
-    pItem->iSelectedImage = static_cast<int>(m_idl.GetIcon(abs, NULL, kFlags | SHGFI_OPENICON));
+    pItem->iImage = static_cast<int>(m_idl.GetIcon(abs, nullptr, kFlags));
+    pItem->iSelectedImage = static_cast<int>(m_idl.GetIcon(abs, nullptr, kFlags | SHGFI_OPENICON));
 }
 
 LRESULT CVyFileTreeView::OnItemExpanding(WPARAM, LPARAM nmhdr)
@@ -378,7 +378,7 @@ HTREEITEM CVyFileTreeView::FindChild(HTREEITEM hParent, const ITEMIDLIST* rel, i
 {
     FTITEMDATA* parent = GetItemData(hParent);
     if (!parent || !rel)
-        return NULL;
+        return nullptr;
     if (!noPlough)
         PloughAndInsertChildren(hParent);
     for (HTREEITEM hChild = GetChild(hParent); hChild; hChild = GetNextSib(hChild)) {
@@ -387,14 +387,14 @@ HTREEITEM CVyFileTreeView::FindChild(HTREEITEM hParent, const ITEMIDLIST* rel, i
         if (child && CVyPidl::CompareIDs(parent->pFolder, child->pidlRel, rel, &failed) == 0 && !failed)
             return hChild;
     }
-    return NULL;
+    return nullptr;
 }
 
 HTREEITEM CVyFileTreeView::FindChild(HTREEITEM hParent, const wchar_t* name, int noPlough)
 {
     FTITEMDATA* parent = GetItemData(hParent);
-    vyshell::OwnedPidl rel(parent ? m_idl.GetIDL(name, parent->pFolder) : NULL);
-    return rel ? FindChild(hParent, rel.Get(), noPlough) : NULL;
+    vyshell::OwnedPidl rel(parent ? m_idl.GetIDL(name, parent->pFolder) : nullptr);
+    return rel ? FindChild(hParent, rel.Get(), noPlough) : nullptr;
 }
 
 HTREEITEM CVyFileTreeView::FindFolder(HTREEITEM hStart, const ITEMIDLIST* list, int noPlough)
@@ -411,7 +411,7 @@ HTREEITEM CVyFileTreeView::FindFolder(HTREEITEM hStart, const ITEMIDLIST* list, 
 HTREEITEM CVyFileTreeView::GetMyComputer()
 {
     vyshell::OwnedPidl computer(m_idl.GetSpecialFolder(m_hMain, CSIDL_DRIVES));
-    return computer ? FindChild(m_hDesktop, computer.Get(), 0) : NULL;
+    return computer ? FindChild(m_hDesktop, computer.Get(), 0) : nullptr;
 }
 
 int CVyFileTreeView::IsAftchildOfDesktop(HTREEITEM hItem)
@@ -421,7 +421,7 @@ int CVyFileTreeView::IsAftchildOfDesktop(HTREEITEM hItem)
 
 FTITEMDATA* CVyFileTreeView::GetItemData(HTREEITEM hItem)
 {
-    return hItem ? reinterpret_cast<FTITEMDATA*>(GetItemParam(hItem)) : NULL;
+    return hItem ? reinterpret_cast<FTITEMDATA*>(GetItemParam(hItem)) : nullptr;
 }
 
 int CVyFileTreeView::SetItemData(HTREEITEM hItem, FTITEMDATA* data)
@@ -432,11 +432,11 @@ int CVyFileTreeView::SetItemData(HTREEITEM hItem, FTITEMDATA* data)
 IShellFolder* CVyFileTreeView::GetSHFolder(HTREEITEM hItem)
 {
     if (!hItem) {
-        IShellFolder* desktop = NULL;
-        return SUCCEEDED(::SHGetDesktopFolder(&desktop)) ? desktop : NULL;
+        IShellFolder* desktop = nullptr;
+        return SUCCEEDED(::SHGetDesktopFolder(&desktop)) ? desktop : nullptr;
     }
     FTITEMDATA* data = GetItemData(hItem);
-    return data ? data->pFolder : NULL;
+    return data ? data->pFolder : nullptr;
 }
 
 IShellFolder* CVyFileTreeView::GetParentSHFolder(HTREEITEM hItem)
@@ -452,7 +452,7 @@ CVyString CVyFileTreeView::GetFullFile(HTREEITEM hItem)
     // The parent's folder object, or for the desktop item its own path.
     FTITEMDATA* parent = GetItemData(GetParent(hItem));
     if (!parent)
-        return m_idl.GetFullFile(data->pidlAbs, NULL);
+        return m_idl.GetFullFile(data->pidlAbs, nullptr);
     return m_idl.GetFullFile(parent->pFolder, data->pidlRel);
 }
 
@@ -488,7 +488,7 @@ int CVyFileTreeView::SetItemIDL(HTREEITEM hItem, const ITEMIDLIST* rel)
     if (!data || !parent || !rel)
         return 0;
     vyshell::FolderRef folder;
-    if (FAILED(parent->pFolder->BindToObject(rel, NULL, IID_IShellFolder, folder.OutVoid())))
+    if (FAILED(parent->pFolder->BindToObject(rel, nullptr, IID_IShellFolder, folder.OutVoid())))
         return 0;
     vyshell::OwnedPidl abs(m_idl.Concat(parent->pidlAbs, rel));
     vyshell::OwnedPidl first(m_idl.CopyItemID(rel));
@@ -507,7 +507,7 @@ int CVyFileTreeView::SetItemIDL(HTREEITEM hItem, const ITEMIDLIST* rel)
 int CVyFileTreeView::SetItemIDL(HTREEITEM hItem, const wchar_t* name)
 {
     FTITEMDATA* parent = GetItemData(GetParent(hItem));
-    vyshell::OwnedPidl rel(parent ? m_idl.GetIDL(name, parent->pFolder) : NULL);
+    vyshell::OwnedPidl rel(parent ? m_idl.GetIDL(name, parent->pFolder) : nullptr);
     return rel ? SetItemIDL(hItem, rel.Get()) : 0;
 }
 
@@ -528,7 +528,7 @@ void CVyFileTreeView::FreeItemData(HTREEITEM hItem)
     FTITEMDATA* data = GetItemData(hItem);
     if (!data)
         return;
-    SetItemData(hItem, NULL);
+    SetItemData(hItem, nullptr);
     // The folder object holds a reference of its own: without its release every item leaked it.
     vyshell::OwnedTreeRecord gone(data);
 }
@@ -542,8 +542,8 @@ int CVyFileTreeView::HasLoadedChildren(HTREEITEM hItem)
 // own item by item: items are found again by their paths.
 HTREEITEM CVyFileTreeView::FindFolderByPath(const wchar_t* path)
 {
-    vyshell::OwnedPidl list(m_idl.GetIDL(path, NULL));
-    return list ? FindFolder(TVI_ROOT, list.Get(), 1) : NULL;
+    vyshell::OwnedPidl list(m_idl.GetIDL(path, nullptr));
+    return list ? FindFolder(TVI_ROOT, list.Get(), 1) : nullptr;
 }
 
 HTREEITEM CVyFileTreeView::FindChildByPath(HTREEITEM hParent, const wchar_t* path)
@@ -551,7 +551,7 @@ HTREEITEM CVyFileTreeView::FindChildByPath(HTREEITEM hParent, const wchar_t* pat
     for (HTREEITEM hChild = GetChild(hParent); hChild; hChild = GetNextSib(hChild))
         if (GetFullFile(hChild).CompareNoCase(path))
             return hChild;
-    return NULL;
+    return nullptr;
 }
 
 HTREEITEM CVyFileTreeView::FindParentByPath(const wchar_t* path)
@@ -561,5 +561,5 @@ HTREEITEM CVyFileTreeView::FindParentByPath(const wchar_t* path)
     int length = parent.GetLength();
     if (length > 3 && parent.GetAt(length - 1) == L'\\')
         parent.SetAt(length - 1, 0);
-    return parent.IsEmpty() ? NULL : FindFolderByPath(parent);
+    return parent.IsEmpty() ? nullptr : FindFolderByPath(parent);
 }

@@ -6,7 +6,7 @@ void UnlinkList(CVyFileTreeView& tree)
 {
     CVyFileListView* list = tree.m_pFileListView;
     if (list && list->m_pFileTreeView == &tree)
-        list->m_pFileTreeView = NULL;
+        list->m_pFileTreeView = nullptr;
 }
 
 int ListShows(const CVyFileTreeView& tree, HTREEITEM hItem)
@@ -17,7 +17,7 @@ int ListShows(const CVyFileTreeView& tree, HTREEITEM hItem)
 void ForgetListItem(CVyFileTreeView& tree, HTREEITEM hItem)
 {
     if (ListShows(tree, hItem))
-        tree.m_pFileListView->m_hFolderItem = NULL;
+        tree.m_pFileListView->m_hFolderItem = nullptr;
 }
 
 void ShowInList(CVyFileTreeView& tree, HTREEITEM hItem, const FTITEMDATA* data)
@@ -83,25 +83,25 @@ int ListRowUnderCursor(CVyFileTreeView& tree)
 
 FLITEMDATA* ListRecord(CVyFileTreeView& tree, int row)
 {
-    return tree.m_pFileListView ? tree.m_pFileListView->GetItemData(row) : NULL;
+    return tree.m_pFileListView ? tree.m_pFileListView->GetItemData(row) : nullptr;
 }
 
 const ITEMIDLIST* ListFolder(const CVyFileTreeView& tree)
 {
-    return tree.m_pFileListView ? tree.m_pFileListView->m_folderData.pidlAbs : NULL;
+    return tree.m_pFileListView ? tree.m_pFileListView->m_folderData.pidlAbs : nullptr;
 }
 
 void UnlinkTree(CVyFileListView& list)
 {
     CVyFileTreeView* tree = list.m_pFileTreeView;
     if (tree && tree->m_pFileListView == &list)
-        tree->m_pFileListView = NULL;
+        tree->m_pFileListView = nullptr;
 }
 
 void RemoveFromTree(CVyFileListView& list, const wchar_t* path)
 {
     CVyFileTreeView* tree = list.m_pFileTreeView;
-    HTREEITEM hGone = (tree && list.m_hFolderItem) ? tree->FindChildByPath(list.m_hFolderItem, path) : NULL;
+    HTREEITEM hGone = (tree && list.m_hFolderItem) ? tree->FindChildByPath(list.m_hFolderItem, path) : nullptr;
     if (hGone)
         tree->DeleteItem(hGone);
 }

@@ -36,15 +36,13 @@ CVyString TextOf(const wchar_t* text)
 
 }
 
-CVyPidl::CVyPidl()
-    : m_pidl(NULL), m_pMalloc(NULL)
+CVyPidl::CVyPidl() : m_pidl(nullptr), m_pMalloc(nullptr)
 {
     if (FAILED(::SHGetMalloc(&m_pMalloc)))
-        m_pMalloc = NULL;
+        m_pMalloc = nullptr;
 }
 
-CVyPidl::CVyPidl(const CVyPidl& other)
-    : m_pidl(NULL), m_pMalloc(other.m_pMalloc)
+CVyPidl::CVyPidl(const CVyPidl& other) : m_pidl(nullptr), m_pMalloc(other.m_pMalloc)
 {
     m_pidl = Copy(other.m_pidl);
 }
@@ -67,10 +65,10 @@ CVyPidl& CVyPidl::operator=(const CVyPidl& other)
 ITEMIDLIST* CVyPidl::Create(int size)
 {
     if (size < 0 || size > 0x7FFFFFFF - kCreateSlackBytes || !m_pMalloc)
-        return NULL;
+        return nullptr;
     void* block = m_pMalloc->Alloc(size + kCreateSlackBytes);
     if (!block)
-        return NULL;
+        return nullptr;
     memset(block, 0, size + kCreateSlackBytes);
     return static_cast<ITEMIDLIST*>(block);
 }
@@ -81,7 +79,7 @@ void CVyPidl::Delete(ITEMIDLIST* list)
         return;
     // The object's own list freed through a caller must not be joined or freed again later.
     if (list == m_pidl)
-        m_pidl = NULL;
+        m_pidl = nullptr;
     if (m_pMalloc)
         m_pMalloc->Free(list);
     else
@@ -91,7 +89,7 @@ void CVyPidl::Delete(ITEMIDLIST* list)
 ITEMIDLIST* CVyPidl::Copy(const ITEMIDLIST* list)
 {
     if (!list)
-        return NULL;
+        return nullptr;
     int length = GetLength(list);
     ITEMIDLIST* copy = Create(length);
     if (copy)
@@ -102,7 +100,7 @@ ITEMIDLIST* CVyPidl::Copy(const ITEMIDLIST* list)
 ITEMIDLIST* CVyPidl::CopyItemID(const ITEMIDLIST* item)
 {
     if (!item)
-        return NULL;
+        return nullptr;
     int length = ItemBytes(item);
     ITEMIDLIST* copy = Create(length);
     if (copy)
@@ -120,7 +118,7 @@ ITEMIDLIST* CVyPidl::Concat(const ITEMIDLIST* first, const ITEMIDLIST* second)
     int length2 = GetLength(second);
     ITEMIDLIST* joined = Create(length1 + length2);
     if (!joined)
-        return NULL;
+        return nullptr;
     memcpy(joined, first, length1);
     memcpy(Skip(joined, length1), second, length2);
     return joined;
@@ -129,10 +127,10 @@ ITEMIDLIST* CVyPidl::Concat(const ITEMIDLIST* first, const ITEMIDLIST* second)
 ITEMIDLIST* CVyPidl::Append(const ITEMIDLIST* item)
 {
     if (!item)
-        return NULL;
+        return nullptr;
     ITEMIDLIST* joined = Concat(m_pidl, item);
     if (!joined)
-        return NULL;
+        return nullptr;
     Delete(m_pidl);
     m_pidl = joined;
     return Copy(m_pidl);
@@ -142,7 +140,7 @@ ITEMIDLIST* CVyPidl::GetPreItems(const ITEMIDLIST* list)
 {
     const ITEMIDLIST* last = GetLastItem(list);
     if (!last)
-        return NULL;
+        return nullptr;
     int length = static_cast<int>(reinterpret_cast<const BYTE*>(last) - reinterpret_cast<const BYTE*>(list));
     ITEMIDLIST* parent = Create(length);
     if (parent)
@@ -152,18 +150,18 @@ ITEMIDLIST* CVyPidl::GetPreItems(const ITEMIDLIST* list)
 
 ITEMIDLIST* CVyPidl::GetSpecialFolder(HWND hOwner, int nFolder)
 {
-    ITEMIDLIST* list = NULL;
+    ITEMIDLIST* list = nullptr;
     if (FAILED(::SHGetSpecialFolderLocation(hOwner, nFolder, &list)))
-        return NULL;
+        return nullptr;
     return list;
 }
 
 ITEMIDLIST* CVyPidl::GetNext(const ITEMIDLIST* item)
 {
     if (!item || !ItemBytes(item))
-        return NULL;
+        return nullptr;
     const ITEMIDLIST* next = Skip(item, ItemBytes(item));
-    return ItemBytes(next) ? const_cast<ITEMIDLIST*>(next) : NULL;
+    return ItemBytes(next) ? const_cast<ITEMIDLIST*>(next) : nullptr;
 }
 
 UINT CVyPidl::GetCount(const ITEMIDLIST* list)
@@ -190,7 +188,7 @@ int CVyPidl::GetSize(const ITEMIDLIST* list)
 ITEMIDLIST* CVyPidl::GetLastItem(const ITEMIDLIST* list)
 {
     if (!list || !ItemBytes(list))
-        return NULL;
+        return nullptr;
     ITEMIDLIST* last = const_cast<ITEMIDLIST*>(list);
     for (ITEMIDLIST* next = GetNext(last); next; next = GetNext(last))
         last = next;
@@ -211,7 +209,7 @@ CVyString CVyPidl::GetText(const ITEMIDLIST* absolute)
 {
     wchar_t path[MAX_PATH] = {};
     if (!absolute || !::SHGetPathFromIDListW(absolute, path))
-        return TextOf(NULL);
+        return TextOf(nullptr);
     return TextOf(path);
 }
 
@@ -232,14 +230,14 @@ CVyString CVyPidl::GetFullFile(IShellFolder* folder, const ITEMIDLIST* item)
 CVyString CVyPidl::GetFriendlyName(IShellFolder* folder, const ITEMIDLIST* item, DWORD flags)
 {
     if (!folder || !item)
-        return TextOf(NULL);
+        return TextOf(nullptr);
     STRRET answer = {};
     if (FAILED(folder->GetDisplayNameOf(item, flags, &answer)))
-        return TextOf(NULL);
+        return TextOf(nullptr);
     // Takes every form of the answer and frees the shell's own string when it came as one.
-    wchar_t* name = NULL;
+    wchar_t* name = nullptr;
     if (FAILED(::StrRetToStrW(&answer, item, &name)))
-        return TextOf(NULL);
+        return TextOf(nullptr);
     CVyString text = TextOf(name);
     ::CoTaskMemFree(name);
     return text;
@@ -248,25 +246,25 @@ CVyString CVyPidl::GetFriendlyName(IShellFolder* folder, const ITEMIDLIST* item,
 ITEMIDLIST* CVyPidl::GetIDL(const wchar_t* path, IShellFolder* folder)
 {
     if (!path)
-        return NULL;
+        return nullptr;
     size_t length = wcsnlen(path, MAX_PATH);
     if (length >= MAX_PATH)
-        return NULL;
+        return nullptr;
     wchar_t name[MAX_PATH] = {};
     memcpy(name, path, length * sizeof(wchar_t));
-    IShellFolder* desktop = NULL;
+    IShellFolder* desktop = nullptr;
     if (!folder && FAILED(::SHGetDesktopFolder(&desktop)))
-        return NULL;
+        return nullptr;
     IShellFolder* parser = folder ? folder : desktop;
     ULONG eaten = 0;
-    ITEMIDLIST* list = NULL;
-    HRESULT hr = parser->ParseDisplayName(NULL, NULL, name, &eaten, &list, NULL);
+    ITEMIDLIST* list = nullptr;
+    HRESULT hr = parser->ParseDisplayName(nullptr, nullptr, name, &eaten, &list, nullptr);
     if (desktop)
         desktop->Release();
     if (SUCCEEDED(hr))
         return list;
     Delete(list);
-    return NULL;
+    return nullptr;
 }
 
 int CVyPidl::GetTypeName(const ITEMIDLIST* parent, const ITEMIDLIST* item, wchar_t* out)

@@ -58,7 +58,7 @@ public:
     int Executeidl(HWND hOwner, const ITEMIDLIST* parent, const ITEMIDLIST* item, HINSTANCE hInstance);
     // The folder's name order of two relative items: negative, 0 or positive; failed is set (when
     // given) to 1 if the folder could not compare them, and the result is then 0.
-    static int CompareIDs(IShellFolder* folder, const ITEMIDLIST* a, const ITEMIDLIST* b, int* failed = NULL);
+    static int CompareIDs(IShellFolder* folder, const ITEMIDLIST* a, const ITEMIDLIST* b, int* failed = nullptr);
     // The SFGAO_* bits of mask that the folder reports for its relative item; 0 on failure.
     static DWORD GetAttributes(IShellFolder* folder, const ITEMIDLIST* item, DWORD mask);
 

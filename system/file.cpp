@@ -30,8 +30,8 @@ int FindInLines(CVyStdioFile& file, const TChar* text, int (CVyStdioFile::*pfnRe
 }
 
 CVyFile::CVyFile()
-    : m_hFile(NULL), m_hMapping(NULL), m_pView(NULL), m_pViewCursor(NULL),
-      m_ullGrossSize(0), m_ullOriginSize(0)
+    : m_hFile(nullptr), m_hMapping(nullptr), m_pView(nullptr), m_pViewCursor(nullptr), m_ullGrossSize(0),
+      m_ullOriginSize(0)
 {
 }
 
@@ -48,8 +48,8 @@ int CVyFile::Open(const wchar_t* name, DWORD access, DWORD share, DWORD disposit
     m_strNameA.FromWide(name);
     if (!name)
         return 0;
-    HANDLE h = ::CreateFileW(name, access, share, NULL, disposition, flags, NULL);
-    m_hFile = (h == INVALID_HANDLE_VALUE) ? NULL : h;
+    HANDLE h = ::CreateFileW(name, access, share, nullptr, disposition, flags, nullptr);
+    m_hFile = (h == INVALID_HANDLE_VALUE) ? nullptr : h;
     return m_hFile ? 1 : 0;
 }
 
@@ -71,17 +71,17 @@ int CVyFile::Close()
     int result = 0;
     if (m_pView) {
         ::UnmapViewOfFile(m_pView);
-        m_pView = NULL;
+        m_pView = nullptr;
     }
-    m_pViewCursor = NULL;
+    m_pViewCursor = nullptr;
     if (m_hMapping) {
         result = ::CloseHandle(m_hMapping) ? 1 : 0;
-        m_hMapping = NULL;
+        m_hMapping = nullptr;
     }
     if (m_hFile) {
         CorrectFileSize();
         result = ::CloseHandle(m_hFile) ? 1 : 0;
-        m_hFile = NULL;
+        m_hFile = nullptr;
     }
     m_ullGrossSize = 0;
     m_ullOriginSize = 0;
@@ -95,7 +95,7 @@ long CVyFile::Read(void* buffer, DWORD count)
     DWORD done = 0;
     if (!m_hFile || !buffer)
         return 0;
-    if (!::ReadFile(m_hFile, buffer, count, &done, NULL))
+    if (!::ReadFile(m_hFile, buffer, count, &done, nullptr))
         return 0;
     return (long)done;
 }
@@ -105,7 +105,7 @@ unsigned long CVyFile::Write(const void* buffer, DWORD count)
     DWORD done = 0;
     if (!m_hFile || (!buffer && count))
         return 0xFFFFFFFF;
-    if (!::WriteFile(m_hFile, buffer, count, &done, NULL))
+    if (!::WriteFile(m_hFile, buffer, count, &done, nullptr))
         return 0xFFFFFFFF;
     return done;
 }
@@ -179,16 +179,16 @@ int CVyFile::CreateMapping(DWORD protect, ULONGLONG size)
         return 0;
     if (m_hMapping) {
         ::CloseHandle(m_hMapping);
-        m_hMapping = NULL;
+        m_hMapping = nullptr;
     }
-    m_hMapping = ::CreateFileMappingW(m_hFile, NULL, protect, (DWORD)(size >> 32), (DWORD)size, NULL);
+    m_hMapping = ::CreateFileMappingW(m_hFile, nullptr, protect, (DWORD)(size >> 32), (DWORD)size, nullptr);
     return m_hMapping ? 1 : 0;
 }
 
 void* CVyFile::MapViewOfFile(DWORD access)
 {
     if (!m_hMapping)
-        return NULL;
+        return nullptr;
     // A second view would leak the first one, which Close could then no longer release.
     UnmapViewOfFile();
     m_pView = (BYTE*)::MapViewOfFile(m_hMapping, access, 0, 0, 0);
@@ -202,8 +202,8 @@ int CVyFile::UnmapViewOfFile()
         return 0;
     int result = ::UnmapViewOfFile(m_pView) ? 1 : 0;
     // Forget the address either way: unmapping it again later could hit an unrelated view.
-    m_pView = NULL;
-    m_pViewCursor = NULL;
+    m_pView = nullptr;
+    m_pViewCursor = nullptr;
     return result;
 }
 
@@ -217,8 +217,7 @@ void CVyFile::SetOriginSize(ULONGLONG size)
     m_ullOriginSize = size;
 }
 
-CVyStdioFile::CVyStdioFile()
-    : m_pStream(NULL), m_eCharSet(VY_CHARSET_UTF16)
+CVyStdioFile::CVyStdioFile() : m_pStream(nullptr), m_eCharSet(VY_CHARSET_UTF16)
 {
 }
 
@@ -239,7 +238,7 @@ int CVyStdioFile::Close()
     if (!m_pStream)
         return 1;
     int rc = ::fclose(m_pStream);
-    m_pStream = NULL;
+    m_pStream = nullptr;
     return rc == 0 ? 1 : 0;
 }
 
@@ -288,7 +287,7 @@ int CVyStdioFile::Write(const wchar_t* text16)
         return 0;
     if (m_eCharSet == VY_CHARSET_UTF8) {
         char scratch[kMaxUtf8Write];
-        int n = ::WideCharToMultiByte(CP_UTF8, 0, text16, length, scratch, kMaxUtf8Write, NULL, NULL);
+        int n = ::WideCharToMultiByte(CP_UTF8, 0, text16, length, scratch, kMaxUtf8Write, nullptr, nullptr);
         return n > 0 ? Write(scratch, n) : 0;
     }
     // Raw code units must not pass through a text-mode stream's LF to CR LF translation, which

@@ -77,7 +77,7 @@ void CVyFileVer::SetFile(const wchar_t* pszPath)
 
 int CVyFileVer::GetVerInfoSize()
 {
-    return static_cast<int>(::GetFileVersionInfoSizeW(m_strFile, NULL));
+    return static_cast<int>(::GetFileVersionInfoSizeW(m_strFile, nullptr));
 }
 
 BOOL CVyFileVer::GetVerInfo()
@@ -98,31 +98,31 @@ BOOL CVyFileVer::GetVerInfo()
 
 BOOL CVyFileVer::VerQueryValueW(const wchar_t* pszSubBlock, void** ppValue, int* pnLength)
 {
-    if (pnLength != NULL)
+    if (pnLength != nullptr)
         *pnLength = 0;
-    if (ppValue == NULL)
+    if (ppValue == nullptr)
         return FALSE;
-    *ppValue = NULL;
+    *ppValue = nullptr;
     // The platform answers for an empty block with a length past it.
-    if (pszSubBlock == NULL || !BlockBytes(m_strInfo))
+    if (pszSubBlock == nullptr || !BlockBytes(m_strInfo))
         return FALSE;
     UINT uLength = 0;
-    if (!::VerQueryValueW(m_strInfo.GetBuffer(), pszSubBlock, ppValue, &uLength) || *ppValue == NULL)
+    if (!::VerQueryValueW(m_strInfo.GetBuffer(), pszSubBlock, ppValue, &uLength) || *ppValue == nullptr)
         return FALSE;
     // The platform trusts the length fields inside the block: a value running past its end is
     // not in it.
     if (uLength > BytesAfter(m_strInfo, *ppValue) || (uLength && !BytesAfter(m_strInfo, *ppValue))) {
-        *ppValue = NULL;
+        *ppValue = nullptr;
         return FALSE;
     }
-    if (pnLength != NULL)
+    if (pnLength != nullptr)
         *pnLength = static_cast<int>(uLength);
     return TRUE;
 }
 
 CVyString CVyFileVer::GetTrans()
 {
-    void* pValue = NULL;
+    void* pValue = nullptr;
     int nLength = 0;
     if (!VerQueryValueW(L"\\VarFileInfo\\Translation", &pValue, &nLength) || nLength < kTranslationBytes)
         return CVyString();
@@ -136,7 +136,7 @@ CVyString CVyFileVer::GetTrans()
 CVyString CVyFileVer::GetVer()
 {
     CVyString path = CVyString(L"\\StringFileInfo\\") + m_strTrans + L"\\FileVersion";
-    void* pValue = NULL;
+    void* pValue = nullptr;
     int nLength = 0;
     if (!VerQueryValueW(path, &pValue, &nLength)) {
         m_strVer.Empty();
@@ -152,7 +152,7 @@ CVyString CVyFileVer::GetVer()
 
 int CVyFileVer::GetMajorVer(const wchar_t* pszPath)
 {
-    if (pszPath != NULL) {
+    if (pszPath != nullptr) {
         SetFile(pszPath);
         GetVerInfo();
         GetTrans();

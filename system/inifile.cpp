@@ -47,8 +47,8 @@ enum class FileEncoding { Missing, Ansi, Utf16, Utf8 };
 // What the profile services will write the file in: a byte-order mark makes it Unicode.
 FileEncoding EncodingOf(const wchar_t* path)
 {
-    HANDLE h = ::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                             NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+    HANDLE h = ::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         DWORD error = ::GetLastError();
         bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
@@ -56,7 +56,7 @@ FileEncoding EncodingOf(const wchar_t* path)
     }
     unsigned char head[3] = {};
     DWORD got = 0;
-    ::ReadFile(h, head, sizeof(head), &got, NULL);
+    ::ReadFile(h, head, sizeof(head), &got, nullptr);
     ::CloseHandle(h);
     bool utf16 = got >= 2 && ((head[0] == 0xFF && head[1] == 0xFE) || (head[0] == 0xFE && head[1] == 0xFF));
     bool utf8 = got == 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF;
@@ -68,12 +68,12 @@ FileEncoding EncodingOf(const wchar_t* path)
 // A new file starts as UTF-16LE with its byte-order mark, so that the services keep every character.
 void StartUnicodeFile(const wchar_t* path)
 {
-    HANDLE h = ::CreateFileW(path, GENERIC_WRITE, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
+    HANDLE h = ::CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return;
     const unsigned char bom[2] = {0xFF, 0xFE};
     DWORD written = 0;
-    ::WriteFile(h, bom, sizeof(bom), &written, NULL);
+    ::WriteFile(h, bom, sizeof(bom), &written, nullptr);
     ::CloseHandle(h);
 }
 
@@ -82,14 +82,14 @@ bool FitsAnsi(const wchar_t* text)
     if (!text || ::GetACP() == CP_UTF8)
         return true;
     BOOL lossy = FALSE;
-    int bytes = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text, -1, NULL, 0, NULL, &lossy);
+    int bytes = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text, -1, nullptr, 0, nullptr, &lossy);
     return bytes > 0 && !lossy;
 }
 
 // Half of a surrogate pair has no UTF-8 form: the services would write a replacement character.
 bool FitsUtf8(const wchar_t* text)
 {
-    return !text || ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text, -1, NULL, 0, NULL, NULL) > 0;
+    return !text || ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text, -1, nullptr, 0, nullptr, nullptr) > 0;
 }
 
 // Readies the file for a wide write: true when the file can hold the texts as they are.
@@ -130,7 +130,7 @@ CVyString AnsiToWide(const char* text)
 // A null text keeps its meaning for the profile services (a whole section or key).
 const wchar_t* ArgOf(const char* text, const CVyString& wide)
 {
-    return text ? wide.GetBuffer() : NULL;
+    return text ? wide.GetBuffer() : nullptr;
 }
 
 // Cuts a narrow text to at most maxBytes bytes without splitting a double-byte character.

@@ -276,7 +276,7 @@ const wchar_t* CVyLang::Load(UINT id, const wchar_t* section)
     CVyStringA narrow;
     if (section)
         narrow.FromWide(section);
-    return Load(id, section ? (const char*)narrow : NULL);
+    return Load(id, section ? (const char*)narrow : nullptr);
 }
 
 int CVyLang::Find(LANGID langId)
@@ -312,25 +312,25 @@ int CVyLang::Find(const wchar_t* englishName)
 const wchar_t* CVyLang::GetAbbrDesc(int row)
 {
     const LANGID_DESC_MAP* p = Row(row < 0 ? m_nIndex : row);
-    return p ? p->pszAbbr : NULL;
+    return p ? p->pszAbbr : nullptr;
 }
 
 const wchar_t* CVyLang::GetEngDesc(int row)
 {
     const LANGID_DESC_MAP* p = Row(row < 0 ? m_nIndex : row);
-    return p ? p->pszEngDesc : NULL;
+    return p ? p->pszEngDesc : nullptr;
 }
 
 const wchar_t* CVyLang::GetLocalDesc(int row)
 {
     const LANGID_DESC_MAP* p = Row(row);
-    return p ? p->pszLocalDesc : NULL;
+    return p ? p->pszLocalDesc : nullptr;
 }
 
 const wchar_t* CVyLang::GetLocalDesc(const wchar_t* englishName, int flag)
 {
     if (flag)
-        return NULL;
+        return nullptr;
     return GetLocalDesc(Find(englishName));
 }
 
@@ -380,7 +380,7 @@ UINT CVyLang::GetACP()
 const LANGID_DESC_MAP* CVyLang::Row(int row)
 {
     if (!m_pTable || row < 0 || row >= m_nCount)
-        return NULL;
+        return nullptr;
     return &m_pTable[row];
 }
 

@@ -36,8 +36,9 @@ public:
     CVyLang();
 
     // Choosing the language
-    void SetLangFile(const wchar_t* file, const char* text = NULL, DWORD reserved = 0);
-        // the language file texts are translated through (null text); a non-null text is only stored
+    void SetLangFile(const wchar_t* file, const char* text = nullptr,
+                     DWORD reserved = 0);           // the language file texts are translated through (null text); a
+                                                    // non-null text is only stored
     int SetLang(const wchar_t* englishName);        // 0 and no change when the table lacks the name
 
     // The text of string resource id in the current language; valid until the next Load

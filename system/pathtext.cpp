@@ -33,12 +33,12 @@ std::wstring Join(const std::wstring& folder, const std::wstring& name)
 wchar_t* AddBackslash(wchar_t* path)
 {
     if (!path)
-        return NULL;
+        return nullptr;
     size_t length = wcsnlen(path, MAX_PATH);
     if (length == 0 || path[length - 1] == L'\\')
-        return length < MAX_PATH ? path : NULL;
+        return length < MAX_PATH ? path : nullptr;
     if (length + 2 > MAX_PATH)
-        return NULL;
+        return nullptr;
     path[length] = L'\\';
     path[length + 1] = 0;
     return path;
@@ -47,7 +47,7 @@ wchar_t* AddBackslash(wchar_t* path)
 wchar_t* RemoveBackslash(wchar_t* path)
 {
     if (!path)
-        return NULL;
+        return nullptr;
     std::wstring text(path);
     path[WithoutBackslash(text).size()] = 0;
     return path;

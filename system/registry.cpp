@@ -24,7 +24,7 @@ bool IsRoot(HKEY hKey)
 
 void CopyBounded(wchar_t* pszTo, DWORD dwChars, const wchar_t* pszFrom)
 {
-    if (pszTo == NULL || dwChars == 0)
+    if (pszTo == nullptr || dwChars == 0)
         return;
     wcsncpy(pszTo, pszFrom, dwChars - 1);
     pszTo[dwChars - 1] = 0;
@@ -34,8 +34,8 @@ void CopyBounded(wchar_t* pszTo, DWORD dwChars, const wchar_t* pszFrom)
 DWORD NameRoom(HKEY hKey)
 {
     DWORD dwMaxName = 0;
-    if (::RegQueryInfoKeyW(hKey, NULL, NULL, NULL, NULL, NULL, NULL, NULL, &dwMaxName, NULL, NULL,
-                           NULL) != ERROR_SUCCESS)
+    if (::RegQueryInfoKeyW(hKey, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &dwMaxName, nullptr,
+                           nullptr, nullptr) != ERROR_SUCCESS)
         return CVyRegistry::ENUM_NAME_CHARS;
     return dwMaxName + 1 > CVyRegistry::ENUM_NAME_CHARS ? dwMaxName + 1 : CVyRegistry::ENUM_NAME_CHARS;
 }
@@ -44,19 +44,14 @@ DWORD NameRoom(HKEY hKey)
 LONG ReadValueName(HKEY hKey, DWORD dwIndex, std::vector<wchar_t>& name)
 {
     DWORD dwNameLength = static_cast<DWORD>(name.size());
-    return ::RegEnumValueW(hKey, dwIndex, name.data(), &dwNameLength, NULL, NULL, NULL, NULL);
+    return ::RegEnumValueW(hKey, dwIndex, name.data(), &dwNameLength, nullptr, nullptr, nullptr, nullptr);
 }
 
 }
 
 CVyRegistry::CVyRegistry()
-    : m_lResult(0),
-      m_hRootKey(NULL),
-      m_hKey(NULL),
-      m_nEnumIndex(0),
-      m_bNoFlush(TRUE),
-      m_pszEnumName(g_szEnumName),
-      m_pszEnumData(g_szEnumData)
+    : m_lResult(0), m_hRootKey(nullptr), m_hKey(nullptr), m_nEnumIndex(0), m_bNoFlush(TRUE),
+      m_pszEnumName(g_szEnumName), m_pszEnumData(g_szEnumData)
 {
     memset(g_szEnumName, 0, sizeof(g_szEnumName));
     memset(g_szEnumData, 0, sizeof(g_szEnumData));
@@ -70,8 +65,8 @@ CVyRegistry::~CVyRegistry()
 BOOL CVyRegistry::ClearKey()
 {
     m_strPath.Empty();
-    m_hRootKey = NULL;
-    m_hKey = NULL;
+    m_hRootKey = nullptr;
+    m_hKey = nullptr;
     m_nEnumIndex = 0;
     m_bNoFlush = TRUE;
     return TRUE;
@@ -107,14 +102,14 @@ BOOL CVyRegistry::PathIsValid()
 
 BOOL CVyRegistry::SetKey(const wchar_t* pszPath, BOOL bCreate)
 {
-    if (pszPath == NULL || pszPath[0] == 0) {
+    if (pszPath == nullptr || pszPath[0] == 0) {
         m_strPath.Empty();
         return TRUE;
     }
-    HKEY hKey = NULL;
+    HKEY hKey = nullptr;
     if (bCreate)
-        m_lResult = ::RegCreateKeyExW(m_hRootKey, pszPath, 0, NULL, REG_OPTION_NON_VOLATILE,
-                                      KEY_ALL_ACCESS, NULL, &hKey, NULL);
+        m_lResult = ::RegCreateKeyExW(m_hRootKey, pszPath, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                                      &hKey, nullptr);
     else
         m_lResult = ::RegOpenKeyExW(m_hRootKey, pszPath, 0, KEY_ALL_ACCESS, &hKey);
     if (m_lResult != ERROR_SUCCESS)
@@ -128,12 +123,12 @@ BOOL CVyRegistry::SetKey(const wchar_t* pszPath, BOOL bCreate)
 
 LONG CVyRegistry::OpenKey(HKEY hRoot, const wchar_t* pszPath, HKEY* phOut)
 {
-    if (m_hKey != NULL)
+    if (m_hKey != nullptr)
         CloseKey();
-    HKEY hKey = NULL;
-    LONG lResult = ::RegOpenKeyExW(hRoot != NULL ? hRoot : m_hRootKey, pszPath, 0, KEY_ALL_ACCESS, &hKey);
-    if (phOut != NULL)
-        *phOut = lResult == ERROR_SUCCESS ? hKey : NULL;
+    HKEY hKey = nullptr;
+    LONG lResult = ::RegOpenKeyExW(hRoot != nullptr ? hRoot : m_hRootKey, pszPath, 0, KEY_ALL_ACCESS, &hKey);
+    if (phOut != nullptr)
+        *phOut = lResult == ERROR_SUCCESS ? hKey : nullptr;
     if (lResult != ERROR_SUCCESS)
         return lResult;
     m_hKey = hKey;
@@ -143,16 +138,16 @@ LONG CVyRegistry::OpenKey(HKEY hRoot, const wchar_t* pszPath, HKEY* phOut)
 
 LONG CVyRegistry::OpenKey(HKEY hRoot, const wchar_t* pszPath)
 {
-    return OpenKey(hRoot, pszPath, NULL);
+    return OpenKey(hRoot, pszPath, nullptr);
 }
 
 LONG CVyRegistry::CreateKey(const wchar_t* pszPath)
 {
-    if (m_hKey != NULL)
+    if (m_hKey != nullptr)
         CloseKey();
-    HKEY hKey = NULL;
-    LONG lResult = ::RegCreateKeyExW(m_hRootKey, pszPath, 0, NULL, REG_OPTION_NON_VOLATILE,
-                                     KEY_ALL_ACCESS, NULL, &hKey, NULL);
+    HKEY hKey = nullptr;
+    LONG lResult = ::RegCreateKeyExW(m_hRootKey, pszPath, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                                     &hKey, nullptr);
     if (lResult != ERROR_SUCCESS)
         return lResult;
     m_hKey = hKey;
@@ -172,7 +167,7 @@ LONG CVyRegistry::CreateKey(HKEY hRoot, const wchar_t* pszPath)
 LONG CVyRegistry::CloseKey()
 {
     HKEY hKey = m_hKey;
-    m_hKey = NULL;
+    m_hKey = nullptr;
     return ::RegCloseKey(hKey);
 }
 
@@ -194,7 +189,7 @@ LONG CVyRegistry::FlushKey(HKEY hKey)
 LONG CVyRegistry::DeleteKey(HKEY hRoot, const wchar_t* pszPath)
 {
     m_hRootKey = hRoot;
-    if (pszPath == NULL)
+    if (pszPath == nullptr)
         return ERROR_INVALID_PARAMETER;
     return ::RegDeleteKeyW(hRoot, pszPath);
 }
@@ -202,8 +197,8 @@ LONG CVyRegistry::DeleteKey(HKEY hRoot, const wchar_t* pszPath)
 BOOL CVyRegistry::KeyExists(const wchar_t* pszPath, HKEY hRoot)
 {
     // Reading rights only: a standard user may not write most keys of the local machine.
-    HKEY hKey = NULL;
-    if (::RegOpenKeyExW(hRoot != NULL ? hRoot : m_hRootKey, pszPath, 0, KEY_READ, &hKey) != ERROR_SUCCESS)
+    HKEY hKey = nullptr;
+    if (::RegOpenKeyExW(hRoot != nullptr ? hRoot : m_hRootKey, pszPath, 0, KEY_READ, &hKey) != ERROR_SUCCESS)
         return FALSE;
     ::RegCloseKey(hKey);
     return TRUE;
@@ -231,7 +226,7 @@ LONG CVyRegistry::SetValue(const wchar_t* pszName, DWORD dwType, const BYTE* pDa
 
 LONG CVyRegistry::SetValue(const wchar_t* pszName, const wchar_t* pszText)
 {
-    if (pszText == NULL)
+    if (pszText == nullptr)
         pszText = L"";
     DWORD dwSize = static_cast<DWORD>((wcslen(pszText) + 1) * sizeof(wchar_t));
     return SetValue(pszName, REG_SZ, reinterpret_cast<const BYTE*>(pszText), dwSize);
@@ -244,7 +239,7 @@ LONG CVyRegistry::SetValue(const wchar_t* pszName, DWORD dwValue)
 
 LONG CVyRegistry::QueryValue(const wchar_t* pszName, DWORD dwType, BYTE* pData, DWORD dwSize)
 {
-    return ::RegQueryValueExW(m_hKey, pszName, NULL, &dwType, pData, &dwSize);
+    return ::RegQueryValueExW(m_hKey, pszName, nullptr, &dwType, pData, &dwSize);
 }
 
 CVyString CVyRegistry::ReadString(const wchar_t* pszName)
@@ -266,15 +261,15 @@ DWORD CVyRegistry::ReadInt(const wchar_t* pszName)
 
 BOOL CVyRegistry::ValueExists(const wchar_t* pszName)
 {
-    if (m_hKey == NULL)
+    if (m_hKey == nullptr)
         return FALSE;
-    return ::RegQueryValueExW(m_hKey, pszName, NULL, NULL, NULL, NULL) == ERROR_SUCCESS;
+    return ::RegQueryValueExW(m_hKey, pszName, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
 }
 
 int CVyRegistry::GetDataSize(const wchar_t* pszName)
 {
     DWORD dwSize = 0;
-    if (QueryBelowRoot(pszName, NULL, &dwSize) != ERROR_SUCCESS)
+    if (QueryBelowRoot(pszName, nullptr, &dwSize) != ERROR_SUCCESS)
         return -1;
     return static_cast<int>(dwSize);
 }
@@ -282,7 +277,7 @@ int CVyRegistry::GetDataSize(const wchar_t* pszName)
 DWORD CVyRegistry::GetDataType(const wchar_t* pszName)
 {
     DWORD dwType = 0;
-    m_lResult = QueryBelowRoot(pszName, &dwType, NULL);
+    m_lResult = QueryBelowRoot(pszName, &dwType, nullptr);
     return m_lResult == ERROR_SUCCESS ? dwType : 0;
 }
 
@@ -293,16 +288,16 @@ LONG CVyRegistry::DeleteValue(const wchar_t* pszName)
 
 void CVyRegistry::RenameValue(const wchar_t* pszOldName, const wchar_t* pszNewName)
 {
-    if (m_hKey == NULL || pszOldName == NULL || pszNewName == NULL || ValueExists(pszNewName))
+    if (m_hKey == nullptr || pszOldName == nullptr || pszNewName == nullptr || ValueExists(pszNewName))
         return;
     DWORD dwType = 0;
     DWORD dwSize = 0;
-    if (::RegQueryValueExW(m_hKey, pszOldName, NULL, &dwType, NULL, &dwSize) != ERROR_SUCCESS)
+    if (::RegQueryValueExW(m_hKey, pszOldName, nullptr, &dwType, nullptr, &dwSize) != ERROR_SUCCESS)
         return;
     // Padded with non-zero bytes: the platform counts a terminator into a text that is stored
     // without one when a NUL unit happens to follow its data, and Wine's read may write one there.
     std::vector<BYTE> data(dwSize + sizeof(wchar_t), 0xFF);
-    if (::RegQueryValueExW(m_hKey, pszOldName, NULL, &dwType, data.data(), &dwSize) != ERROR_SUCCESS)
+    if (::RegQueryValueExW(m_hKey, pszOldName, nullptr, &dwType, data.data(), &dwSize) != ERROR_SUCCESS)
         return;
     std::fill(data.begin() + dwSize, data.end(), 0xFF);
     if (SetValue(pszNewName, dwType, data.data(), dwSize) == ERROR_SUCCESS)
@@ -314,14 +309,13 @@ void CVyRegistry::RenameValue(const wchar_t* pszOldName, const wchar_t* pszNewNa
 LONG CVyRegistry::EnumValue(wchar_t* pszName, DWORD dwType, BYTE* pData, DWORD dwSize, DWORD dwNameChars)
 {
     // Not ERROR_SUCCESS: a loop that runs while the result is 0 would never end.
-    if (m_hKey == NULL) {
+    if (m_hKey == nullptr) {
         vy_ReportError(L"error: key is closed");
         return ERROR_INVALID_HANDLE;
     }
     std::vector<wchar_t> name(NameRoom(m_hKey), 0);
     DWORD dwNameLength = static_cast<DWORD>(name.size());
-    LONG lResult = ::RegEnumValueW(m_hKey, m_nEnumIndex, name.data(), &dwNameLength, NULL, &dwType, pData,
-                                   &dwSize);
+    LONG lResult = ::RegEnumValueW(m_hKey, m_nEnumIndex, name.data(), &dwNameLength, nullptr, &dwType, pData, &dwSize);
     bool bPassOver = lResult == ERROR_MORE_DATA && ReadValueName(m_hKey, m_nEnumIndex, name) == ERROR_SUCCESS;
     name.back() = 0;
     CopyBounded(pszName, dwNameChars, name.data());
@@ -349,14 +343,14 @@ LONG CVyRegistry::OpenBelowRoot(REGSAM samDesired, HKEY* phKey)
 
 int CVyRegistry::CountBelowRoot(BOOL bSubKeys)
 {
-    HKEY hKey = NULL;
+    HKEY hKey = nullptr;
     if (OpenBelowRoot(KEY_READ, &hKey) != ERROR_SUCCESS)
         return -1;
     // No class asked: a class longer than any buffer would fail the whole query.
     DWORD dwSubKeys = 0;
     DWORD dwValues = 0;
-    LONG lResult = ::RegQueryInfoKeyW(hKey, NULL, NULL, NULL, &dwSubKeys, NULL, NULL, &dwValues, NULL, NULL,
-                                      NULL, NULL);
+    LONG lResult = ::RegQueryInfoKeyW(hKey, nullptr, nullptr, nullptr, &dwSubKeys, nullptr, nullptr, &dwValues, nullptr,
+                                      nullptr, nullptr, nullptr);
     ::RegCloseKey(hKey);
     if (lResult != ERROR_SUCCESS)
         return -1;
@@ -365,11 +359,11 @@ int CVyRegistry::CountBelowRoot(BOOL bSubKeys)
 
 LONG CVyRegistry::QueryBelowRoot(const wchar_t* pszName, DWORD* pdwType, DWORD* pdwSize)
 {
-    HKEY hKey = NULL;
+    HKEY hKey = nullptr;
     LONG lResult = OpenBelowRoot(KEY_QUERY_VALUE, &hKey);
     if (lResult != ERROR_SUCCESS)
         return lResult;
-    lResult = ::RegQueryValueExW(hKey, pszName, NULL, pdwType, NULL, pdwSize);
+    lResult = ::RegQueryValueExW(hKey, pszName, nullptr, pdwType, nullptr, pdwSize);
     ::RegCloseKey(hKey);
     return lResult;
 }

@@ -46,7 +46,7 @@ public:
     // deletes pszPath (without subkeys) below hRoot, which becomes the stored root
     LONG DeleteKey(HKEY hRoot, const wchar_t* pszPath);
     // TRUE when pszPath below hRoot (null: the stored root) can be opened for reading
-    BOOL KeyExists(const wchar_t* pszPath, HKEY hRoot = NULL);
+    BOOL KeyExists(const wchar_t* pszPath, HKEY hRoot = nullptr);
     // Of the current path below the root; -1 when it cannot be read
     int GetSubKeyCount();
     int GetValueCount();  // values of the current path below the root; -1 when it cannot be read

@@ -11,7 +11,7 @@ const int kTextChars = 64;  // room for every text, the locale's date and time i
 SYSTEMTIME ClockReading(const SYSTEMTIME* pAt)
 {
     SYSTEMTIME st;
-    if (pAt != NULL)
+    if (pAt != nullptr)
         st = *pAt;
     else
         ::GetSystemTime(&st);
@@ -38,7 +38,7 @@ CVyString Format(const wchar_t* pszFormat, ...)
 // Formatted in full first: a text that does not fit the period buffer is not cut to a wrong date.
 void WritePeriodDay(wchar_t* pszOut, const wchar_t* pszFormat, ...)
 {
-    if (pszOut == NULL)
+    if (pszOut == nullptr)
         return;
     wchar_t szText[kTextChars];
     va_list args;
@@ -95,10 +95,8 @@ CVyString CVyTime::GetSystemTimeLocalFmt(const SYSTEMTIME* pAt)
     SYSTEMTIME st = ClockReading(pAt);
     wchar_t szDate[kTextChars] = {0};
     wchar_t szTime[kTextChars] = {0};
-    ::GetDateFormatW(LOCALE_USER_DEFAULT, LOCALE_NOUSEROVERRIDE | DATE_SHORTDATE, &st, NULL, szDate,
-                     kTextChars);
-    ::GetTimeFormatW(LOCALE_USER_DEFAULT, LOCALE_NOUSEROVERRIDE | TIME_NOSECONDS, &st, NULL, szTime,
-                     kTextChars);
+    ::GetDateFormatW(LOCALE_USER_DEFAULT, LOCALE_NOUSEROVERRIDE | DATE_SHORTDATE, &st, nullptr, szDate, kTextChars);
+    ::GetTimeFormatW(LOCALE_USER_DEFAULT, LOCALE_NOUSEROVERRIDE | TIME_NOSECONDS, &st, nullptr, szTime, kTextChars);
     return CVyString(szDate) + L" " + szTime;
 }
 

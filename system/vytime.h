@@ -13,25 +13,25 @@ public:
     static const int PERIOD_CHARS = 11;
 
     // Sortable key "yyyyMMddhhmmssmmm" (17 digits for four-digit years)
-    CVyString GetSystemTimeKey(const SYSTEMTIME* pAt = NULL);
+    CVyString GetSystemTimeKey(const SYSTEMTIME* pAt = nullptr);
     // "yyyyMMdd"
-    CVyString GetSystemDateCompact(const SYSTEMTIME* pAt = NULL);
+    CVyString GetSystemDateCompact(const SYSTEMTIME* pAt = nullptr);
     // "M/d/yyyy", no leading zeros
-    CVyString GetSysDateInUsFormat(const SYSTEMTIME* pAt = NULL);
+    CVyString GetSysDateInUsFormat(const SYSTEMTIME* pAt = nullptr);
     // The user locale's short date and time without seconds, joined by a blank
-    CVyString GetSystemTimeLocalFmt(const SYSTEMTIME* pAt = NULL);
+    CVyString GetSystemTimeLocalFmt(const SYSTEMTIME* pAt = nullptr);
 
     // First and last day of a period into the caller's buffers of PERIOD_CHARS each; the last
     // day of a month is always written as 31. iso: "yyyy-MM-dd", else "M/d/yyyy". A text longer
     // than the buffer (a five-digit year) is written as an empty string.
-    void GetThisMonthPeriod(wchar_t* pszStart, wchar_t* pszEnd, BOOL bIso, const SYSTEMTIME* pAt = NULL);
-        // the current month: its 1st and its 31st
+    // the current month: its 1st and its 31st
+    void GetThisMonthPeriod(wchar_t* pszStart, wchar_t* pszEnd, BOOL bIso, const SYSTEMTIME* pAt = nullptr);
     // the month before: its 1st and its 31st
-    void GetLastMonthPeriod(wchar_t* pszStart, wchar_t* pszEnd, BOOL bIso, const SYSTEMTIME* pAt = NULL);
+    void GetLastMonthPeriod(wchar_t* pszStart, wchar_t* pszEnd, BOOL bIso, const SYSTEMTIME* pAt = nullptr);
     // the current year: January 1st and December 31st
-    void GetThisYearPeriod(wchar_t* pszStart, wchar_t* pszEnd, BOOL bIso, const SYSTEMTIME* pAt = NULL);
+    void GetThisYearPeriod(wchar_t* pszStart, wchar_t* pszEnd, BOOL bIso, const SYSTEMTIME* pAt = nullptr);
     // the year before: January 1st and December 31st
-    void GetLastYearPeriod(wchar_t* pszStart, wchar_t* pszEnd, BOOL bIso, const SYSTEMTIME* pAt = NULL);
+    void GetLastYearPeriod(wchar_t* pszStart, wchar_t* pszEnd, BOOL bIso, const SYSTEMTIME* pAt = nullptr);
 };
 
 #endif

@@ -13,7 +13,7 @@ const DWORD kCloseWaitMs = 500;
 
 }
 
-CVyLocalMutex::CVyLocalMutex() : m_hWake(NULL), m_lOwner(0), m_lDepth(0), m_lSleepers(0)
+CVyLocalMutex::CVyLocalMutex() : m_hWake(nullptr), m_lOwner(0), m_lDepth(0), m_lSleepers(0)
 {
 }
 
@@ -25,8 +25,8 @@ CVyLocalMutex::~CVyLocalMutex()
 BOOL CVyLocalMutex::Create(BOOL bInitialOwner)
 {
     Close();
-    HANDLE hWake = ::CreateEventW(NULL, FALSE, FALSE, NULL);
-    if (hWake == NULL)
+    HANDLE hWake = ::CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    if (hWake == nullptr)
         return FALSE;
     m_lDepth = bInitialOwner ? 1 : 0;
     m_lOwner = bInitialOwner ? vythreadmark::Current() : 0;
@@ -36,8 +36,8 @@ BOOL CVyLocalMutex::Create(BOOL bInitialOwner)
 
 int CVyLocalMutex::Close()
 {
-    HANDLE hWake = ::InterlockedExchangePointer(&m_hWake, NULL);
-    if (hWake == NULL)
+    HANDLE hWake = ::InterlockedExchangePointer(&m_hWake, nullptr);
+    if (hWake == nullptr)
         return 1;
     // The owner stays: a thread inside stays the only one. Everyone who counted itself before it
     // looked at the handle is woken, sees the lock closed and lets go of the handle. One ended by
@@ -55,7 +55,7 @@ int CVyLocalMutex::Close()
 
 BOOL CVyLocalMutex::IsOpen() const
 {
-    return m_hWake != NULL;
+    return m_hWake != nullptr;
 }
 
 int CVyLocalMutex::Lock(DWORD dwTimeout)
@@ -66,7 +66,7 @@ int CVyLocalMutex::Lock(DWORD dwTimeout)
 
 int CVyLocalMutex::Unlock()
 {
-    if (m_hWake == NULL)
+    if (m_hWake == nullptr)
         return 1;
     if (m_lOwner != vythreadmark::Current())
         return 0;
@@ -79,7 +79,7 @@ int CVyLocalMutex::Unlock()
         return 1;
     ::InterlockedIncrement(&m_lSleepers);
     HANDLE hWake = m_hWake;
-    if (hWake != NULL)
+    if (hWake != nullptr)
         ::SetEvent(hWake);
     ::InterlockedDecrement(&m_lSleepers);
     return 1;
@@ -87,7 +87,7 @@ int CVyLocalMutex::Unlock()
 
 DWORD CVyLocalMutex::Wait(DWORD dwTimeout)
 {
-    if (m_hWake == NULL)
+    if (m_hWake == nullptr)
         return WAIT_FAILED;
     LONG lMe = vythreadmark::Current();
     if (m_lOwner == lMe) {
@@ -100,7 +100,7 @@ DWORD CVyLocalMutex::Wait(DWORD dwTimeout)
     for (int i = 0; i < kSpins; ++i) {
         if (TakeFree(lMe))
             return Took(WAIT_OBJECT_0);
-        if (m_hWake == NULL)
+        if (m_hWake == nullptr)
             return WAIT_FAILED;
         YieldProcessor();
     }
@@ -128,7 +128,7 @@ DWORD CVyLocalMutex::TryTake(LONG lMe)
 // A Close that came while the lock was being taken: no thread stays inside a closed lock.
 DWORD CVyLocalMutex::Took(DWORD dwResult)
 {
-    if (m_hWake != NULL)
+    if (m_hWake != nullptr)
         return dwResult;
     m_lDepth = 0;
     ::InterlockedExchange(&m_lOwner, 0);
@@ -141,7 +141,7 @@ DWORD CVyLocalMutex::WaitForRelease(LONG lMe, DWORD dwTimeout)
     ::InterlockedIncrement(&m_lSleepers);
     // Counted before this look: Close cannot close the handle under this thread.
     HANDLE hWake = m_hWake;
-    DWORD dwResult = hWake != NULL ? WAIT_TIMEOUT : WAIT_FAILED;
+    DWORD dwResult = hWake != nullptr ? WAIT_TIMEOUT : WAIT_FAILED;
     while (dwResult == WAIT_TIMEOUT) {
         dwResult = TryTake(lMe);
         if (dwResult != WAIT_TIMEOUT)
@@ -155,7 +155,7 @@ DWORD CVyLocalMutex::WaitForRelease(LONG lMe, DWORD dwTimeout)
             if (dwLeft < dwSlice)
                 dwSlice = dwLeft;
         }
-        if (::WaitForSingleObject(hWake, dwSlice) == WAIT_FAILED || m_hWake == NULL)
+        if (::WaitForSingleObject(hWake, dwSlice) == WAIT_FAILED || m_hWake == nullptr)
             dwResult = WAIT_FAILED;
     }
     ::InterlockedDecrement(&m_lSleepers);

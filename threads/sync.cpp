@@ -6,7 +6,7 @@ const LONG kSemaphoreMax = 0x7FFFFFFF;
 
 bool IsRealHandle(HANDLE h)
 {
-    return h != NULL && h != INVALID_HANDLE_VALUE;
+    return h != nullptr && h != INVALID_HANDLE_VALUE;
 }
 
 }
@@ -50,7 +50,7 @@ void CVyCriticalSection::Leave()
         ::LeaveCriticalSection(&m_cs);
 }
 
-CVyMutex::CVyMutex() : m_hMutex(NULL)
+CVyMutex::CVyMutex() : m_hMutex(nullptr)
 {
 }
 
@@ -62,7 +62,7 @@ CVyMutex::~CVyMutex()
 HANDLE CVyMutex::Create(BOOL bInitialOwner, LPCWSTR pszName)
 {
     Close();
-    m_hMutex = ::CreateMutexW(NULL, bInitialOwner, pszName);
+    m_hMutex = ::CreateMutexW(nullptr, bInitialOwner, pszName);
     return m_hMutex;
 }
 
@@ -73,7 +73,7 @@ HANDLE CVyMutex::Open(BOOL bInherit, LPCWSTR pszName)
 
 int CVyMutex::Lock(DWORD dwTimeout)
 {
-    if (m_hMutex == NULL)
+    if (m_hMutex == nullptr)
         return 0;
     DWORD dwResult = ::WaitForSingleObject(m_hMutex, dwTimeout);
     return (dwResult == WAIT_OBJECT_0 || dwResult == WAIT_ABANDONED) ? 1 : 0;
@@ -81,7 +81,7 @@ int CVyMutex::Lock(DWORD dwTimeout)
 
 int CVyMutex::Unlock()
 {
-    if (m_hMutex == NULL)
+    if (m_hMutex == nullptr)
         return 1;
     return ::ReleaseMutex(m_hMutex) ? 1 : 0;
 }
@@ -89,7 +89,7 @@ int CVyMutex::Unlock()
 int CVyMutex::Close()
 {
     HANDLE h = m_hMutex;
-    m_hMutex = NULL;
+    m_hMutex = nullptr;
     if (!IsRealHandle(h))
         return 1;
     return ::CloseHandle(h);
@@ -97,12 +97,12 @@ int CVyMutex::Close()
 
 DWORD CVyMutex::Wait(DWORD dwTimeout)
 {
-    if (m_hMutex == NULL)
+    if (m_hMutex == nullptr)
         return WAIT_FAILED;
     return ::WaitForSingleObject(m_hMutex, dwTimeout);
 }
 
-CVyEvent::CVyEvent() : m_hEvent(NULL)
+CVyEvent::CVyEvent() : m_hEvent(nullptr)
 {
 }
 
@@ -114,7 +114,7 @@ CVyEvent::~CVyEvent()
 HANDLE CVyEvent::Create(LPCWSTR pszName, BOOL bManualReset, BOOL bInitialState)
 {
     Close();
-    m_hEvent = ::CreateEventW(NULL, bManualReset, bInitialState, pszName);
+    m_hEvent = ::CreateEventW(nullptr, bManualReset, bInitialState, pszName);
     return m_hEvent;
 }
 
@@ -129,28 +129,28 @@ CVyEvent& CVyEvent::operator=(HANDLE hEvent)
 
 int CVyEvent::Set()
 {
-    if (m_hEvent == NULL)
+    if (m_hEvent == nullptr)
         return 0;
     return ::SetEvent(m_hEvent);
 }
 
 int CVyEvent::Reset()
 {
-    if (m_hEvent == NULL)
+    if (m_hEvent == nullptr)
         return 0;
     return ::ResetEvent(m_hEvent);
 }
 
 int CVyEvent::Pulse()
 {
-    if (m_hEvent == NULL)
+    if (m_hEvent == nullptr)
         return 0;
     return ::PulseEvent(m_hEvent);
 }
 
 DWORD CVyEvent::Wait(DWORD dwTimeout)
 {
-    if (m_hEvent == NULL)
+    if (m_hEvent == nullptr)
         return WAIT_FAILED;
     return ::WaitForSingleObject(m_hEvent, dwTimeout);
 }
@@ -158,13 +158,13 @@ DWORD CVyEvent::Wait(DWORD dwTimeout)
 int CVyEvent::Close()
 {
     if (!IsRealHandle(m_hEvent)) {
-        m_hEvent = NULL;
+        m_hEvent = nullptr;
         return 1;
     }
     // A failed close keeps the handle, so the caller can see what is still held.
     BOOL bClosed = ::CloseHandle(m_hEvent);
     if (bClosed)
-        m_hEvent = NULL;
+        m_hEvent = nullptr;
     return bClosed;
 }
 
@@ -173,8 +173,7 @@ CVySemaphore::CVySemaphore() : CVySemaphore(0)
 }
 
 CVySemaphore::CVySemaphore(LONG lInitialCount)
-    : m_lInitialCount(lInitialCount),
-      m_hSemaphore(::CreateSemaphoreW(NULL, lInitialCount, kSemaphoreMax, NULL))
+    : m_lInitialCount(lInitialCount), m_hSemaphore(::CreateSemaphoreW(nullptr, lInitialCount, kSemaphoreMax, nullptr))
 {
 }
 
@@ -186,7 +185,7 @@ CVySemaphore::~CVySemaphore()
 
 int CVySemaphore::Lock(LONG lTimeout)
 {
-    if (m_hSemaphore == NULL)
+    if (m_hSemaphore == nullptr)
         return 0;
     DWORD dwTimeout = lTimeout <= 0 ? INFINITE : static_cast<DWORD>(lTimeout);
     return ::WaitForSingleObject(m_hSemaphore, dwTimeout) == WAIT_OBJECT_0 ? 1 : 0;
@@ -194,7 +193,7 @@ int CVySemaphore::Lock(LONG lTimeout)
 
 int CVySemaphore::Unlock(LONG lCount, LONG* plPreviousCount)
 {
-    if (m_hSemaphore == NULL)
+    if (m_hSemaphore == nullptr)
         return 0;
     return ::ReleaseSemaphore(m_hSemaphore, lCount, plPreviousCount) ? 1 : 0;
 }

@@ -35,8 +35,8 @@ public:
 
     // Creation: Create stores the handle (closing one held before); Open only tells whether a mutex
     // of that name exists and hands its handle to the caller, who closes it.
-    HANDLE Create(BOOL bInitialOwner = FALSE, LPCWSTR pszName = NULL);  // the new mutex (named: shared with
-                                                                        // other processes), null on failure
+    HANDLE Create(BOOL bInitialOwner = FALSE, LPCWSTR pszName = nullptr);  // the new mutex (named: shared with
+                                                                           // other processes), null on failure
     // a handle to the existing mutex pszName for the caller to close, null when there is none
     HANDLE Open(BOOL bInherit, LPCWSTR pszName);
 
@@ -60,8 +60,8 @@ public:
     CVyEvent& operator=(const CVyEvent&) = delete;
 
     // Creation: closes a handle held before; takes over hEvent, closing the one held before
-    HANDLE Create(LPCWSTR pszName = NULL, BOOL bManualReset = FALSE, BOOL bInitialState = FALSE);
-        // the new event (named: shared with other processes), null on failure
+    HANDLE Create(LPCWSTR pszName = nullptr, BOOL bManualReset = FALSE,
+                  BOOL bInitialState = FALSE);  // the new event (named: shared with other processes), null on failure
     CVyEvent& operator=(HANDLE hEvent);  // takes over hEvent, closing the one held before; returns *this
 
     // State
@@ -89,7 +89,7 @@ public:
     // Counting: Lock is 1 only when a count was really taken
     int Lock(LONG lTimeout = 0);  // lTimeout in milliseconds, 0 for no limit; 0 on time-out or failure
     // returns lCount counts; the count before in *plPreviousCount when given; non-zero on success
-    int Unlock(LONG lCount = 1, LONG* plPreviousCount = NULL);
+    int Unlock(LONG lCount = 1, LONG* plPreviousCount = nullptr);
 
     LONG m_lInitialCount;  // count the constructor created the semaphore with (its maximum too)
     HANDLE m_hSemaphore;  // null when creation failed

@@ -19,7 +19,7 @@ const int kPriorities[] = {
 
 bool IsRealHandle(HANDLE h)
 {
-    return h != NULL && h != INVALID_HANDLE_VALUE;
+    return h != nullptr && h != INVALID_HANDLE_VALUE;
 }
 
 // What the new thread needs before it enters the routine; it frees the record itself.
@@ -37,7 +37,7 @@ DWORD WINAPI StartBus(LPVOID pRecord)
     StartRecord* pStart = static_cast<StartRecord*>(pRecord);
     StartRecord start = *pStart;
     delete pStart;
-    if (start.hStarted != NULL)
+    if (start.hStarted != nullptr)
         ::SetEvent(start.hStarted);
     return start.pfnRoutine(start.pParam);
 }
@@ -46,7 +46,7 @@ DWORD WINAPI StartBus(LPVOID pRecord)
 // it could still signal it: every path that lets go of the thread waits for its start first.
 void WaitForStart(HANDLE hStarted, HANDLE hThread)
 {
-    if (hStarted == NULL || !IsRealHandle(hThread))
+    if (hStarted == nullptr || !IsRealHandle(hThread))
         return;
     HANDLE hWaits[] = {hStarted, hThread};
     ::WaitForMultipleObjects(2, hWaits, FALSE, kStartWait);
@@ -55,10 +55,8 @@ void WaitForStart(HANDLE hStarted, HANDLE hThread)
 }
 
 CVyThread::CVyThread()
-    : m_hThread(NULL),
-      m_dwThreadId(0),
-      m_hStop(::CreateEventW(NULL, TRUE, FALSE, NULL)),
-      m_hStarted(::CreateEventW(NULL, TRUE, FALSE, NULL))
+    : m_hThread(nullptr), m_dwThreadId(0), m_hStop(::CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+      m_hStarted(::CreateEventW(nullptr, TRUE, FALSE, nullptr))
 {
 }
 
@@ -97,28 +95,28 @@ UINT CVyThread::GetPriority()
 CVyThread::~CVyThread()
 {
     Close();
-    if (m_hStop != NULL)
+    if (m_hStop != nullptr)
         ::CloseHandle(m_hStop);
-    if (m_hStarted != NULL)
+    if (m_hStarted != nullptr)
         ::CloseHandle(m_hStarted);
 }
 
 HANDLE CVyThread::Create(LPTHREAD_START_ROUTINE pfnRoutine, LPVOID pParam)
 {
-    if (pfnRoutine == NULL)
-        return NULL;
+    if (pfnRoutine == nullptr)
+        return nullptr;
     WaitForStart(m_hStarted, m_hThread);
-    if (m_hStop != NULL)
+    if (m_hStop != nullptr)
         ::ResetEvent(m_hStop);
-    if (m_hStarted != NULL)
+    if (m_hStarted != nullptr)
         ::ResetEvent(m_hStarted);
     StartRecord* pStart = new StartRecord{pfnRoutine, pParam, m_hStarted};
     // Started suspended so that handle and identifier are stored before the routine can ask IsMe.
     DWORD dwId = 0;
-    HANDLE hThread = ::CreateThread(NULL, 0, StartBus, pStart, CREATE_SUSPENDED, &dwId);
-    if (hThread == NULL) {
+    HANDLE hThread = ::CreateThread(nullptr, 0, StartBus, pStart, CREATE_SUSPENDED, &dwId);
+    if (hThread == nullptr) {
         delete pStart;
-        return NULL;
+        return nullptr;
     }
     m_hThread = hThread;
     m_dwThreadId = dwId;
@@ -150,7 +148,7 @@ void CVyThread::Exit(DWORD dwExitCode)
 
 int CVyThread::RequestStop()
 {
-    if (m_hStop == NULL)
+    if (m_hStop == nullptr)
         return 0;
     return ::SetEvent(m_hStop);
 }
@@ -162,7 +160,7 @@ int CVyThread::IsStopRequested()
 
 DWORD CVyThread::WaitForStop(DWORD dwTimeout)
 {
-    if (m_hStop == NULL)
+    if (m_hStop == nullptr)
         return WAIT_FAILED;
     return ::WaitForSingleObject(m_hStop, dwTimeout);
 }
@@ -190,7 +188,7 @@ int CVyThread::Stop(DWORD dwTimeout, BOOL bForce)
 int CVyThread::Terminate()
 {
     if (!IsRealHandle(m_hThread)) {
-        m_hThread = NULL;
+        m_hThread = nullptr;
         m_dwThreadId = 0;
         return 1;
     }
@@ -205,7 +203,7 @@ int CVyThread::Close()
     WaitForStart(m_hStarted, m_hThread);
     if (IsRealHandle(m_hThread) && !::CloseHandle(m_hThread))
         return 0;
-    m_hThread = NULL;
+    m_hThread = nullptr;
     m_dwThreadId = 0;
     return 1;
 }

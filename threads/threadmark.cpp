@@ -19,7 +19,7 @@ const LONG kHeld = 1;
 const LONG kNoSlot = -1;
 const LONG kSlotGone = -2;  // the module is being unloaded: no callback may stay behind
 
-Mark* volatile g_pMarks = NULL;
+Mark* volatile g_pMarks = nullptr;
 volatile LONG g_lLastToken = 0;
 volatile LONG g_lSlot = kNoSlot;
 volatile LONG g_lMarks = 0;
@@ -58,17 +58,17 @@ LONG NewToken()
 
 bool ThreadEnded(HANDLE hThread)
 {
-    return hThread != NULL && ::WaitForSingleObject(hThread, 0) == WAIT_OBJECT_0;
+    return hThread != nullptr && ::WaitForSingleObject(hThread, 0) == WAIT_OBJECT_0;
 }
 
 // The caller holds the record busy.
 void Fill(Mark* pMark)
 {
     HANDLE hProcess = ::GetCurrentProcess();
-    HANDLE hThread = NULL;
+    HANDLE hThread = nullptr;
     if (!::DuplicateHandle(hProcess, ::GetCurrentThread(), hProcess, &hThread,
                            SYNCHRONIZE | THREAD_QUERY_LIMITED_INFORMATION, FALSE, 0))
-        hThread = NULL;
+        hThread = nullptr;
     pMark->hThread = hThread;
     pMark->dwThreadId = ::GetCurrentThreadId();
     pMark->lToken = NewToken();
@@ -79,17 +79,17 @@ void Fill(Mark* pMark)
 void Empty(Mark* pMark)
 {
     ::InterlockedExchange(&pMark->lToken, 0);
-    if (pMark->hThread != NULL)
+    if (pMark->hThread != nullptr)
         ::CloseHandle(pMark->hThread);
-    pMark->hThread = NULL;
+    pMark->hThread = nullptr;
 }
 
 // Frees the records of ended threads; returns one of them busy, or null.
 Mark* Sweep()
 {
     g_lMarksAtSweep = g_lMarks;
-    Mark* pKept = NULL;
-    for (Mark* pMark = g_pMarks; pMark != NULL; pMark = pMark->pNext) {
+    Mark* pKept = nullptr;
+    for (Mark* pMark = g_pMarks; pMark != nullptr; pMark = pMark->pNext) {
         if (::InterlockedCompareExchange(&pMark->lUse, kBusy, kHeld) != kHeld)
             continue;
         if (!ThreadEnded(pMark->hThread)) {
@@ -97,7 +97,7 @@ Mark* Sweep()
             continue;
         }
         Empty(pMark);
-        if (pKept == NULL)
+        if (pKept == nullptr)
             pKept = pMark;
         else
             ::InterlockedExchange(&pMark->lUse, kFree);
@@ -107,14 +107,14 @@ Mark* Sweep()
 
 Mark* Take()
 {
-    for (Mark* pMark = g_pMarks; pMark != NULL; pMark = pMark->pNext) {
+    for (Mark* pMark = g_pMarks; pMark != nullptr; pMark = pMark->pNext) {
         if (::InterlockedCompareExchange(&pMark->lUse, kBusy, kFree) == kFree) {
             Fill(pMark);
             return pMark;
         }
     }
-    Mark* pMark = g_lMarks >= 2 * g_lMarksAtSweep ? Sweep() : NULL;
-    if (pMark != NULL) {
+    Mark* pMark = g_lMarks >= 2 * g_lMarksAtSweep ? Sweep() : nullptr;
+    if (pMark != nullptr) {
         Fill(pMark);
         return pMark;
     }
@@ -135,7 +135,7 @@ Mark* Take()
 Mark* FindMine()
 {
     DWORD dwMe = ::GetCurrentThreadId();
-    for (Mark* pMark = g_pMarks; pMark != NULL; pMark = pMark->pNext) {
+    for (Mark* pMark = g_pMarks; pMark != nullptr; pMark = pMark->pNext) {
         if (pMark->lUse >= kHeld && pMark->dwThreadId == dwMe)
             return pMark;
     }
@@ -163,7 +163,7 @@ bool MarkEnded(Mark* pMark, LONG lToken)
 void WINAPI ReleaseBus(PVOID pValue)
 {
     Mark* pMark = static_cast<Mark*>(pValue);
-    if (pMark == NULL || ::InterlockedCompareExchange(&pMark->lUse, kBusy, kHeld) != kHeld)
+    if (pMark == nullptr || ::InterlockedCompareExchange(&pMark->lUse, kBusy, kHeld) != kHeld)
         return;
     Empty(pMark);
     ::InterlockedExchange(&pMark->lUse, kFree);
@@ -191,7 +191,7 @@ LONG Current()
     // Reading the slot clears the last error, which a caller of a lock does not expect.
     DWORD dwError = ::GetLastError();
     Mark* pMark = static_cast<Mark*>(::FlsGetValue(dwSlot));
-    if (pMark == NULL) {
+    if (pMark == nullptr) {
         pMark = Take();
         ::FlsSetValue(dwSlot, pMark);
     }
@@ -203,7 +203,7 @@ bool HasEnded(LONG lToken)
 {
     if (lToken == 0)
         return false;
-    for (Mark* pMark = g_pMarks; pMark != NULL; pMark = pMark->pNext) {
+    for (Mark* pMark = g_pMarks; pMark != nullptr; pMark = pMark->pNext) {
         if (pMark->lToken == lToken)
             return MarkEnded(pMark, lToken);
     }

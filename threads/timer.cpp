@@ -20,7 +20,7 @@ int Kill(UINT& uTimerId)
 
 }
 
-CVyTimer::CVyTimer() : m_uTimerId(0), m_uResolution(0), m_pfnProc(NULL)
+CVyTimer::CVyTimer() : m_uTimerId(0), m_uResolution(0), m_pfnProc(nullptr)
 {
 }
 
@@ -38,7 +38,7 @@ int CVyTimer::Start(UINT uDelay, LPTIMECALLBACK pfnProc, DWORD_PTR dwUser, UINT 
         ::timeBeginPeriod(caps.wPeriodMin) == TIMERR_NOERROR)
         m_uResolution = caps.wPeriodMin;
     m_pfnProc = pfnProc;
-    if (pfnProc == NULL)
+    if (pfnProc == nullptr)
         return 0;
     m_uTimerId = ::timeSetEvent(uDelay, m_uResolution, pfnProc, dwUser, KillsSynchronously(uEventType));
     return m_uTimerId != 0 ? 1 : 0;
@@ -54,8 +54,7 @@ int CVyTimer::Stop()
     return nCancelled;
 }
 
-CVyMediaTimer::CVyMediaTimer()
-    : m_dwUserData(0), m_pfnCallback(NULL), m_uDelay(0), m_uResolution(0), m_uTimerId(0)
+CVyMediaTimer::CVyMediaTimer() : m_dwUserData(0), m_pfnCallback(nullptr), m_uDelay(0), m_uResolution(0), m_uTimerId(0)
 {
 }
 
@@ -85,6 +84,6 @@ int CVyMediaTimer::KillEvent()
 void CALLBACK CVyMediaTimer::MediaTimeProc(UINT, UINT, DWORD_PTR dwUser, DWORD_PTR, DWORD_PTR)
 {
     CVyMediaTimer* pTimer = reinterpret_cast<CVyMediaTimer*>(dwUser);
-    if (pTimer != NULL && pTimer->m_pfnCallback != NULL)
+    if (pTimer != nullptr && pTimer->m_pfnCallback != nullptr)
         pTimer->m_pfnCallback(pTimer->m_dwUserData);
 }

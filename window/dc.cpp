@@ -10,7 +10,7 @@ namespace {
 // A context of a window borrowed for one measurement, with a font selected for the duration.
 class MeasureDC {
 public:
-    MeasureDC(HWND hWnd, HFONT hFont) : m_hWnd(hWnd), m_hDC(::GetDC(hWnd)), m_hOldFont(NULL)
+    MeasureDC(HWND hWnd, HFONT hFont) : m_hWnd(hWnd), m_hDC(::GetDC(hWnd)), m_hOldFont(nullptr)
     {
         if (m_hDC && hFont)
             m_hOldFont = static_cast<HFONT>(::SelectObject(m_hDC, hFont));
@@ -44,7 +44,7 @@ HBRUSH ClassBrush(HWND hWnd)
 {
     const ULONG_PTR value = hWnd ? ::GetClassLongPtrW(hWnd, GCLP_HBRBACKGROUND) : 0;
     if (!value)
-        return NULL;
+        return nullptr;
     if (value <= COLOR_MENUBAR + 1)
         return ::GetSysColorBrush(static_cast<int>(value) - 1);
     return reinterpret_cast<HBRUSH>(value);
@@ -53,8 +53,8 @@ HBRUSH ClassBrush(HWND hWnd)
 }
 
 CVyDC::CVyDC()
-    : m_hDC(NULL), m_nSavedDC(0), m_hWnd(NULL), m_bOwnsDC(0), m_hPen(NULL), m_cx(0), m_cy(0),
-      m_hBitmap(NULL), m_bOwnsPen(0), m_hOldBitmap(NULL)
+    : m_hDC(nullptr), m_nSavedDC(0), m_hWnd(nullptr), m_bOwnsDC(0), m_hPen(nullptr), m_cx(0), m_cy(0),
+      m_hBitmap(nullptr), m_bOwnsPen(0), m_hOldBitmap(nullptr)
 {
     memset(&m_ps, 0, sizeof(m_ps));
 }
@@ -108,9 +108,9 @@ void CVyDC::CopyFrom(const CVyDC& other)
     m_ps = other.m_ps;
     m_cx = other.m_cx;
     m_cy = other.m_cy;
-    m_hBitmap = NULL;
+    m_hBitmap = nullptr;
     m_bOwnsPen = 0;
-    m_hOldBitmap = NULL;
+    m_hOldBitmap = nullptr;
 }
 
 void CVyDC::Borrow(HDC hDC)
@@ -125,7 +125,7 @@ void CVyDC::ReleaseOwnedDC()
 {
     if (m_bOwnsDC && m_hDC) {
         ::DeleteDC(m_hDC);
-        m_hDC = NULL;
+        m_hDC = nullptr;
     }
     m_bOwnsDC = 0;
     DeleteBitmap();
@@ -146,14 +146,14 @@ void CVyDC::DeleteBitmap()
     if (m_hDC && m_hOldBitmap)
         ::SelectObject(m_hDC, m_hOldBitmap);
     ::DeleteObject(m_hBitmap);
-    m_hBitmap = NULL;
-    m_hOldBitmap = NULL;
+    m_hBitmap = nullptr;
+    m_hOldBitmap = nullptr;
 }
 
 HFONT CVyDC::WindowFont() const
 {
     if (!m_hWnd)
-        return NULL;
+        return nullptr;
     return reinterpret_cast<HFONT>(::SendMessageW(m_hWnd, WM_GETFONT, 0, 0));
 }
 
@@ -182,7 +182,7 @@ HDC CVyDC::GetWindowDC()
 
 HDC CVyDC::GetScreenDC()
 {
-    Borrow(::GetDC(NULL));
+    Borrow(::GetDC(nullptr));
     return m_hDC;
 }
 
@@ -192,7 +192,7 @@ int CVyDC::ReleaseDC()
         return 0;
     const int result = ::ReleaseDC(m_hWnd, m_hDC);
     if (result)
-        m_hDC = NULL;
+        m_hDC = nullptr;
     return result;
 }
 
@@ -206,7 +206,7 @@ int CVyDC::EndPaint()
 {
     const int result = ::EndPaint(m_hWnd, &m_ps);
     if (m_hDC == m_ps.hdc && !m_bOwnsDC)
-        m_hDC = NULL;
+        m_hDC = nullptr;
     return result;
 }
 
@@ -216,7 +216,7 @@ int CVyDC::DeleteDC()
     int result = 1;
     if (m_hDC) {
         result = ::DeleteDC(m_hDC);
-        m_hDC = NULL;
+        m_hDC = nullptr;
     }
     m_bOwnsDC = 0;
     return result;
@@ -253,7 +253,7 @@ int CVyDC::RestoreDC(HDC hDC)
 HDC CVyDC::CreateMemDC(HDC hDC, int flag)
 {
     if (!flag) {
-        HDC hNew = NULL;
+        HDC hNew = nullptr;
         if (hDC) {
             hNew = ::CreateCompatibleDC(hDC);
         } else {
@@ -277,7 +277,7 @@ HBITMAP CVyDC::MakeBitmap(HDC hCompatible, int mode, int cx, int cy)
     } else if (cx <= 0 || cy <= 0) {
         RECT rc;
         if (!m_hWnd || !::GetWindowRect(m_hWnd, &rc))
-            return NULL;
+            return nullptr;
         cx = rc.right - rc.left + 1;
         cy = rc.bottom - rc.top + 1;
     }
@@ -292,7 +292,7 @@ HBITMAP CVyDC::MakeBitmap(HDC hCompatible, int mode, int cx, int cy)
 HBITMAP CVyDC::CreateCompatibleBitmap(int mode, int cx, int cy)
 {
     if (!m_hDC)
-        return NULL;
+        return nullptr;
     return MakeBitmap(m_hDC, mode, cx, cy);
 }
 
@@ -355,14 +355,14 @@ int CVyDC::BitBlt(int x, int y, int cx, int cy, int xSrc, int ySrc, DWORD rop)
 void* CVyDC::SelectObject(void* hObject)
 {
     if (!m_hDC || !hObject)
-        return NULL;
+        return nullptr;
     return ::SelectObject(m_hDC, static_cast<HGDIOBJ>(hObject));
 }
 
 void* CVyDC::GetCurrentObject(UINT type)
 {
     if (!m_hDC)
-        return NULL;
+        return nullptr;
     return ::GetCurrentObject(m_hDC, type);
 }
 
@@ -400,7 +400,7 @@ HPEN CVyDC::CreatePen(int style, int width, COLORREF color)
 {
     HPEN hPen = ::CreatePen(style, width, color);
     if (!hPen)
-        return NULL;
+        return nullptr;
     if (m_bOwnsPen && m_hPen) {
         // The former pen may be in use: the new one takes its place before it goes.
         if (m_hDC && ::GetCurrentObject(m_hDC, OBJ_PEN) == m_hPen)
@@ -424,7 +424,7 @@ void CVyDC::DeleteCurPen()
     if (m_hDC && ::GetCurrentObject(m_hDC, OBJ_PEN) == m_hPen)
         ::SelectObject(m_hDC, ::GetStockObject(BLACK_PEN));
     ::DeleteObject(m_hPen);
-    m_hPen = NULL;
+    m_hPen = nullptr;
     m_bOwnsPen = 0;
 }
 
@@ -435,7 +435,7 @@ int CVyDC::GetTextMetricsW(TEXTMETRICW* ptm)
     if (m_hDC)
         return ::GetTextMetricsW(m_hDC, ptm);
     // A fresh context: the font selected there is the default one, not the window's.
-    MeasureDC measure(m_hWnd, NULL);
+    MeasureDC measure(m_hWnd, nullptr);
     return measure.Get() ? ::GetTextMetricsW(measure.Get(), ptm) : 0;
 }
 
@@ -622,10 +622,10 @@ int CVyFont::GetLogFont(LOGFONTW* plf)
 HFONT CVyFont::Create(const LOGFONTW* plf)
 {
     if (!plf)
-        return NULL;
+        return nullptr;
     HFONT hFont = ::CreateFontIndirectW(plf);
     if (!hFont)
-        return NULL;
+        return nullptr;
     Adopt(hFont, 1);
     return m_hFont;
 }
@@ -634,7 +634,7 @@ HFONT CVyFont::CreateHyperLink()
 {
     LOGFONTW lf;
     if (!GetLogFont(&lf))
-        return NULL;
+        return nullptr;
     lf.lfUnderline = TRUE;
     return Create(&lf);
 }

@@ -66,7 +66,7 @@ public:
     int GetFontHeight();                    // tmHeight
     int GetLineHeight();                    // tmHeight + tmExternalLeading
     // Selects m_hWnd's font (WM_GETFONT) and leaves it selected; a null text measures as empty.
-    SIZE GetTextSize(const wchar_t* text, SIZE* pSize = NULL);
+    SIZE GetTextSize(const wchar_t* text, SIZE* pSize = nullptr);
     int GetTextWidth(const wchar_t* text);  // GetTextSize(text).cx
     int GetTextHeight(const wchar_t* text);  // GetTextSize(text).cy
     int TextOutW(int x, int y, const wchar_t* text);  // draws text at (x, y); non-zero on success
@@ -78,8 +78,8 @@ public:
     CVyString GetTextFaceW();               // the face name of the selected font
 
     // Drawing
-    int MoveTo(int x, int y, POINT* pOld = NULL);  // moves the pen position; the former one into pOld when
-                                                   // given; non-zero on success
+    int MoveTo(int x, int y, POINT* pOld = nullptr);  // moves the pen position; the former one into pOld when
+                                                      // given; non-zero on success
     int LineTo(int x, int y);  // draws a line with the selected pen to (x, y); non-zero on success
     // fills the area around (x, y) with the selected brush; type FLOODFILLBORDER or FLOODFILLSURFACE
     int FloodFill(int x, int y, COLORREF color, UINT type);

@@ -81,7 +81,7 @@ enum TaskbarSide { kTrayNone, kTrayBottom, kTrayRight, kTrayLeft, kTrayTop };
 TaskbarSide FindTaskbarSide(RECT* prcDesk, RECT* prcTray)
 {
     ::GetClientRect(::GetDesktopWindow(), prcDesk);
-    HWND hTray = ::FindWindowExW(NULL, NULL, L"Shell_TrayWnd", NULL);
+    HWND hTray = ::FindWindowExW(nullptr, nullptr, L"Shell_TrayWnd", nullptr);
     if (!hTray) {
         vy_ReportError(L"Shell_TrayWnd doesn't exist");
         return kTrayNone;
@@ -186,7 +186,7 @@ LRESULT CVyForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 HWND CVyForm::CreateForm(void* desc, const wchar_t* className)
 {
     if (!desc)
-        return NULL;
+        return nullptr;
     WND_CREATE* pc = static_cast<WND_CREATE*>(desc);
     pc->lpszClassName = className;
     HWND hWnd = CVyWnd::Create(desc);
@@ -328,7 +328,7 @@ LRESULT CVyDialog::OnClose(WPARAM wParam, LPARAM lParam)
 HWND CVyDialog::Create(void* desc, int bModal)
 {
     if (!desc || (m_hWnd && FromHandle(m_hWnd) == this))
-        return NULL;
+        return nullptr;
     DIALOG_CREATE* pc = static_cast<DIALOG_CREATE*>(desc);
     RECT rc = GetRectDesktop();
     if (pc->x == 0)
@@ -398,7 +398,7 @@ void CVyDialog::PreCreateBtn(void* desc)
 HWND CVyDialog::CreateStdBtn(CVyPushButton& btn, UINT uId, void* desc)
 {
     if (!desc || !m_hWnd)
-        return NULL;
+        return nullptr;
     PreCreateBtn(desc);
     WND_CREATE* pc = static_cast<WND_CREATE*>(desc);
     pc->hMenu = reinterpret_cast<HMENU>(static_cast<UINT_PTR>(uId));

@@ -17,7 +17,7 @@ HICON FindIcon(UINT id)
 
 }
 
-CVyImageList::CVyImageList() : m_hIL(NULL), m_hInst(NULL), m_dwReserved(0), m_bSysIL(0)
+CVyImageList::CVyImageList() : m_hIL(nullptr), m_hInst(nullptr), m_dwReserved(0), m_bSysIL(0)
 {
 }
 
@@ -43,8 +43,8 @@ CVyImageList& CVyImageList::operator=(const CVyImageList& other)
 
 void CVyImageList::InitDataMember()
 {
-    m_hIL = NULL;
-    m_hInst = NULL;
+    m_hIL = nullptr;
+    m_hInst = nullptr;
     m_dwReserved = 0;
     m_bSysIL = 0;
 }
@@ -61,7 +61,7 @@ HIMAGELIST CVyImageList::Create(HINSTANCE hInst, int cx, int cy, UINT flags, int
     HIMAGELIST hIL = ImageList_Create(cx, cy, flags, initial, grow);
     if (!hIL) {
         vy_ReportError(L"cannot create image list");
-        return NULL;
+        return nullptr;
     }
     Take(hIL, 0);
     return m_hIL;
@@ -80,7 +80,7 @@ HIMAGELIST CVyImageList::Create(HINSTANCE hInst, int cx, int cy)
 HIMAGELIST CVyImageList::Duplicate(HIMAGELIST hSource)
 {
     if (!hSource)
-        return NULL;
+        return nullptr;
     HIMAGELIST hIL = ImageList_Duplicate(hSource);
     if (hIL)
         Take(hIL, 0);
@@ -93,7 +93,7 @@ bool CVyImageList::DestroyIL()
     if (!m_hIL || m_bSysIL)
         return false;
     const bool result = ImageList_Destroy(m_hIL) != FALSE;
-    Take(NULL, 0);
+    Take(nullptr, 0);
     return result;
 }
 
@@ -141,7 +141,7 @@ int CVyImageList::GetCount()
 HICON CVyImageList::GetIcon(int index)
 {
     if (!m_hIL)
-        return NULL;
+        return nullptr;
     return ImageList_GetIcon(m_hIL, index, ILD_NORMAL);
 }
 
@@ -162,14 +162,14 @@ void CVyImageList::GetIconSize(int* pcx, int* pcy)
 int CVyImageList::GetIconWidth()
 {
     int cx = 0;
-    GetIconSize(&cx, NULL);
+    GetIconSize(&cx, nullptr);
     return cx;
 }
 
 int CVyImageList::GetIconHeight()
 {
     int cy = 0;
-    GetIconSize(NULL, &cy);
+    GetIconSize(nullptr, &cy);
     return cy;
 }
 
@@ -245,10 +245,10 @@ HIMAGELIST CVyImageList::GetSaveSysBig()
 HIMAGELIST CVyImageList::MergeLine(HIMAGELIST hOther)
 {
     if (!m_hIL || !hOther)
-        return NULL;
+        return nullptr;
     HIMAGELIST hMerged = ImageList_Merge(m_hIL, 0, hOther, 0, GetIconSize(), 0);
     if (!hMerged)
-        return NULL;
+        return nullptr;
     Take(hMerged, 0);
     ImageList_SetIconSize(m_hIL, 16, 16);
     return m_hIL;

@@ -13,11 +13,11 @@ bool IsTextItem(UINT flags)
 
 }
 
-CVyMenu::CVyMenu() : m_hMenu(NULL), m_hWnd(NULL)
+CVyMenu::CVyMenu() : m_hMenu(nullptr), m_hWnd(nullptr)
 {
 }
 
-CVyMenu::CVyMenu(HWND hWnd) : m_hMenu(NULL), m_hWnd(hWnd)
+CVyMenu::CVyMenu(HWND hWnd) : m_hMenu(nullptr), m_hWnd(hWnd)
 {
 }
 
@@ -39,8 +39,8 @@ CVyMenu& CVyMenu::operator=(const CVyMenu& other)
 
 void CVyMenu::InitDataMember()
 {
-    m_hMenu = NULL;
-    m_hWnd = NULL;
+    m_hMenu = nullptr;
+    m_hWnd = nullptr;
 }
 
 HMENU CVyMenu::Create()
@@ -66,7 +66,7 @@ int CVyMenu::Destroy(HMENU)
     if (!m_hMenu)
         return 0;
     const int result = ::DestroyMenu(m_hMenu);
-    m_hMenu = NULL;
+    m_hMenu = nullptr;
     return result;
 }
 
@@ -84,7 +84,7 @@ int CVyMenu::BindWnd(HWND hWnd)
 HINSTANCE CVyMenu::GetInst()
 {
     if (!m_hWnd)
-        return NULL;
+        return nullptr;
     return reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(m_hWnd, GWLP_HINSTANCE));
 }
 
@@ -108,7 +108,7 @@ int CVyMenu::Append(UINT id, int textId, UINT flags)
 
 int CVyMenu::AppendSeparator()
 {
-    return ::AppendMenuW(m_hMenu, MF_SEPARATOR, 0, NULL);
+    return ::AppendMenuW(m_hMenu, MF_SEPARATOR, 0, nullptr);
 }
 
 int CVyMenu::AppendSub(const CVyMenu* pSub, const wchar_t* text)
@@ -127,7 +127,7 @@ int CVyMenu::AppendSub(const CVyMenu* pSub, UINT textId)
 
 int CVyMenu::TrackPopup(POINT ptScreen, UINT flags)
 {
-    return ::TrackPopupMenu(m_hMenu, flags, ptScreen.x, ptScreen.y, 0, m_hWnd, NULL);
+    return ::TrackPopupMenu(m_hMenu, flags, ptScreen.x, ptScreen.y, 0, m_hWnd, nullptr);
 }
 
 int CVyMenu::EnableItem(UINT id, UINT flags)

@@ -24,9 +24,9 @@ public:
     HMENU Create();                         // a menu bar
     HMENU CreatePopup();  // a popup menu, destroyed with Destroy or with the menu it is appended to
     HMENU operator=(HMENU hMenu);           // adopts an existing menu
-    int Destroy(HMENU unused = NULL);       // destroys m_hMenu and clears it
+    int Destroy(HMENU unused = nullptr);    // destroys m_hMenu and clears it
     HWND SethWnd(HWND hWnd);                // the window that owns the menu and gets its commands; returns it
-    int BindWnd(HWND hWnd = NULL);          // SetMenu on hWnd, or on m_hWnd when null
+    int BindWnd(HWND hWnd = nullptr);       // SetMenu on hWnd, or on m_hWnd when null
     HINSTANCE GetInst();                    // module instance of m_hWnd
 
     // Adding items

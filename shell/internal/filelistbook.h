@@ -31,7 +31,7 @@ public:
     ~RedrawOff()
     {
         ::SendMessageW(m_hWnd, WM_SETREDRAW, TRUE, 0);
-        ::InvalidateRect(m_hWnd, NULL, TRUE);
+        ::InvalidateRect(m_hWnd, nullptr, TRUE);
     }
     RedrawOff(const RedrawOff&) = delete;
     RedrawOff& operator=(const RedrawOff&) = delete;

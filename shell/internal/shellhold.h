@@ -14,7 +14,7 @@ namespace vyshell {
 // One item id list from the shell allocator, freed when the holder goes.
 class OwnedPidl {
 public:
-    OwnedPidl() : m_pList(NULL) {}
+    OwnedPidl() : m_pList(nullptr) {}
     explicit OwnedPidl(ITEMIDLIST* list) : m_pList(list) {}
     ~OwnedPidl() { ::CoTaskMemFree(m_pList); }
     OwnedPidl(OwnedPidl&& other) noexcept : m_pList(other.Release()) {}
@@ -27,15 +27,15 @@ public:
     OwnedPidl& operator=(const OwnedPidl&) = delete;
 
     ITEMIDLIST* Get() const { return m_pList; }
-    explicit operator bool() const { return m_pList != NULL; }
+    explicit operator bool() const { return m_pList != nullptr; }
     // Hands the list on; the holder is empty afterwards.
     ITEMIDLIST* Release()
     {
         ITEMIDLIST* list = m_pList;
-        m_pList = NULL;
+        m_pList = nullptr;
         return list;
     }
-    void Reset(ITEMIDLIST* list = NULL)
+    void Reset(ITEMIDLIST* list = nullptr)
     {
         if (list == m_pList)
             return;
@@ -69,7 +69,7 @@ private:
 template <typename T>
 class ComRef {
 public:
-    ComRef() : m_p(NULL) {}
+    ComRef() : m_p(nullptr) {}
     explicit ComRef(T* taken) : m_p(taken) {}
     ~ComRef() { Reset(); }
     ComRef(ComRef&& other) noexcept : m_p(other.Release()) {}
@@ -94,7 +94,7 @@ public:
 
     T* Get() const { return m_p; }
     T* operator->() const { return m_p; }
-    explicit operator bool() const { return m_p != NULL; }
+    explicit operator bool() const { return m_p != nullptr; }
     // For a call that hands out a reference: what the holder had goes first.
     T** Out()
     {
@@ -105,14 +105,14 @@ public:
     T* Release()
     {
         T* p = m_p;
-        m_p = NULL;
+        m_p = nullptr;
         return p;
     }
     void Reset()
     {
         if (m_p)
             m_p->Release();
-        m_p = NULL;
+        m_p = nullptr;
     }
 
 private:

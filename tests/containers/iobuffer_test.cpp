@@ -117,7 +117,7 @@ TEST(CVyIOBuffer, StopProducerAsksForAStopWhateverTheFlags)
         f.io.StopProducer();
         EXPECT_EQ(1, f.producer.m_lCalls);
         EXPECT_EQ(VY_PRODUCER_STOP, f.producer.m_nLastCode);
-        EXPECT_EQ(NULL, f.producer.m_pLastData);
+        EXPECT_EQ(nullptr, f.producer.m_pLastData);
     }
 }
 
@@ -182,8 +182,8 @@ TEST(CVyIOBuffer, UrgentFillReleasesOneLevelOfTheLockItsCallerHoldsAlsoWhenThePr
 TEST(CVyIOBuffer, ClearWaitsForAnotherThreadsHoldOnTheQueue)
 {
     Filled f;
-    HANDLE hHeld = ::CreateEventW(NULL, TRUE, FALSE, NULL);
-    HANDLE hRelease = ::CreateEventW(NULL, TRUE, FALSE, NULL);
+    HANDLE hHeld = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE hRelease = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
     std::string seenUnderLock;
     Beside holder([&]() {
         f.io.Lock();

@@ -22,7 +22,7 @@ const DWORD kHangGuard = 60000;  // only stops a broken queue from hanging the s
 
 std::string Contents(const CVyLineBuffer& buffer)
 {
-    if (buffer.GetBuffer() == NULL)
+    if (buffer.GetBuffer() == nullptr)
         return std::string();
     return std::string(reinterpret_cast<const char*>(buffer.GetBuffer()), buffer.GetSize());
 }
@@ -56,7 +56,7 @@ bool RunTogether(std::vector<std::function<void()>>& bodies, volatile LONG& abor
     for (std::function<void()>& body : bodies) {
         threads.emplace_back(new CVyThread);
         HANDLE hThread = threads.back()->Create(RunBus, &body);
-        if (hThread == NULL) {
+        if (hThread == nullptr) {
             abort = 1;
             break;
         }
@@ -186,8 +186,8 @@ TEST(CVyLineBuffer, CopiesWithoutBlockOrPointerDoNothing)
 
     CVyLineBuffer buffer;
     buffer.Create(4);
-    buffer.CopyFrom(NULL, 4);
-    buffer.CopyTo(NULL, 4);
+    buffer.CopyFrom(nullptr, 4);
+    buffer.CopyTo(nullptr, 4);
     EXPECT_EQ(Zeros(4), Contents(buffer));
 }
 
@@ -233,12 +233,12 @@ TEST(CVyFifoLineBuffer, EmptyOrInvalidRequestsMoveNothing)
 {
     auto fifo = FifoHolding(8, "abcde");
     char out[8] = {};
-    EXPECT_EQ(0, fifo->Read(NULL, 2));
+    EXPECT_EQ(0, fifo->Read(nullptr, 2));
     EXPECT_EQ(0, fifo->Read(out, 0));
     EXPECT_EQ(0, fifo->Read(out, -1));
     EXPECT_EQ(0, fifo->Write("xy", 0));
     EXPECT_EQ(0, fifo->Write("xy", -2));
-    EXPECT_EQ(0, fifo->Write(NULL, 2));
+    EXPECT_EQ(0, fifo->Write(nullptr, 2));
     EXPECT_EQ(5, fifo->GetSolidSize());
     EXPECT_EQ(std::string("abcde") + Zeros(3), Contents(*fifo));
 

@@ -46,7 +46,7 @@ TEST(CVyRingBuffer, NewRingIsEmptyAndReadsAndWritesNothing)
 {
     CVyRingBuffer ring;
     char buf[4] = {1, 2, 3, 4};
-    EXPECT_EQ(NULL, ring.m_pBuffer);
+    EXPECT_EQ(nullptr, ring.m_pBuffer);
     EXPECT_EQ(0, ring.GetFullSize());
     EXPECT_EQ(0, ring.Inflow(buf, 4));
     EXPECT_EQ(0, ring.Outflow(buf, 4));
@@ -65,7 +65,7 @@ TEST(CVyRingBuffer, CreateSizesTheRingAndTheFirstTwoLineBuffers)
     EXPECT_EQ(16, ring.GetHollowSize());
     ExpectScratchSizedTo(ring, 16);
     EXPECT_EQ(std::string(16, '\0'), RingBytes(ring));
-    EXPECT_EQ(NULL, ring.Create(0));
+    EXPECT_EQ(nullptr, ring.Create(0));
     EXPECT_EQ(0, ring.GetFullSize());
     ExpectScratchSizedTo(ring, 0);
 }
@@ -109,9 +109,9 @@ TEST(CVyRingBuffer, ReadsAndWritesOfNothingOrIntoNothingMoveNothing)
     EXPECT_EQ(0, ring.Outflow(buf, 10));
     EXPECT_EQ(0, ring.Inflow("ab", 0));
     EXPECT_EQ(0, ring.Inflow("ab", -1));
-    EXPECT_EQ(0, ring.Inflow(NULL, 2));
+    EXPECT_EQ(0, ring.Inflow(nullptr, 2));
     InflowText(ring, "abcd");
-    EXPECT_EQ(0, ring.Outflow(NULL, 4));
+    EXPECT_EQ(0, ring.Outflow(nullptr, 4));
     EXPECT_EQ(0, ring.Outflow(buf, 0));
     EXPECT_EQ(4, ring.Outflow(buf, 10));
     EXPECT_EQ(0, ring.GetSolidSize());
@@ -246,8 +246,8 @@ TEST(CVyRingBuffer, TheSideWithoutPriorityGivesUpWhileTheRingIsBusyAndTheOtherWa
         ring.Create(8);
         InflowText(ring, "abcd");
         ring.SetReadPriority(bReadPriority);
-        HANDLE hHeld = ::CreateEventW(NULL, TRUE, FALSE, NULL);
-        HANDLE hRelease = ::CreateEventW(NULL, TRUE, FALSE, NULL);
+        HANDLE hHeld = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        HANDLE hRelease = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
         Beside holder([&]() {
             ring.Lock();
             ::SetEvent(hHeld);
@@ -328,7 +328,7 @@ TEST(CVyRingBuffer, TellWakesTheFillThreadOnlyWhileThereIsRoomAndData)
         ring.Create(8);
         ring.Inflow("abcdefgh", c.lStored);
         ring.SetProducerOver(c.bProducerOver);
-        HANDLE hCalled = ::CreateEventW(NULL, TRUE, FALSE, NULL);
+        HANDLE hCalled = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
         RecordingProducer producer;
         producer.m_body = [&]() { ::SetEvent(hCalled); };
         ring.SetProducer(&producer);
@@ -401,7 +401,7 @@ TEST(CVyRingBuffer, TellHasTheFillThreadCallTheProducer)
 {
     CVyRingBuffer ring;
     RecordingProducer producer;
-    HANDLE hFilled = ::CreateEventW(NULL, TRUE, FALSE, NULL);
+    HANDLE hFilled = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
     int nOnFillThread = -1;
     producer.m_body = [&]() {
         nOnFillThread = ring.m_FillThread.IsMe();
@@ -439,8 +439,8 @@ TEST(CVyRingBuffer, RestartWaitsForAFillInProgressInsteadOfKillingIt)
 {
     CVyRingBuffer ring;
     RecordingProducer producer;
-    HANDLE hInFill = ::CreateEventW(NULL, TRUE, FALSE, NULL);
-    HANDLE hGo = ::CreateEventW(NULL, TRUE, FALSE, NULL);
+    HANDLE hInFill = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE hGo = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
     producer.m_body = [&]() {
         if (!ring.m_FillThread.IsMe())
             return;
@@ -465,7 +465,7 @@ TEST(CVyRingBuffer, CleanUpEndsTheFillThreadBeforeItsLocksAndLeavesADeadRing)
 {
     CVyRingBuffer ring;
     RecordingProducer producer;
-    HANDLE hInFill = ::CreateEventW(NULL, TRUE, FALSE, NULL);
+    HANDLE hInFill = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
     producer.m_body = [&]() {
         ::SetEvent(hInFill);
         // Streams until the ring is full, slowly, touching the ring's locks all the time.
@@ -479,9 +479,9 @@ TEST(CVyRingBuffer, CleanUpEndsTheFillThreadBeforeItsLocksAndLeavesADeadRing)
     ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(hInFill, kHangGuard));
     ring.CleanUp();
     EXPECT_EQ(producer.m_lCalls, producer.m_lFinished);
-    EXPECT_EQ(NULL, ring.m_FillThread.m_hThread);
+    EXPECT_EQ(nullptr, ring.m_FillThread.m_hThread);
     EXPECT_FALSE(ring.m_RingLock.IsOpen());
-    EXPECT_EQ(NULL, ring.m_pBuffer);
+    EXPECT_EQ(nullptr, ring.m_pBuffer);
     char buf[4];
     EXPECT_EQ(0, ring.Inflow("ab", 2));
     EXPECT_EQ(0, ring.Outflow(buf, 4));
@@ -489,7 +489,7 @@ TEST(CVyRingBuffer, CleanUpEndsTheFillThreadBeforeItsLocksAndLeavesADeadRing)
     ring.TellProducerNeedData();
     EXPECT_EQ(0, ring.UrgentFill(FALSE));
     EXPECT_EQ(lCalls, producer.m_lCalls);
-    EXPECT_EQ(NULL, ring.m_FillThread.m_hThread);
+    EXPECT_EQ(nullptr, ring.m_FillThread.m_hThread);
     ring.CleanUp();
     ::CloseHandle(hInFill);
 }
@@ -498,8 +498,8 @@ TEST(CVyRingBuffer, ClearWaitsForAFillInProgress)
 {
     CVyRingBuffer ring;
     RecordingProducer producer;
-    HANDLE hInFill = ::CreateEventW(NULL, TRUE, FALSE, NULL);
-    HANDLE hGo = ::CreateEventW(NULL, TRUE, FALSE, NULL);
+    HANDLE hInFill = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE hGo = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
     producer.m_body = [&]() {
         ::SetEvent(hInFill);
         ::WaitForSingleObject(hGo, kHangGuard);
@@ -530,8 +530,8 @@ const LONG kLongCopy = 3 * kPage;
 // The steps that would wedge on a broken ring must end within this.
 const DWORD kWedgeBound = 10000;
 
-BYTE* g_pGuarded = NULL;
-HANDLE g_hInside = NULL;
+BYTE* g_pGuarded = nullptr;
+HANDLE g_hInside = nullptr;
 
 LONG CALLBACK HoldAtTheGuardBus(EXCEPTION_POINTERS* pInfo)
 {
@@ -553,7 +553,7 @@ bool EndInsideCopy(BYTE* pBuffer, std::function<void(BYTE*)> copy)
     DWORD dwOld = 0;
     ::VirtualProtect(pBuffer + kPage, kPage, PAGE_READWRITE | PAGE_GUARD, &dwOld);
     g_pGuarded = pBuffer;
-    g_hInside = ::CreateEventW(NULL, TRUE, FALSE, NULL);
+    g_hInside = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
     PVOID pHandler = ::AddVectoredExceptionHandler(1, HoldAtTheGuardBus);
     std::function<void()> body = [&]() { copy(pBuffer); };
     CVyThread thread;
@@ -585,7 +585,7 @@ bool EndsWithin(DWORD dwBound, std::function<void()> body)
 
 TEST(CVyRingBuffer, ACopyWhoseThreadWasEndedByForceWedgesNothing)
 {
-    BYTE* pOutside = static_cast<BYTE*>(::VirtualAlloc(NULL, kLongCopy, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    BYTE* pOutside = static_cast<BYTE*>(::VirtualAlloc(nullptr, kLongCopy, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
     ASSERT_NE(nullptr, pOutside);
     std::string source(kLongCopy, '\0');
     for (LONG i = 0; i < kLongCopy; ++i)
@@ -670,7 +670,7 @@ public:
 
     int Do(int nCode, void* pData) override
     {
-        if (nCode != VY_PRODUCER_FILL || pData == NULL)
+        if (nCode != VY_PRODUCER_FILL || pData == nullptr)
             return 0;
         LONG lStream = static_cast<RINGBUFFER_DATA_TRANS*>(pData)->lFillParam;
         if (!m_ring.m_FillThread.IsMe()) {
@@ -714,7 +714,7 @@ public:
 LONG StressChunks()
 {
     const char* pszChunks = getenv("VY_RING_STRESS_CHUNKS");
-    LONG lChunks = pszChunks != NULL ? atol(pszChunks) : 0;
+    LONG lChunks = pszChunks != nullptr ? atol(pszChunks) : 0;
     return lChunks > 0 ? lChunks : 1000000;
 }
 

@@ -38,14 +38,14 @@ private:
 // does the work of each request.
 class RecordingProducer : public CVyObject {
 public:
-    RecordingProducer() : m_lCalls(0), m_lFinished(0), m_nLastCode(0), m_pLastData(NULL), m_dwLastThread(0) {}
+    RecordingProducer() : m_lCalls(0), m_lFinished(0), m_nLastCode(0), m_pLastData(nullptr), m_dwLastThread(0) {}
     int Do(int nCode, void* pData) override
     {
         ::InterlockedIncrement(&m_lCalls);
         m_nLastCode = nCode;
         m_pLastData = pData;
         m_dwLastThread = ::GetCurrentThreadId();
-        if (pData != NULL)
+        if (pData != nullptr)
             m_lastTrans = *static_cast<RINGBUFFER_DATA_TRANS*>(pData);
         if (m_body)
             m_body();

@@ -291,6 +291,15 @@ TEST_F(ListViewTest, TheTextFormInsertsTheRowWithItsTextAndNoChangeNotice)
     EXPECT_TRUE(view.SetItemParam(1, 9));
     EXPECT_EQ(view.GetItemParam(1), 9);
     EXPECT_EQ(view.GetItemParam(0), 0);
+
+    view.m_nInserts = view.m_nChanges = 0;
+    EXPECT_EQ(view.InsertItem(L"third", 7), 2);
+    EXPECT_EQ(view.InsertItem(static_cast<const wchar_t*>(nullptr), -3), 3);
+    EXPECT_EQ(view.m_nInserts, 2);
+    EXPECT_EQ(view.m_nChanges, 0);
+    EXPECT_EQ(Column(view, 0), (std::vector<std::wstring>{L"first", L"", L"third", L""}));
+    EXPECT_EQ(view.GetItemParam(2), 7);
+    EXPECT_EQ(view.GetItemParam(3), -3);
 }
 
 TEST_F(ListViewTest, TextReadsStopAt259CharactersButFindItemComparesWholeTextsIgnoringCase)

@@ -33,7 +33,7 @@ using PanelTest = vytest::HiddenFormTest<RecordingForm>;
 TEST_F(PanelTest, PanelWithoutBrushIsAVisibleChildOfThePlainClass)
 {
     CVyPanel panel;
-    HWND h = panel.Create(m_form, 10, 20, 200, 100, static_cast<HBRUSH>(NULL), 0);
+    HWND h = panel.Create(m_form, 10, 20, 200, 100, static_cast<HBRUSH>(nullptr), 0);
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(ClassOf(h), L"vy_wc_panel");
     EXPECT_EQ(ClassBrush(h), nullptr);
@@ -113,7 +113,7 @@ TEST_F(PanelTest, DescriptorIsResetAfterCreate)
 TEST_F(PanelTest, ClicksInsideAPanelReachTheFormsObjectOnce)
 {
     CVyPanel panel;
-    ASSERT_NE(panel.Create(m_form, 0, 0, 200, 100, static_cast<HBRUSH>(NULL), 0), nullptr);
+    ASSERT_NE(panel.Create(m_form, 0, 0, 200, 100, static_cast<HBRUSH>(nullptr), 0), nullptr);
     CVyPushButton p;
     ASSERT_NE(p.Create(panel, 5, 5, 0, L"Inner"), nullptr);
     p.SetID(811);
@@ -125,7 +125,7 @@ TEST_F(PanelTest, NullPanelsAreRefused)
 {
     CVyMultiPanel multi;
     EXPECT_EQ(multi.AddPanel(nullptr), nullptr);   // not created yet either
-    ASSERT_NE(multi.Create(m_form, 0, 0, 300, 200, static_cast<HBRUSH>(NULL), 0), nullptr);
+    ASSERT_NE(multi.Create(m_form, 0, 0, 300, 200, static_cast<HBRUSH>(nullptr), 0), nullptr);
     EXPECT_EQ(multi.AddPanel(nullptr), nullptr);
     multi.SelectPanel(nullptr);
     EXPECT_EQ(multi.m_pCurPanel, nullptr);
@@ -135,7 +135,7 @@ TEST_F(PanelTest, SelectingThePageShownHidesTheFormerAndFillsTheSwitcher)
 {
     CVyMultiPanel multi;
     EXPECT_EQ(multi.m_pCurPanel, nullptr);
-    ASSERT_NE(multi.Create(m_form, 10, 10, 300, 200, static_cast<HBRUSH>(NULL), 0), nullptr);
+    ASSERT_NE(multi.Create(m_form, 10, 10, 300, 200, static_cast<HBRUSH>(nullptr), 0), nullptr);
     CVyPanel first, second;
     ASSERT_NE(multi.AddPanel(&first), nullptr);
     ASSERT_NE(multi.AddPanel(&second), nullptr);

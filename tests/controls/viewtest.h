@@ -64,7 +64,7 @@ inline void FillPopup(CVyMenu& menu, const std::vector<UINT>& ids)
 
 inline void CALLBACK EndMenuBus(HWND, UINT, UINT_PTR id, DWORD)
 {
-    ::KillTimer(NULL, id);
+    ::KillTimer(nullptr, id);
     ::EndMenu();
 }
 
@@ -72,8 +72,8 @@ inline void CALLBACK EndMenuBus(HWND, UINT, UINT_PTR id, DWORD)
 // it not close it; Choose queues the keys that pick the item at a position (-1: Escape).
 class MenuAnswer {
 public:
-    MenuAnswer() : m_timer(::SetTimer(NULL, 0, 5000, EndMenuBus)) {}
-    ~MenuAnswer() { ::KillTimer(NULL, m_timer); }
+    MenuAnswer() : m_timer(::SetTimer(nullptr, 0, 5000, EndMenuBus)) {}
+    ~MenuAnswer() { ::KillTimer(nullptr, m_timer); }
     MenuAnswer(const MenuAnswer&) = delete;
     MenuAnswer& operator=(const MenuAnswer&) = delete;
 

@@ -115,7 +115,7 @@ TEST_F(ClipboardTest, TransferRoundTripsManyAndLongNames)
         EXPECT_EQ(m_clip.GetFileTransfer(files, &effect, m_owner), 1);
         EXPECT_EQ(effect, c.effect);
         EXPECT_EQ(NamesOf(files), c.names);
-        EXPECT_EQ(m_clip.m_hDrop, (HDROP)NULL);
+        EXPECT_EQ(m_clip.m_hDrop, (HDROP) nullptr);
     }
 }
 

@@ -54,7 +54,7 @@ protected:
     }
     std::wstring Dir(const wchar_t* name)
     {
-        ::CreateDirectoryW((m_dir + name).c_str(), NULL);
+        ::CreateDirectoryW((m_dir + name).c_str(), nullptr);
         return m_dir + name;
     }
 
@@ -83,7 +83,7 @@ TEST(VyFileSysPath, PartsOfPaths)
         {L"x\\C:y", L"x\\", L"C:y", L"C:y", L"", L"x", L""},
         {L"d:", L"", L"d:", L"d:", L"", L"d:", L"d:\\"},
         {L"", L"", L"", L"", L"", L"", L""},
-        {NULL, L"", L"", L"", L"", L"", L""},
+        {nullptr, L"", L"", L"", L"", L"", L""},
     };
     CVyFileSys fs;
     for (const Case& c : cases) {
@@ -116,7 +116,7 @@ TEST(VyFileSysPath, ExtensionMatchIgnoresCase)
     EXPECT_EQ(fs.IsExtMatch(L"C:\\a\\b.TXT", L"txt"), 1);
     EXPECT_EQ(fs.IsExtMatch(L"C:\\a\\b.txt", L"tx"), 0);
     EXPECT_EQ(fs.IsExtMatch(L"C:\\a.txt\\b", L"txt"), 0);
-    EXPECT_EQ(fs.IsExtMatch(L"C:\\a\\b.txt", NULL), 0);
+    EXPECT_EQ(fs.IsExtMatch(L"C:\\a\\b.txt", nullptr), 0);
 }
 
 TEST(VyFileSysPath, BackslashesAddedAndRemovedInPlace)
@@ -141,8 +141,8 @@ TEST(VyFileSysPath, BackslashesAddedAndRemovedInPlace)
         EXPECT_EQ(fs.RemoveBackslash(remove), remove);
         EXPECT_STREQ(remove, c.removed);
     }
-    EXPECT_EQ(fs.AddBackslash(NULL), nullptr);
-    EXPECT_EQ(fs.RemoveBackslash(NULL), nullptr);
+    EXPECT_EQ(fs.AddBackslash(nullptr), nullptr);
+    EXPECT_EQ(fs.RemoveBackslash(nullptr), nullptr);
 }
 
 TEST(VyFileSysPath, AddBackslashStaysInsideItsBuffer)
@@ -172,27 +172,27 @@ TEST_F(FileSysSandbox, QueriesOfFilesAndFolders)
     std::wstring missing = m_dir + L"missing";
     EXPECT_EQ(m_fs.Exist(file.c_str()), 1);
     EXPECT_EQ(m_fs.Exist(missing.c_str()), 0);
-    EXPECT_EQ(m_fs.Exist(NULL), 0);
+    EXPECT_EQ(m_fs.Exist(nullptr), 0);
     EXPECT_EQ(m_fs.IsFolder(dir.c_str()), 1);
     EXPECT_EQ(m_fs.IsFolder(file.c_str()), 0);
     EXPECT_EQ(m_fs.IsFolder(missing.c_str()), 0);
     EXPECT_EQ(m_fs.GetAttributes(missing.c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(m_fs.GetFileSize(file.c_str()), 5u);
     EXPECT_EQ(m_fs.GetFileSize(missing.c_str()), 0u);
-    EXPECT_EQ(m_fs.GetFileSize(NULL), 0u);
+    EXPECT_EQ(m_fs.GetFileSize(nullptr), 0u);
     EXPECT_EQ(m_fs.IsDiskReadOnly(file.c_str()), 0);
 }
 
 TEST_F(FileSysSandbox, SizeOfAFileBeyondFourGigabytesIsNotWrapped)
 {
     std::wstring path = m_dir + L"big.bin";
-    HANDLE h = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    HANDLE h = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     DWORD returned = 0;
-    ::DeviceIoControl(h, FSCTL_SET_SPARSE, NULL, 0, NULL, 0, &returned, NULL);
+    ::DeviceIoControl(h, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
     LARGE_INTEGER size;
     size.QuadPart = 5LL << 30;
-    ASSERT_TRUE(::SetFilePointerEx(h, size, NULL, FILE_BEGIN) && ::SetEndOfFile(h));
+    ASSERT_TRUE(::SetFilePointerEx(h, size, nullptr, FILE_BEGIN) && ::SetEndOfFile(h));
     ::CloseHandle(h);
     EXPECT_EQ(m_fs.GetFileSize(path.c_str()), 5ULL << 30);
     EXPECT_EQ(vy_GetFileSize(path.c_str()), 5ULL << 30);
@@ -203,7 +203,7 @@ TEST_F(FileSysSandbox, ModifiedTimeOfAFile)
 {
     std::wstring file = File(L"t.txt");
     FILETIME time = {1, 1};
-    EXPECT_EQ(m_fs.GetFileTimeModified(file.c_str(), NULL), 0);
+    EXPECT_EQ(m_fs.GetFileTimeModified(file.c_str(), nullptr), 0);
     EXPECT_EQ(m_fs.GetFileTimeModified((m_dir + L"none").c_str(), &time), 0);
     EXPECT_EQ(time.dwLowDateTime | time.dwHighDateTime, 0u);
 
@@ -217,8 +217,8 @@ TEST_F(FileSysSandbox, ModifiedTimeOfAFile)
     ::FileTimeToLocalFileTime(&time, &local);
     ::FileTimeToSystemTime(&local, &st);
     wchar_t date[64], clock[64];
-    ::GetDateFormatW(LOCALE_USER_DEFAULT, LOCALE_NOUSEROVERRIDE | DATE_SHORTDATE, &st, NULL, date, 64);
-    ::GetTimeFormatW(LOCALE_USER_DEFAULT, LOCALE_NOUSEROVERRIDE | TIME_NOSECONDS, &st, NULL, clock, 64);
+    ::GetDateFormatW(LOCALE_USER_DEFAULT, LOCALE_NOUSEROVERRIDE | DATE_SHORTDATE, &st, nullptr, date, 64);
+    ::GetTimeFormatW(LOCALE_USER_DEFAULT, LOCALE_NOUSEROVERRIDE | TIME_NOSECONDS, &st, nullptr, clock, 64);
     std::wstring expected = std::wstring(date) + L" " + clock;
     EXPECT_EQ(Str(m_fs.GetFileTimeModified(file.c_str())), expected);
     EXPECT_EQ(std::wstring(vy_GetFileTimeModified(file.c_str())), expected);
@@ -237,7 +237,7 @@ TEST_F(FileSysSandbox, FreeSpaceOfTheDriveOfAPath)
     EXPECT_LE(freeBytes, cluster * clusters);
     EXPECT_EQ(m_fs.GetDiskFreeSpaceW(L"relative\\path"), 0u);
     EXPECT_EQ(m_fs.GetDiskFreeSpaceW(L"Q:\\nowhere"), 0u);
-    EXPECT_EQ(m_fs.GetDiskFreeSpaceW(NULL), 0u);
+    EXPECT_EQ(m_fs.GetDiskFreeSpaceW(nullptr), 0u);
 }
 
 TEST(VyFileSysFolders, WellKnownFoldersExist)
@@ -246,14 +246,14 @@ TEST(VyFileSysFolders, WellKnownFoldersExist)
     std::wstring windows = Str(fs.GetWindowsDirectoryW());
     EXPECT_TRUE(IsDir(windows));
     EXPECT_TRUE(IsDir(Str(fs.GetSystemDirectoryW())));
-    EXPECT_TRUE(IsDir(Str(fs.GetMyDocumentsPath(NULL))));
-    EXPECT_EQ(Str(fs.GetMyDocumentsPath(NULL)), std::wstring(vy_GetMyDocumentsPath(NULL)));
-    EXPECT_TRUE(IsDir(Str(fs.GetMyMusicPath(NULL))));
+    EXPECT_TRUE(IsDir(Str(fs.GetMyDocumentsPath(nullptr))));
+    EXPECT_EQ(Str(fs.GetMyDocumentsPath(nullptr)), std::wstring(vy_GetMyDocumentsPath(nullptr)));
+    EXPECT_TRUE(IsDir(Str(fs.GetMyMusicPath(nullptr))));
 
     wchar_t exe[MAX_PATH] = {};
-    ::GetModuleFileNameW(NULL, exe, MAX_PATH);
-    EXPECT_EQ(Str(fs.GetModuleFileNameW(NULL)), exe);
-    EXPECT_EQ(std::wstring(vy_GetModuleFileName(NULL)), exe);
+    ::GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    EXPECT_EQ(Str(fs.GetModuleFileNameW(nullptr)), exe);
+    EXPECT_EQ(std::wstring(vy_GetModuleFileName(nullptr)), exe);
     std::wstring folder = Str(fs.GetCurrentFolder());
     EXPECT_EQ(folder, Str(fs.GetFolder(exe)));
     EXPECT_EQ(folder.back(), L'\\');
@@ -281,7 +281,7 @@ TEST_F(FileSysSandbox, SearchCursorWalksTheEntries)
     EXPECT_EQ(m_fs.FindNextFileW(), 0);
     EXPECT_EQ(m_fs.FindClose(), 0);
     EXPECT_EQ(Str(m_fs.GetFoundFile()), L"");
-    ASSERT_NE(m_fs.FindFirstFileW((m_dir + L"*.txt").c_str()), (HANDLE)NULL);
+    ASSERT_NE(m_fs.FindFirstFileW((m_dir + L"*.txt").c_str()), (HANDLE) nullptr);
     std::vector<std::wstring> found;
     do
         found.push_back(Str(m_fs.GetFoundFile()));
@@ -289,8 +289,8 @@ TEST_F(FileSysSandbox, SearchCursorWalksTheEntries)
     EXPECT_EQ(m_fs.FindClose(), 1);
     std::sort(found.begin(), found.end());
     EXPECT_EQ(found, (std::vector<std::wstring>{L"one.txt", L"two.txt"}));
-    EXPECT_EQ(m_fs.FindFirstFileW((m_dir + L"*.none").c_str()), (HANDLE)NULL);
-    EXPECT_EQ(m_fs.m_hFind, (HANDLE)NULL);
+    EXPECT_EQ(m_fs.FindFirstFileW((m_dir + L"*.none").c_str()), (HANDLE) nullptr);
+    EXPECT_EQ(m_fs.m_hFind, (HANDLE) nullptr);
 }
 
 TEST_F(FileSysSandbox, CreateFolderMakesEveryLevel)
@@ -301,7 +301,7 @@ TEST_F(FileSysSandbox, CreateFolderMakesEveryLevel)
     EXPECT_EQ(m_fs.CreateFolder((deep + L"\\").c_str()), 1);
     EXPECT_EQ(vy_CreateFolder((m_dir + L"v").c_str()), 1);
     EXPECT_TRUE(IsDir(m_dir + L"v"));
-    EXPECT_EQ(m_fs.CreateFolder(NULL), 0);
+    EXPECT_EQ(m_fs.CreateFolder(nullptr), 0);
 }
 
 TEST_F(FileSysSandbox, CreateFolderOverAFileFails)
@@ -341,7 +341,7 @@ TEST_F(FileSysSandbox, RenameTakesOnlyTheNamedFile)
     EXPECT_EQ(vytest::ReadAll(m_dir + L"c.txt"), "A");
     EXPECT_EQ(vytest::ReadAll(b), "B");
     EXPECT_FALSE(Exists(m_dir + L"d.txt"));
-    EXPECT_EQ(m_fs.Rename(NULL, to.c_str(), 0), 0);
+    EXPECT_EQ(m_fs.Rename(nullptr, to.c_str(), 0), 0);
 }
 
 TEST_F(FileSysSandbox, CopyAndMoveAListIntoAFolder)
@@ -362,8 +362,8 @@ TEST_F(FileSysSandbox, CopyAndMoveAListIntoAFolder)
     EXPECT_FALSE(Exists(a) || Exists(b));
     EXPECT_EQ(vytest::ReadAll(moved + L"\\a.txt"), "A");
     EXPECT_EQ(vytest::ReadAll(moved + L"\\b.txt"), "B");
-    EXPECT_EQ(m_fs.Copy(NULL, dest.c_str()), 0);
-    EXPECT_EQ(m_fs.Move(List({a}).c_str(), NULL), 0);
+    EXPECT_EQ(m_fs.Copy(nullptr, dest.c_str()), 0);
+    EXPECT_EQ(m_fs.Move(List({a}).c_str(), nullptr), 0);
 }
 
 TEST_F(FileSysSandbox, FailedMoveLeavesTheSource)
@@ -513,7 +513,7 @@ TEST_F(FileTransfer, FolderOntoAFolderOfTheSameNameMergesAfterAsking)
     } cases[] = {
         {kMove, IDNO, 0, &kSource, &kDest},
         {kCopy, IDNO, 0, &kSource, &kDest},
-        {kMove, IDYES, 1, NULL, &kMerged},
+        {kMove, IDYES, 1, nullptr, &kMerged},
         {kCopy, IDYES, 1, &kSource, &kMerged},
     };
     for (const Case& c : cases) {
@@ -523,7 +523,7 @@ TEST_F(FileTransfer, FolderOntoAFolderOfTheSameNameMergesAfterAsking)
             for (const auto& entry : *tree.second) {
                 std::wstring path = tree.first + L"\\" + entry.first;
                 if (entry.second == "<dir>")
-                    ::CreateDirectoryW(path.c_str(), NULL);
+                    ::CreateDirectoryW(path.c_str(), nullptr);
                 else
                     vytest::WriteAll(path, entry.second);
             }
@@ -541,7 +541,7 @@ std::wstring LangFile(const std::wstring& sandbox, const wchar_t* shipped, const
 {
     if (shipped) {
         wchar_t exe[MAX_PATH] = {};
-        ::GetModuleFileNameW(NULL, exe, MAX_PATH);
+        ::GetModuleFileNameW(nullptr, exe, MAX_PATH);
         std::wstring dir(exe);
         return dir.substr(0, dir.rfind(L'\\') + 1) + L"lang\\" + shipped;
     }
@@ -563,9 +563,9 @@ TEST_F(FileTransfer, ConfirmationsSpeakTheLoadedLanguage)
         const wchar_t* caption;
         const wchar_t* text;
     } cases[] = {
-        {NULL, NULL, kCopy, false, L"Confirm File Replace",
+        {nullptr, nullptr, kCopy, false, L"Confirm File Replace",
          L"The destination already holds a file named \"f.txt\".\n\nReplace it with the file being copied?"},
-        {NULL, NULL, kMove, true, L"Confirm Folder Merge",
+        {nullptr, nullptr, kMove, true, L"Confirm Folder Merge",
          L"The destination already holds a folder named \"F\".\n\nMerge the folder being moved into it? Files of "
          L"the same name in it are replaced."},
         {L"German", L"de.ini", kCopy, false, L"Ersetzen der Datei best\u00e4tigen",
@@ -577,7 +577,7 @@ TEST_F(FileTransfer, ConfirmationsSpeakTheLoadedLanguage)
         {L"Chinese(Simplified)", L"chs.ini", kMove, false, L"\u786e\u8ba4\u66ff\u6362\u6587\u4ef6",
          L"\u76ee\u6807\u4f4d\u7f6e\u5df2\u6709\u540d\u4e3a\u201cf.txt\u201d\u7684\u6587\u4ef6\u3002\n\n"
          L"\u662f\u5426\u7528\u6b63\u5728\u79fb\u52a8\u7684\u6587\u4ef6\u66ff\u6362\u5b83\uff1f"},
-        {L"German", NULL, kCopy, false, L"Own caption %s",
+        {L"German", nullptr, kCopy, false, L"Own caption %s",
          L"%s%n <f.txt> f.txt\n\nReplace it with the file being copied?"},
     };
     std::wstring file = File(L"A\\f.txt", "new");
@@ -614,14 +614,14 @@ TEST_F(FileTransfer, TransfersThatCannotHappenAreRefusedBeforeAnythingChanges)
     File(L"A\\w2.txt", "W2");
     // Names that reach MAX_PATH only where they would arrive.
     std::wstring deep = m_dir + L"deep";
-    ::CreateDirectoryW(deep.c_str(), NULL);
+    ::CreateDirectoryW(deep.c_str(), nullptr);
     while (deep.size() < MAX_PATH - 12) {
         deep += L"\\dddddddddd";
-        ::CreateDirectoryW(deep.c_str(), NULL);
+        ::CreateDirectoryW(deep.c_str(), nullptr);
     }
     std::wstring longName = std::wstring(MAX_PATH - deep.size(), L'n') + L".txt";
     std::wstring beyond = deep + L"\\eeeeeeeeee";
-    ASSERT_TRUE(::CreateDirectoryW((L"\\\\?\\" + beyond).c_str(), NULL));
+    ASSERT_TRUE(::CreateDirectoryW((L"\\\\?\\" + beyond).c_str(), nullptr));
     File((L"A\\" + longName).c_str(), "L");
     Dir(L"A\\nest");
     File((L"A\\nest\\" + longName).c_str(), "N");
@@ -687,10 +687,10 @@ TEST_F(FileTransfer, DriveRootIsNeitherMovedNorCopied)
     // taken, nothing of it could arrive.
     std::wstring root = m_dir.substr(0, 3);
     std::wstring deep = L"\\\\?\\" + m_dir + L"deep";
-    ::CreateDirectoryW(deep.c_str(), NULL);
+    ::CreateDirectoryW(deep.c_str(), nullptr);
     while (deep.size() < MAX_PATH + 4 - 2) {
         deep += L"\\d";
-        ::CreateDirectoryW(deep.c_str(), NULL);
+        ::CreateDirectoryW(deep.c_str(), nullptr);
     }
     deep = deep.substr(4);
     ASSERT_TRUE(IsDir(deep));
@@ -750,7 +750,7 @@ TEST_F(FileSysSandbox, DeleteAsksUnlessToldNot)
     std::wstring quiet = File(L"quiet.txt");
     EXPECT_EQ(m_fs.DeleteFileW(List({quiet}).c_str(), FOF_NOCONFIRMATION), 1);
     EXPECT_FALSE(Exists(quiet));
-    EXPECT_EQ(m_fs.DeleteFileW(NULL, 0), 0);
+    EXPECT_EQ(m_fs.DeleteFileW(nullptr, 0), 0);
 }
 
 TEST_F(FileSysSandbox, FolderIsNeverCopiedOrMovedIntoItself)
@@ -788,11 +788,11 @@ public:
     {
         WNDCLASSW wc = {};
         wc.lpfnWndProc = ProcBus;
-        wc.hInstance = ::GetModuleHandleW(NULL);
+        wc.hInstance = ::GetModuleHandleW(nullptr);
         wc.lpszClassName = L"vytest_notices";
         ::RegisterClassW(&wc);
-        m_hWnd = ::CreateWindowW(wc.lpszClassName, L"", WS_OVERLAPPED, 0, 0, 10, 10, NULL, NULL,
-                                 wc.hInstance, NULL);
+        m_hWnd = ::CreateWindowW(wc.lpszClassName, L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance,
+                                 nullptr);
         ::SetWindowLongPtrW(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     }
     ~NoticeWindow() { ::DestroyWindow(m_hWnd); }
@@ -843,7 +843,7 @@ TEST_F(FileSysSandbox, ChangeNotificationsReachTheRegisteredWindow)
     std::wstring file = File(L"created.txt");
     ASSERT_EQ(m_fs.CreateFolder(made.c_str()), 1);
     ASSERT_EQ(m_fs.Rename(made.c_str(), renamed.c_str(), FOF_NOCONFIRMATION), 1);
-    ::SHChangeNotify(SHCNE_CREATE, SHCNF_PATHW, file.c_str(), NULL);
+    ::SHChangeNotify(SHCNE_CREATE, SHCNF_PATHW, file.c_str(), nullptr);
     EXPECT_TRUE(vytest::PumpUntil([&] { return window.Has(SHCNE_CREATE, file); }));
     EXPECT_TRUE(window.Has(SHCNE_MKDIR, made));
     ASSERT_TRUE(window.Has(SHCNE_RENAMEFOLDER, made) || window.Has(SHCNE_RENAMEITEM, made));
@@ -857,7 +857,7 @@ TEST_F(FileSysSandbox, ChangeNotificationsReachTheRegisteredWindow)
     EXPECT_EQ(m_fs.m_nNotifyId, 0u);
     EXPECT_EQ(m_fs.SHChangeNotifyDeregister(), 0);
     size_t before = window.m_notices.size();
-    ::SHChangeNotify(SHCNE_CREATE, SHCNF_PATHW, file.c_str(), NULL);
+    ::SHChangeNotify(SHCNE_CREATE, SHCNF_PATHW, file.c_str(), nullptr);
     vytest::Pump();
     EXPECT_EQ(window.m_notices.size(), before);
 }
@@ -868,8 +868,8 @@ TEST_F(FileSysSandbox, ForgedNotificationIsRefused)
     ASSERT_NE(m_fs.SHChangeNotifyRegister(window.m_hWnd, SHCNE_ALLEVENTS), 0u);
     // The old form: a pointer to item lists and the event, which any program could post.
     CVyPidl idl;
-    ITEMIDLIST* list = idl.GetIDL(m_dir.c_str(), NULL);
-    SHNOTIFYSTRUCT forged = {list, NULL};
+    ITEMIDLIST* list = idl.GetIDL(m_dir.c_str(), nullptr);
+    SHNOTIFYSTRUCT forged = {list, nullptr};
     const LPARAM kStrangers[] = {SHCNE_CREATE, static_cast<LPARAM>(::GetCurrentProcessId() + 4)};
     for (LPARAM lParam : kStrangers)
         ::SendMessageW(window.m_hWnd, WM_VY_SHNOTIFY, reinterpret_cast<WPARAM>(&forged), lParam);
@@ -885,28 +885,28 @@ namespace {
 // What the folder dialog looked like once open, and how the watcher ended it.
 struct BrowseWatch {
     int button;                     // IDOK or IDCANCEL, pressed once the dialog is laid out
-    ITEMIDLIST* select = NULL;      // selected before the button, when given
-    const wchar_t* waitFor = NULL;  // the tree's selected text to wait for (a bounded number of ticks)
+    ITEMIDLIST* select = nullptr;   // selected before the button, when given
+    const wchar_t* waitFor = nullptr;  // the tree's selected text to wait for (a bounded number of ticks)
     int ticks = 0;
-    HWND hDialog = NULL;
+    HWND hDialog = nullptr;
     bool contextHelp = true;
     RECT client = {}, tree = {}, ok = {}, cancel = {};
     bool okEnabledAfterSelect = true;
 };
 
-BrowseWatch* s_pWatch = NULL;
+BrowseWatch* s_pWatch = nullptr;
 
 RECT ChildRect(HWND hDialog, HWND hChild)
 {
     RECT rc = {};
     ::GetWindowRect(hChild, &rc);
-    ::MapWindowPoints(NULL, hDialog, reinterpret_cast<POINT*>(&rc), 2);
+    ::MapWindowPoints(nullptr, hDialog, reinterpret_cast<POINT*>(&rc), 2);
     return rc;
 }
 
 std::wstring SelectedText(HWND hDialog)
 {
-    HWND hTree = ::FindWindowExW(hDialog, NULL, L"SysTreeView32", NULL);
+    HWND hTree = ::FindWindowExW(hDialog, nullptr, L"SysTreeView32", nullptr);
     wchar_t text[MAX_PATH] = {};
     TVITEMW item = {};
     item.mask = TVIF_TEXT;
@@ -920,7 +920,7 @@ std::wstring SelectedText(HWND hDialog)
 
 BOOL CALLBACK FindBrowseDialogBus(HWND hWnd, LPARAM lParam)
 {
-    if (!::FindWindowExW(hWnd, NULL, L"SysTreeView32", NULL))
+    if (!::FindWindowExW(hWnd, nullptr, L"SysTreeView32", nullptr))
         return TRUE;
     *reinterpret_cast<HWND*>(lParam) = hWnd;
     return FALSE;
@@ -929,7 +929,7 @@ BOOL CALLBACK FindBrowseDialogBus(HWND hWnd, LPARAM lParam)
 // Runs inside the dialog's modal loop on this thread.
 void CALLBACK WatchBrowseBus(HWND, UINT, UINT_PTR timer, DWORD)
 {
-    HWND hDialog = NULL;
+    HWND hDialog = nullptr;
     ::EnumThreadWindows(::GetCurrentThreadId(), FindBrowseDialogBus, reinterpret_cast<LPARAM>(&hDialog));
     if (!hDialog || !s_pWatch)
         return;
@@ -937,12 +937,12 @@ void CALLBACK WatchBrowseBus(HWND, UINT, UINT_PTR timer, DWORD)
     const int kMaxTicks = 100;
     if (w.waitFor && SelectedText(hDialog) != w.waitFor && ++w.ticks < kMaxTicks)
         return;
-    ::KillTimer(NULL, timer);
+    ::KillTimer(nullptr, timer);
     w.hDialog = hDialog;
     w.contextHelp = (::GetWindowLongPtrW(hDialog, GWL_STYLE) & DS_CONTEXTHELP) ||
                     (::GetWindowLongPtrW(hDialog, GWL_EXSTYLE) & WS_EX_CONTEXTHELP);
     ::GetClientRect(hDialog, &w.client);
-    w.tree = ChildRect(hDialog, ::FindWindowExW(hDialog, NULL, L"SysTreeView32", NULL));
+    w.tree = ChildRect(hDialog, ::FindWindowExW(hDialog, nullptr, L"SysTreeView32", nullptr));
     w.ok = ChildRect(hDialog, ::GetDlgItem(hDialog, IDOK));
     w.cancel = ChildRect(hDialog, ::GetDlgItem(hDialog, IDCANCEL));
     if (w.select) {
@@ -955,10 +955,10 @@ void CALLBACK WatchBrowseBus(HWND, UINT, UINT_PTR timer, DWORD)
 std::wstring Browse(BrowseWatch& watch, const wchar_t* initial)
 {
     s_pWatch = &watch;
-    UINT_PTR timer = ::SetTimer(NULL, 0, 20, WatchBrowseBus);
-    std::wstring chosen = Str(CVyFileSys().BrowseForFolder(NULL, initial));
-    ::KillTimer(NULL, timer);
-    s_pWatch = NULL;
+    UINT_PTR timer = ::SetTimer(nullptr, 0, 20, WatchBrowseBus);
+    std::wstring chosen = Str(CVyFileSys().BrowseForFolder(nullptr, initial));
+    ::KillTimer(nullptr, timer);
+    s_pWatch = nullptr;
     return chosen;
 }
 
@@ -973,7 +973,7 @@ TEST(VyFileSysFolders, FolderDialogReturnsTheInitialFolderOnOk)
     watch.waitFor = L"system32";
     EXPECT_EQ(Browse(watch, folder.c_str()), folder);
     EXPECT_LT(watch.ticks, 100);
-    ASSERT_NE(watch.hDialog, (HWND)NULL);
+    ASSERT_NE(watch.hDialog, (HWND) nullptr);
     EXPECT_FALSE(watch.contextHelp);
     const int kMargin = 5;
     EXPECT_EQ(watch.cancel.right, watch.client.right - kMargin);
@@ -991,16 +991,16 @@ TEST_F(FileSysSandbox, FolderDialogCancelledGivesEmpty)
 {
     BrowseWatch watch = {IDCANCEL};
     EXPECT_EQ(Browse(watch, m_dir.c_str()), L"");
-    EXPECT_NE(watch.hDialog, (HWND)NULL);
+    EXPECT_NE(watch.hDialog, (HWND) nullptr);
     BrowseWatch noInitial = {IDCANCEL};
-    EXPECT_EQ(Browse(noInitial, NULL), L"");
+    EXPECT_EQ(Browse(noInitial, nullptr), L"");
 }
 
 TEST(VyFileSysFolders, FolderDialogDisablesOkWithoutAFolderPath)
 {
     CVyPidl idl;
     BrowseWatch watch = {IDCANCEL};
-    watch.select = idl.GetSpecialFolder(NULL, CSIDL_DRIVES);
+    watch.select = idl.GetSpecialFolder(nullptr, CSIDL_DRIVES);
     std::wstring windows = Str(CVyFileSys().GetWindowsDirectoryW());
     Browse(watch, windows.c_str());
     EXPECT_FALSE(watch.okEnabledAfterSelect);
@@ -1008,7 +1008,7 @@ TEST(VyFileSysFolders, FolderDialogDisablesOkWithoutAFolderPath)
 
     BrowseWatch folder = {IDOK};
     std::wstring system = Str(CVyFileSys().GetSystemDirectoryW());
-    folder.select = idl.GetIDL(system.c_str(), NULL);
+    folder.select = idl.GetIDL(system.c_str(), nullptr);
     EXPECT_EQ(Browse(folder, windows.c_str()), system);
     EXPECT_TRUE(folder.okEnabledAfterSelect);
     idl.Delete(folder.select);
@@ -1018,12 +1018,12 @@ TEST(VyFileSysFolders, FolderDialogKeepsADriveRootsBackslash)
 {
     BrowseWatch watch = {IDOK};
     EXPECT_EQ(Browse(watch, L"C:\\"), L"C:\\");
-    wchar_t* chosen = NULL;
+    wchar_t* chosen = nullptr;
     BrowseWatch again = {IDOK};
     s_pWatch = &again;
-    UINT_PTR timer = ::SetTimer(NULL, 0, 20, WatchBrowseBus);
-    chosen = vy_BrowseForFolder(NULL, L"C:\\windows");
-    ::KillTimer(NULL, timer);
-    s_pWatch = NULL;
+    UINT_PTR timer = ::SetTimer(nullptr, 0, 20, WatchBrowseBus);
+    chosen = vy_BrowseForFolder(nullptr, L"C:\\windows");
+    ::KillTimer(nullptr, timer);
+    s_pWatch = nullptr;
     EXPECT_EQ(std::wstring(chosen), L"C:\\windows");
 }

@@ -101,7 +101,7 @@ protected:
             ::DestroyWindow(m_form.m_hWnd);
     }
 
-    void MakeDir(const wchar_t* name) { ::CreateDirectoryW((m_dir + name).c_str(), NULL); }
+    void MakeDir(const wchar_t* name) { ::CreateDirectoryW((m_dir + name).c_str(), nullptr); }
 
     // Selects a sandbox folder in the tree and waits until the worker has filled every row.
     void Show(const std::wstring& path)
@@ -146,8 +146,8 @@ protected:
     HTREEITEM Item(const std::wstring& path)
     {
         CVyPidl idl;
-        ITEMIDLIST* list = idl.GetIDL(path.c_str(), NULL);
-        HTREEITEM hItem = list ? m_tree.FindFolder(TVI_ROOT, list, 1) : NULL;
+        ITEMIDLIST* list = idl.GetIDL(path.c_str(), nullptr);
+        HTREEITEM hItem = list ? m_tree.FindFolder(TVI_ROOT, list, 1) : nullptr;
         idl.Delete(list);
         return hItem;
     }
@@ -187,7 +187,7 @@ TEST_F(FileViews, SelectingAFolderListsItFoldersFirst)
     // Type names as the shell gives them, one asking per extension.
     for (const wchar_t* name : {L"a.txt", L"c.txt", L"b.bin", L"sub1"}) {
         CVyPidl idl;
-        ITEMIDLIST* list = idl.GetIDL((m_dir + name).c_str(), NULL);
+        ITEMIDLIST* list = idl.GetIDL((m_dir + name).c_str(), nullptr);
         SHFILEINFOW info = {};
         ::SHGetFileInfoW(reinterpret_cast<LPCWSTR>(list), 0, &info, sizeof(info), SHGFI_PIDL | SHGFI_TYPENAME);
         idl.Delete(list);
@@ -201,10 +201,10 @@ TEST_F(FileViews, TreeListsFoldersOnlyAndDropsTheButtonOfAFolderOfFiles)
     HTREEITEM hDir = m_tree.GetSelection();
     EXPECT_EQ(Children(hDir), (std::vector<std::wstring>{L".hid", L"sub1", L"sub2"}));
     HTREEITEM hSub1 = m_tree.FindChild(hDir, L"sub1", 1);
-    ASSERT_NE(hSub1, (HTREEITEM)NULL);
-    EXPECT_EQ(m_tree.GetChild(hSub1), (HTREEITEM)NULL);
+    ASSERT_NE(hSub1, (HTREEITEM) nullptr);
+    EXPECT_EQ(m_tree.GetChild(hSub1), (HTREEITEM) nullptr);
     m_tree.Expand(hSub1, TVE_EXPAND);
-    EXPECT_EQ(m_tree.GetChild(hSub1), (HTREEITEM)NULL);
+    EXPECT_EQ(m_tree.GetChild(hSub1), (HTREEITEM) nullptr);
     EXPECT_EQ(ChildCount(hSub1), 0);
     HTREEITEM hSub2 = m_tree.FindChild(hDir, L"sub2", 1);
     EXPECT_EQ(ChildCount(hSub2), 1);
@@ -240,8 +240,8 @@ TEST_F(FileViews, SizesInWholeKilobytesRoundedUp)
 TEST_F(FileViews, SortsKeepFoldersFirst)
 {
     FILETIME old = {0x10000000, 0x01D00000};
-    HANDLE h = ::CreateFileW((m_dir + L"b.bin").c_str(), FILE_WRITE_ATTRIBUTES, 0, NULL, OPEN_EXISTING, 0, NULL);
-    ::SetFileTime(h, NULL, NULL, &old);
+    HANDLE h = ::CreateFileW((m_dir + L"b.bin").c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ::SetFileTime(h, nullptr, nullptr, &old);
     ::CloseHandle(h);
     Show(m_dir);
     struct Case {
@@ -271,8 +271,8 @@ TEST_F(FileViews, CreatedItemsAppearOnceInLoadedFoldersOnly)
     HTREEITEM hDir = m_tree.GetSelection();
     ASSERT_EQ(m_fs.CreateFolder((m_dir + L"made").c_str()), 1);
     vytest::WriteAll(m_dir + L"new.txt", "new");
-    ::SHChangeNotify(SHCNE_CREATE, SHCNF_PATHW, (m_dir + L"new.txt").c_str(), NULL);
-    ::SHChangeNotify(SHCNE_CREATE, SHCNF_PATHW, (m_dir + L"new.txt").c_str(), NULL);
+    ::SHChangeNotify(SHCNE_CREATE, SHCNF_PATHW, (m_dir + L"new.txt").c_str(), nullptr);
+    ::SHChangeNotify(SHCNE_CREATE, SHCNF_PATHW, (m_dir + L"new.txt").c_str(), nullptr);
     vytest::Pump();
     EXPECT_EQ(Row(L"made", m_list.m_nNameCol), L"made");
     EXPECT_EQ(Row(L"new.txt", m_list.m_nSizeCol), L"1 KB");
@@ -285,7 +285,7 @@ TEST_F(FileViews, CreatedItemsAppearOnceInLoadedFoldersOnly)
     HTREEITEM hSub2 = m_tree.FindChild(hDir, L"sub2", 1);
     ASSERT_EQ(m_fs.CreateFolder((m_dir + L"sub2\\later").c_str()), 1);
     vytest::Pump();
-    EXPECT_EQ(m_tree.GetChild(hSub2), (HTREEITEM)NULL);
+    EXPECT_EQ(m_tree.GetChild(hSub2), (HTREEITEM) nullptr);
     EXPECT_EQ(m_list.GetItemCount(), 8);
     m_tree.Expand(hSub2, TVE_EXPAND);
     EXPECT_EQ(Children(hSub2), (std::vector<std::wstring>{L"deep", L"later"}));
@@ -310,9 +310,9 @@ TEST_F(FileViews, RenameKeepsTheRowAndAMoveAwayRemovesIt)
     ASSERT_EQ(m_fs.Rename((m_dir + L"sub1").c_str(), (m_dir + L"sub9").c_str(), FOF_NOCONFIRMATION), 1);
     vytest::Pump();
     HTREEITEM hRenamed = m_tree.FindChild(hDir, L"sub9", 1);
-    ASSERT_NE(hRenamed, (HTREEITEM)NULL);
+    ASSERT_NE(hRenamed, (HTREEITEM) nullptr);
     EXPECT_EQ(Str(m_tree.GetFullFile(hRenamed)), m_dir + L"sub9");
-    EXPECT_EQ(m_tree.FindChild(hDir, L"sub1", 1), (HTREEITEM)NULL);
+    EXPECT_EQ(m_tree.FindChild(hDir, L"sub1", 1), (HTREEITEM) nullptr);
 }
 
 TEST_F(FileViews, RemovingTheFolderShownLeavesTheListSound)
@@ -322,7 +322,7 @@ TEST_F(FileViews, RemovingTheFolderShownLeavesTheListSound)
     std::wstring gone = m_dir + L"sub2" + L'\0';
     ASSERT_EQ(m_fs.DeleteFileW(gone.c_str(), FOF_NOCONFIRMATION), 1);
     vytest::Pump();
-    EXPECT_EQ(Item(m_dir + L"sub2"), (HTREEITEM)NULL);
+    EXPECT_EQ(Item(m_dir + L"sub2"), (HTREEITEM) nullptr);
     // The tree selected the parent, which the list now shows; nothing of sub2 is read again.
     ASSERT_TRUE(vytest::PumpUntil([&] { return DetailsDone(); }));
     EXPECT_EQ(Str(m_list.GetPreFolder()) + L"\\", m_dir);
@@ -412,7 +412,7 @@ TEST_F(FileViews, DesktopDrivesAndVirtualFoldersAreNeverDeletedOrCut)
     ASSERT_EQ(m_tree.SelectFolder(L"C:\\"), 1);
     std::vector<HTREEITEM> targets = {m_tree.m_hDesktop, m_tree.GetMyComputer(), m_tree.GetSelection()};
     for (HTREEITEM hItem : targets) {
-        ASSERT_NE(hItem, (HTREEITEM)NULL);
+        ASSERT_NE(hItem, (HTREEITEM) nullptr);
         m_tree.Select(hItem);
         EXPECT_EQ(m_tree.OnDeleteClick(), 0);
         EXPECT_EQ(m_tree.OnCutCopyClick(kCmdCut), 0);
@@ -434,7 +434,7 @@ TEST_F(FileViews, TreeCutThenPasteMovesTheFolderOnce)
     EXPECT_FALSE(Exists(m_dir + L"sub2"));
     EXPECT_FALSE(ClipboardHoldsFiles(m_owner));
     EXPECT_EQ(Children(hSub1), (std::vector<std::wstring>{L"sub2"}));
-    EXPECT_EQ(m_tree.FindChild(m_tree.GetParent(hSub1), L"sub2", 1), (HTREEITEM)NULL);
+    EXPECT_EQ(m_tree.FindChild(m_tree.GetParent(hSub1), L"sub2", 1), (HTREEITEM) nullptr);
     // A row announced later is appended, not sorted in.
     EXPECT_EQ(Column(m_list.m_nNameCol), (std::vector<std::wstring>{L"only.txt", L"sub2"}));
 }
@@ -548,32 +548,32 @@ TEST_F(FileViews, UserSelectionEndsABackgroundSelectionWithoutWaitingOnIt)
         EXPECT_EQ(Str(m_tree.GetFullFile(m_tree.GetSelection())), m_dir + L"sub1");
         EXPECT_EQ(Column(m_list.m_nNameCol), (std::vector<std::wstring>{L"only.txt"}));
     }
-    EXPECT_EQ(m_tree.m_thread.m_hThread, (HANDLE)NULL);
+    EXPECT_EQ(m_tree.m_thread.m_hThread, (HANDLE) nullptr);
 }
 
 TEST_F(FileViews, DriveNoticesPatchTheComputerFolder)
 {
     Show(m_dir + L"sub2");
     HTREEITEM hComputer = m_tree.GetMyComputer();
-    ASSERT_NE(hComputer, (HTREEITEM)NULL);
-    ASSERT_NE(m_tree.FindChildByPath(hComputer, L"V:\\"), (HTREEITEM)NULL);
+    ASSERT_NE(hComputer, (HTREEITEM) nullptr);
+    ASSERT_NE(m_tree.FindChildByPath(hComputer, L"V:\\"), (HTREEITEM) nullptr);
     // Only notices: nothing on any drive changes.
-    ::SHChangeNotify(SHCNE_DRIVEREMOVED, SHCNF_PATHW, L"V:\\", NULL);
+    ::SHChangeNotify(SHCNE_DRIVEREMOVED, SHCNF_PATHW, L"V:\\", nullptr);
     vytest::Pump();
-    EXPECT_EQ(m_tree.FindChildByPath(hComputer, L"V:\\"), (HTREEITEM)NULL);
+    EXPECT_EQ(m_tree.FindChildByPath(hComputer, L"V:\\"), (HTREEITEM) nullptr);
     EXPECT_EQ(m_list.m_hFolderItem, m_tree.m_hCurFolder);
-    ::SHChangeNotify(SHCNE_DRIVEADD, SHCNF_PATHW, L"V:\\", NULL);
-    ::SHChangeNotify(SHCNE_DRIVEADD, SHCNF_PATHW, L"V:\\", NULL);
+    ::SHChangeNotify(SHCNE_DRIVEADD, SHCNF_PATHW, L"V:\\", nullptr);
+    ::SHChangeNotify(SHCNE_DRIVEADD, SHCNF_PATHW, L"V:\\", nullptr);
     vytest::Pump();
     std::vector<std::wstring> drives = Children(hComputer);
     EXPECT_EQ(std::count(drives.begin(), drives.end(), Str(m_tree.GetItemText(m_tree.FindChildByPath(hComputer, L"V:\\")))), 1);
 
     Show(L"V:\\");
     EXPECT_GT(m_list.GetItemCount(), 0);
-    ::SHChangeNotify(SHCNE_MEDIAREMOVED, SHCNF_PATHW, L"V:\\", NULL);
+    ::SHChangeNotify(SHCNE_MEDIAREMOVED, SHCNF_PATHW, L"V:\\", nullptr);
     vytest::Pump();
     EXPECT_EQ(m_list.GetItemCount(), 0);
-    ::SHChangeNotify(SHCNE_MEDIAINSERTED, SHCNF_PATHW, L"V:\\", NULL);
+    ::SHChangeNotify(SHCNE_MEDIAINSERTED, SHCNF_PATHW, L"V:\\", nullptr);
     ASSERT_TRUE(vytest::PumpUntil([&] { return m_list.GetItemCount() > 0 && DetailsDone(); }));
 }
 
@@ -654,7 +654,7 @@ TEST_F(FileViews, EveryRowGetsItsDetailsWhateverTheUserDoesMeanwhile)
     // All made before the tree first reads their parent: it hears of none made later.
     for (size_t n = 0; n < sizeof(cases) / sizeof(cases[0]); ++n) {
         std::wstring folder = m_dir + L"many" + std::to_wstring(n) + L"\\";
-        ::CreateDirectoryW(folder.c_str(), NULL);
+        ::CreateDirectoryW(folder.c_str(), nullptr);
         for (int i = 0; i < cases[n].files; ++i)
             vytest::WriteAll(folder + L"f" + std::to_wstring(i) + L".txt", std::string(i * 3, 'x'));
     }
@@ -771,7 +771,7 @@ TEST_F(FileViews, BothViewsOfferRefreshInTheirMenus)
 {
     for (CVyWnd* view : std::vector<CVyWnd*>{&m_tree, &m_list}) {
         wchar_t text[32] = L"";
-        ASSERT_NE(view->m_Menu.m_hMenu, (HMENU)NULL);
+        ASSERT_NE(view->m_Menu.m_hMenu, (HMENU) nullptr);
         EXPECT_GT(::GetMenuStringW(view->m_Menu.m_hMenu, VYID_REFRESH, text, 32, MF_BYCOMMAND), 0);
         EXPECT_STREQ(text, L"Refresh");
     }
@@ -846,7 +846,7 @@ TEST_F(FileViews, SelectedFilesComeAsOneListInRowOrder)
     CVyString files;
     m_list.GetAllSelectedFiles(files);
     std::vector<std::wstring> listed;
-    const wchar_t* name = files.GetNext(NULL);
+    const wchar_t* name = files.GetNext(nullptr);
     for (; name && *name; name = files.GetNext(name))
         listed.push_back(name);
     EXPECT_EQ(listed, names);

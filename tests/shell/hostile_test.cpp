@@ -92,7 +92,7 @@ std::vector<std::wstring> CarefulNames(const Bytes& block)
             wide.resize(name.size() / 2);
             memcpy(&wide[0], name.data(), wide.size() * 2);
         } else {
-            int n = ::MultiByteToWideChar(CP_ACP, 0, name.data(), static_cast<int>(name.size()), NULL, 0);
+            int n = ::MultiByteToWideChar(CP_ACP, 0, name.data(), static_cast<int>(name.size()), nullptr, 0);
             wide.resize(n);
             ::MultiByteToWideChar(CP_ACP, 0, name.data(), static_cast<int>(name.size()), &wide[0], n);
         }
@@ -324,7 +324,7 @@ TEST(HostileShell, OneByteItemEndsTheList)
 static void ShellQuestionsAboutHostileLists(const hostile::Row& row)
 {
     CVyPidl pidl;
-    ITEMIDLIST* desktopDocs = pidl.GetSpecialFolder(NULL, CSIDL_PERSONAL);
+    ITEMIDLIST* desktopDocs = pidl.GetSpecialFolder(nullptr, CSIDL_PERSONAL);
     ASSERT_NE(nullptr, desktopDocs);
     Bytes sample(reinterpret_cast<uint8_t*>(desktopDocs), reinterpret_cast<uint8_t*>(desktopDocs) +
                                                                pidl.GetSize(desktopDocs));

@@ -60,18 +60,18 @@ protected:
     ITEMIDLIST* FileList(const wchar_t* name, const char* bytes = "x")
     {
         vytest::WriteAll(m_dir + name, bytes);
-        return Keep(m_idl.GetIDL((m_dir + name).c_str(), NULL));
+        return Keep(m_idl.GetIDL((m_dir + name).c_str(), nullptr));
     }
     IShellFolder* Folder(ITEMIDLIST* absolute)
     {
-        IShellFolder* folder = NULL;
-        m_desktop->BindToObject(absolute, NULL, IID_IShellFolder, reinterpret_cast<void**>(&folder));
+        IShellFolder* folder = nullptr;
+        m_desktop->BindToObject(absolute, nullptr, IID_IShellFolder, reinterpret_cast<void**>(&folder));
         return folder;
     }
 
     CVyPidl m_idl;
     std::wstring m_dir;
-    IShellFolder* m_desktop = NULL;
+    IShellFolder* m_desktop = nullptr;
     std::vector<ITEMIDLIST*> m_lists;
 };
 
@@ -104,21 +104,21 @@ TEST(VyPidl, NullAndEmptyListsHaveDefinedResults)
     ITEMIDLIST* empty = idl.Create(0);
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(idl.Create(-1), nullptr);
-    EXPECT_EQ(idl.GetCount(NULL), 0u);
-    EXPECT_EQ(idl.GetLength(NULL), 0);
-    EXPECT_EQ(idl.GetSize(NULL), 0);
+    EXPECT_EQ(idl.GetCount(nullptr), 0u);
+    EXPECT_EQ(idl.GetLength(nullptr), 0);
+    EXPECT_EQ(idl.GetSize(nullptr), 0);
     EXPECT_EQ(idl.GetSize(empty), 2);
-    EXPECT_EQ(idl.GetLastItem(NULL), nullptr);
+    EXPECT_EQ(idl.GetLastItem(nullptr), nullptr);
     EXPECT_EQ(idl.GetLastItem(empty), nullptr);
-    EXPECT_EQ(idl.GetPreItems(NULL), nullptr);
+    EXPECT_EQ(idl.GetPreItems(nullptr), nullptr);
     EXPECT_EQ(idl.GetPreItems(empty), nullptr);
-    EXPECT_EQ(idl.GetNext(NULL), nullptr);
+    EXPECT_EQ(idl.GetNext(nullptr), nullptr);
     EXPECT_EQ(idl.GetNext(empty), nullptr);
-    EXPECT_EQ(idl.Copy(NULL), nullptr);
-    EXPECT_EQ(idl.CopyItemID(NULL), nullptr);
-    EXPECT_EQ(idl.Compare(NULL, empty), 0);
-    EXPECT_EQ(idl.GetText(NULL), L"");
-    idl.Delete(NULL);
+    EXPECT_EQ(idl.Copy(nullptr), nullptr);
+    EXPECT_EQ(idl.CopyItemID(nullptr), nullptr);
+    EXPECT_EQ(idl.Compare(nullptr, empty), 0);
+    EXPECT_EQ(idl.GetText(nullptr), L"");
+    idl.Delete(nullptr);
     idl.Delete(empty);
 }
 
@@ -127,9 +127,9 @@ TEST(VyPidl, ConcatAndAppendJoinCopies)
     CVyPidl idl;
     ITEMIDLIST* a = MakeList(idl, {6});
     ITEMIDLIST* b = MakeList(idl, {8, 4}, 5);
-    EXPECT_EQ(idl.Concat(NULL, NULL), nullptr);
+    EXPECT_EQ(idl.Concat(nullptr, nullptr), nullptr);
 
-    ITEMIDLIST* onlyA = idl.Concat(a, NULL);
+    ITEMIDLIST* onlyA = idl.Concat(a, nullptr);
     ITEMIDLIST* copyA = idl.Copy(a);
     EXPECT_NE(onlyA, a);
     EXPECT_EQ(idl.Compare(onlyA, copyA), 0);
@@ -139,7 +139,7 @@ TEST(VyPidl, ConcatAndAppendJoinCopies)
     EXPECT_EQ(idl.GetLength(ab), 18);
     EXPECT_EQ(memcmp(Bytes(ab) + 6, b, 12), 0);
 
-    EXPECT_EQ(idl.Append(NULL), nullptr);
+    EXPECT_EQ(idl.Append(nullptr), nullptr);
     EXPECT_EQ(idl.m_pidl, nullptr);
     idl.Delete(idl.Append(a));
     ITEMIDLIST* appended = idl.Append(b);
@@ -241,7 +241,7 @@ TEST(VyPidl, CompareOrdersByLengthThenUnsignedBytes)
         ITEMIDLIST* b;
         int expected;
     } cases[] = {
-        {ten, eight, 1}, {eight, ten, -1}, {ten, ten, 0}, {high, low, 1}, {low, high, -1}, {NULL, ten, -1},
+        {ten, eight, 1}, {eight, ten, -1}, {ten, ten, 0}, {high, low, 1}, {low, high, -1}, {nullptr, ten, -1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(idl.Compare(c.a, c.b), c.expected);
@@ -258,15 +258,15 @@ TEST_F(PidlShell, PathParsesToAListThatNamesIt)
     ITEMIDLIST* parent = Keep(m_idl.GetPreItems(file));
     ITEMIDLIST* item = m_idl.GetLastItem(file);
     EXPECT_EQ(Str(m_idl.GetFullFile(parent, item)), m_dir + L"note.txt");
-    EXPECT_EQ(Str(m_idl.GetFullFile(parent, NULL)) + L"\\", m_dir);
+    EXPECT_EQ(Str(m_idl.GetFullFile(parent, nullptr)) + L"\\", m_dir);
 
     IShellFolder* folder = Folder(parent);
     ASSERT_NE(folder, nullptr);
     EXPECT_EQ(Str(m_idl.GetFullFile(folder, item)), m_dir + L"note.txt");
     EXPECT_EQ(Str(m_idl.GetFriendlyName(folder, item, SHGDN_FORPARSING)), m_dir + L"note.txt");
     EXPECT_EQ(Str(m_idl.GetFriendlyName(folder, item, SHGDN_INFOLDER | SHGDN_FORPARSING)), L"note.txt");
-    EXPECT_EQ(Str(m_idl.GetFriendlyName(folder, NULL, SHGDN_NORMAL)), L"");
-    EXPECT_EQ(Str(m_idl.GetFriendlyName(NULL, item, SHGDN_NORMAL)), L"");
+    EXPECT_EQ(Str(m_idl.GetFriendlyName(folder, nullptr, SHGDN_NORMAL)), L"");
+    EXPECT_EQ(Str(m_idl.GetFriendlyName(nullptr, item, SHGDN_NORMAL)), L"");
 
     ITEMIDLIST* relative = Keep(m_idl.GetIDL(L"note.txt", folder));
     EXPECT_EQ(m_idl.GetCount(relative), 1u);
@@ -277,22 +277,22 @@ TEST_F(PidlShell, PathParsesToAListThatNamesIt)
 TEST_F(PidlShell, UnparsablePathsGiveNull)
 {
     std::wstring tooLong = m_dir + std::wstring(300, L'a');
-    EXPECT_EQ(m_idl.GetIDL(tooLong.c_str(), NULL), nullptr);
-    EXPECT_EQ(m_idl.GetIDL((m_dir + L"missing.txt").c_str(), NULL), nullptr);
-    EXPECT_EQ(m_idl.GetIDL(NULL, NULL), nullptr);
+    EXPECT_EQ(m_idl.GetIDL(tooLong.c_str(), nullptr), nullptr);
+    EXPECT_EQ(m_idl.GetIDL((m_dir + L"missing.txt").c_str(), nullptr), nullptr);
+    EXPECT_EQ(m_idl.GetIDL(nullptr, nullptr), nullptr);
 }
 
 TEST_F(PidlShell, SpecialFoldersAreAbsoluteLists)
 {
-    ITEMIDLIST* desktop = Keep(m_idl.GetSpecialFolder(NULL, CSIDL_DESKTOP));
+    ITEMIDLIST* desktop = Keep(m_idl.GetSpecialFolder(nullptr, CSIDL_DESKTOP));
     ASSERT_NE(desktop, nullptr);
     EXPECT_EQ(m_idl.GetCount(desktop), 0u);
-    ITEMIDLIST* documents = Keep(m_idl.GetSpecialFolder(NULL, CSIDL_PERSONAL));
+    ITEMIDLIST* documents = Keep(m_idl.GetSpecialFolder(nullptr, CSIDL_PERSONAL));
     ASSERT_NE(documents, nullptr);
     CVyString path = m_idl.GetText(documents);
     EXPECT_FALSE(path.IsEmpty());
     EXPECT_NE(::GetFileAttributesW(path), INVALID_FILE_ATTRIBUTES);
-    ITEMIDLIST* drives = Keep(m_idl.GetSpecialFolder(NULL, CSIDL_DRIVES));
+    ITEMIDLIST* drives = Keep(m_idl.GetSpecialFolder(nullptr, CSIDL_DRIVES));
     EXPECT_EQ(m_idl.GetText(drives), L"");
 }
 
@@ -300,8 +300,8 @@ TEST_F(PidlShell, FolderComparesItsItemsAndReportsAttributes)
 {
     ITEMIDLIST* a = FileList(L"a.txt");
     ITEMIDLIST* b = FileList(L"b.txt");
-    ::CreateDirectoryW((m_dir + L"sub").c_str(), NULL);
-    ITEMIDLIST* sub = Keep(m_idl.GetIDL((m_dir + L"sub").c_str(), NULL));
+    ::CreateDirectoryW((m_dir + L"sub").c_str(), nullptr);
+    ITEMIDLIST* sub = Keep(m_idl.GetIDL((m_dir + L"sub").c_str(), nullptr));
     ITEMIDLIST* parent = Keep(m_idl.GetPreItems(a));
     IShellFolder* folder = Folder(parent);
     ASSERT_NE(folder, nullptr);
@@ -314,13 +314,13 @@ TEST_F(PidlShell, FolderComparesItsItemsAndReportsAttributes)
     EXPECT_EQ(failed, 0);
     EXPECT_GT(CVyPidl::CompareIDs(folder, itemB, itemA), 0);
     EXPECT_EQ(CVyPidl::CompareIDs(folder, itemA, itemA), 0);
-    EXPECT_EQ(CVyPidl::CompareIDs(NULL, itemA, itemA, &failed), 0);
+    EXPECT_EQ(CVyPidl::CompareIDs(nullptr, itemA, itemA, &failed), 0);
     EXPECT_EQ(failed, 1);
 
     const DWORD kMask = SFGAO_FOLDER | SFGAO_FILESYSTEM;
     EXPECT_EQ(CVyPidl::GetAttributes(folder, itemSub, kMask), kMask);
     EXPECT_EQ(CVyPidl::GetAttributes(folder, itemA, kMask), (DWORD)SFGAO_FILESYSTEM);
-    EXPECT_EQ(CVyPidl::GetAttributes(NULL, itemA, kMask), 0u);
+    EXPECT_EQ(CVyPidl::GetAttributes(nullptr, itemA, kMask), 0u);
     folder->Release();
 }
 
@@ -334,7 +334,7 @@ TEST_F(PidlShell, TypeNameAndIconComeFromTheShell)
     SHFILEINFOW info = {};
     ::SHGetFileInfoW(reinterpret_cast<LPCWSTR>(file), 0, &info, sizeof(info), SHGFI_PIDL | SHGFI_TYPENAME);
     EXPECT_STREQ(type, info.szTypeName);
-    EXPECT_EQ(m_idl.GetTypeName(parent, item, NULL), 0);
+    EXPECT_EQ(m_idl.GetTypeName(parent, item, nullptr), 0);
 
     const UINT kFlags = SHGFI_SYSICONINDEX | SHGFI_SMALLICON;
     ::SHGetFileInfoW(reinterpret_cast<LPCWSTR>(file), 0, &info, sizeof(info), SHGFI_PIDL | kFlags);
@@ -349,12 +349,12 @@ TEST_F(PidlShell, ExecuteReportsWhetherTheShellOpenedTheItem)
     std::string script = "@echo ran> \"" + std::string(marker.begin(), marker.end()) + "\"\r\n";
     ITEMIDLIST* batch = FileList(L"run.bat", script.c_str());
     ITEMIDLIST* parent = Keep(m_idl.GetPreItems(batch));
-    EXPECT_EQ(m_idl.Executeidl(NULL, parent, m_idl.GetLastItem(batch), ::GetModuleHandleW(NULL)), 1);
+    EXPECT_EQ(m_idl.Executeidl(nullptr, parent, m_idl.GetLastItem(batch), ::GetModuleHandleW(nullptr)), 1);
     EXPECT_TRUE(vytest::PumpUntil([&] { return ::GetFileAttributesW(marker.c_str()) != INVALID_FILE_ATTRIBUTES; },
                                   10000));
 
     ITEMIDLIST* gone = FileList(L"gone.bat", "@exit\r\n");
     ::DeleteFileW((m_dir + L"gone.bat").c_str());
     vytest::MsgBoxCatcher boxes;
-    EXPECT_EQ(m_idl.Executeidl(NULL, parent, m_idl.GetLastItem(gone), ::GetModuleHandleW(NULL)), 0);
+    EXPECT_EQ(m_idl.Executeidl(nullptr, parent, m_idl.GetLastItem(gone), ::GetModuleHandleW(nullptr)), 0);
 }

@@ -19,7 +19,7 @@ struct Counted {
 ITEMIDLIST* DesktopChild()
 {
     CVyPidl idl;
-    return idl.GetIDL(L"C:\\", NULL);
+    return idl.GetIDL(L"C:\\", nullptr);
 }
 
 TEST(VyShellHold, AFolderReferenceIsReleasedOnceWhateverPathItTakes)
@@ -40,7 +40,7 @@ TEST(VyShellHold, AFolderReferenceIsReleasedOnceWhateverPathItTakes)
     vyshell::ComRef<Counted> handed(&object);
     EXPECT_EQ(handed.Release(), &object);   // handed on: not released here
     EXPECT_EQ(object.refs, 1u);
-    vyshell::ComRef<Counted> empty = vyshell::ComRef<Counted>::Share(NULL);
+    vyshell::ComRef<Counted> empty = vyshell::ComRef<Counted>::Share(nullptr);
     EXPECT_FALSE(empty);
 }
 

@@ -31,12 +31,12 @@ public:
     explicit ShellDialogAnswerer(int answer) : m_answer(answer)
     {
         Top() = this;
-        m_hHook = ::SetWindowsHookExW(WH_CALLWNDPROCRET, HookBus, NULL, ::GetCurrentThreadId());
+        m_hHook = ::SetWindowsHookExW(WH_CALLWNDPROCRET, HookBus, nullptr, ::GetCurrentThreadId());
     }
     ~ShellDialogAnswerer()
     {
         ::UnhookWindowsHookEx(m_hHook);
-        Top() = NULL;
+        Top() = nullptr;
     }
     ShellDialogAnswerer(const ShellDialogAnswerer&) = delete;
     ShellDialogAnswerer& operator=(const ShellDialogAnswerer&) = delete;
@@ -55,12 +55,12 @@ private:
             // Ended before its modal loop starts, it is never shown and never takes the focus.
             ::EndDialog(msg->hwnd, Top()->m_answer);
         }
-        return ::CallNextHookEx(NULL, code, wParam, lParam);
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
     }
 
     static ShellDialogAnswerer*& Top()
     {
-        static ShellDialogAnswerer* s_pTop = NULL;
+        static ShellDialogAnswerer* s_pTop = nullptr;
         return s_pTop;
     }
 

@@ -114,7 +114,7 @@ private:
             State().dwCode = code;
             State().nFaults = State().nFaults + 1;
             // The module that faulted tells a platform fault from the library's own.
-            HMODULE hModule = NULL;
+            HMODULE hModule = nullptr;
             char szModule[MAX_PATH] = "?";
             if (::GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
                                          GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,

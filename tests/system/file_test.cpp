@@ -19,9 +19,9 @@ public:
     int CorrectFileSize() override
     {
         ++calls;
-        sawView = m_pView != NULL;
-        sawMapping = m_hMapping != NULL;
-        sawFile = m_hFile != NULL;
+        sawView = m_pView != nullptr;
+        sawMapping = m_hMapping != nullptr;
+        sawFile = m_hFile != nullptr;
         return SetEnd((LONGLONG)m_ullOriginSize);
     }
 
@@ -41,7 +41,7 @@ TEST(VyFile, SparseFileReportsSizesAndPositionsPastFourGigabytes)
     CVyFile file;
     ASSERT_TRUE(file.Open(path.c_str(), GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS));
     DWORD returned = 0;
-    ::DeviceIoControl(file.m_hFile, FSCTL_SET_SPARSE, NULL, 0, NULL, 0, &returned, NULL);
+    ::DeviceIoControl(file.m_hFile, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
     ASSERT_TRUE(file.SetEnd(kFiveGB));
     EXPECT_EQ(file.GetSize(), (ULONGLONG)kFiveGB);
 
@@ -62,13 +62,13 @@ TEST(VyFile, ReadOnlyOpenSharesReadingOnly)
 {
     const std::wstring path = vytest::SandboxDir() + L"shared.bin";
     vytest::WriteAll(path, "data");
-    HANDLE writer = ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
-                                  OPEN_EXISTING, 0, NULL);
+    HANDLE writer = ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(writer, INVALID_HANDLE_VALUE);
 
     CVyFile reader;
     EXPECT_FALSE(reader.Open(path.c_str(), GENERIC_READ, OPEN_EXISTING));
-    EXPECT_EQ(reader.m_hFile, (HANDLE)NULL);
+    EXPECT_EQ(reader.m_hFile, (HANDLE) nullptr);
     EXPECT_STREQ(reader.m_strName, path.c_str());
 
     CVyFile both;
@@ -94,7 +94,7 @@ TEST(VyFile, ClosedFileFailsEveryOperation)
     EXPECT_FALSE(file.Go(0));
     EXPECT_FALSE(file.SetEnd(1));
     EXPECT_FALSE(file.CreateMapping(PAGE_READONLY, 0));
-    EXPECT_EQ(file.MapViewOfFile(FILE_MAP_READ), (void*)NULL);
+    EXPECT_EQ(file.MapViewOfFile(FILE_MAP_READ), (void*)nullptr);
     EXPECT_EQ(file.Close(), 0);
     EXPECT_EQ(vytest::ReadAll(path), "abc");
 }
@@ -118,7 +118,8 @@ TEST(VyFile, OpeningAnOpenObjectClosesItsFormerFile)
     CVyFile file;
     ASSERT_TRUE(file.Open(first.c_str(), GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS));
     ASSERT_TRUE(file.Open(second.c_str(), GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS));
-    HANDLE exclusive = ::CreateFileW(first.c_str(), GENERIC_READ | GENERIC_WRITE, 0, NULL, OPEN_EXISTING, 0, NULL);
+    HANDLE exclusive =
+        ::CreateFileW(first.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     EXPECT_NE(exclusive, INVALID_HANDLE_VALUE);
     if (exclusive != INVALID_HANDLE_VALUE)
         ::CloseHandle(exclusive);
@@ -134,13 +135,13 @@ TEST(VyFile, MappedViewWritesReachTheFile)
     ASSERT_TRUE(file.Open(path.c_str(), GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING));
     ASSERT_TRUE(file.CreateMapping(PAGE_READWRITE, 0));
     BYTE* view = (BYTE*)file.MapViewOfFile(FILE_MAP_WRITE);
-    ASSERT_NE(view, (BYTE*)NULL);
+    ASSERT_NE(view, (BYTE*)nullptr);
     EXPECT_EQ(file.m_pViewCursor, view);
     memcpy(view, "HELLO", 5);
     EXPECT_TRUE(file.Close());
-    EXPECT_EQ(file.m_pView, (BYTE*)NULL);
-    EXPECT_EQ(file.m_pViewCursor, (BYTE*)NULL);
-    EXPECT_EQ(file.m_hMapping, (HANDLE)NULL);
+    EXPECT_EQ(file.m_pView, (BYTE*)nullptr);
+    EXPECT_EQ(file.m_pViewCursor, (BYTE*)nullptr);
+    EXPECT_EQ(file.m_hMapping, (HANDLE) nullptr);
     EXPECT_EQ(vytest::ReadAll(path), "HELLO world");
 }
 
@@ -151,9 +152,9 @@ TEST(VyFile, UnmapForgetsTheView)
     CVyFile file;
     ASSERT_TRUE(file.Open(path.c_str(), GENERIC_READ, OPEN_EXISTING));
     ASSERT_TRUE(file.CreateMapping(PAGE_READONLY, 0));
-    ASSERT_NE(file.MapViewOfFile(FILE_MAP_READ), (void*)NULL);
+    ASSERT_NE(file.MapViewOfFile(FILE_MAP_READ), (void*)nullptr);
     EXPECT_TRUE(file.UnmapViewOfFile());
-    EXPECT_EQ(file.m_pView, (BYTE*)NULL);
+    EXPECT_EQ(file.m_pView, (BYTE*)nullptr);
     EXPECT_FALSE(file.UnmapViewOfFile());
     file.Close();
 }
@@ -166,7 +167,7 @@ TEST(VyFile, CloseCallsCorrectFileSizeOnceBetweenUnmappingAndClosing)
     // Grow the file for the mapping, fill the part that counts, then let the hook cut it back.
     ASSERT_TRUE(file.CreateMapping(PAGE_READWRITE, 4096));
     BYTE* view = (BYTE*)file.MapViewOfFile(FILE_MAP_WRITE);
-    ASSERT_NE(view, (BYTE*)NULL);
+    ASSERT_NE(view, (BYTE*)nullptr);
     memcpy(view, "0123456789", 10);
     file.SetGrossSize(4096);
     file.SetOriginSize(10);
@@ -335,7 +336,7 @@ TEST(VyStdioFile, FindLooksThroughLinesAndReturnsToTheStart)
     EXPECT_EQ(file.Pos(), 0);
     EXPECT_FALSE(file.Find("haystack"));
     EXPECT_EQ(file.Pos(), 0);
-    EXPECT_FALSE(file.Find(NULL));
+    EXPECT_FALSE(file.Find(nullptr));
     file.Close();
 
     ASSERT_TRUE(file.Open(wide.c_str(), L"rb"));
@@ -375,8 +376,8 @@ TEST(VyStdioFile, ClosedStreamFailsQuietly)
     EXPECT_EQ(file.Length(), 0);
     EXPECT_FALSE(file.Find("a"));
     EXPECT_TRUE(file.Close());
-    EXPECT_EQ((FILE*)file, (FILE*)NULL);
-    EXPECT_FALSE(file.Open(NULL, L"r"));
+    EXPECT_EQ((FILE*)file, (FILE*)nullptr);
+    EXPECT_FALSE(file.Open(nullptr, L"r"));
 }
 
 TEST(VyStdioFile, SharedStreamWritesToTheSameFile)

@@ -38,11 +38,11 @@ std::wstring SystemDll()
 struct PlatformVersion {
     explicit PlatformVersion(const std::wstring& path)
     {
-        DWORD dwSize = ::GetFileVersionInfoSizeW(path.c_str(), NULL);
+        DWORD dwSize = ::GetFileVersionInfoSizeW(path.c_str(), nullptr);
         block.resize(dwSize);
         if (dwSize == 0 || !::GetFileVersionInfoW(path.c_str(), 0, dwSize, &block[0]))
             return;
-        WORD* pwTrans = NULL;
+        WORD* pwTrans = nullptr;
         UINT uLength = 0;
         if (!::VerQueryValueW(&block[0], L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&pwTrans),
                               &uLength) || uLength < 4)
@@ -50,7 +50,7 @@ struct PlatformVersion {
         wchar_t szTrans[16];
         swprintf(szTrans, 16, L"%04x%04x", pwTrans[0], pwTrans[1]);
         trans = szTrans;
-        wchar_t* pszVer = NULL;
+        wchar_t* pszVer = nullptr;
         std::wstring query = L"\\StringFileInfo\\" + trans + L"\\FileVersion";
         if (::VerQueryValueW(&block[0], query.c_str(), reinterpret_cast<void**>(&pszVer), &uLength))
             version = pszVer;
@@ -79,7 +79,7 @@ TEST(CVyFileVer, LibraryReportsItsOwnVersion)
     ASSERT_TRUE(ver.GetVerInfo());
     EXPECT_EQ(L"040904b0", Text(ver.GetTrans()));
     EXPECT_EQ(LibraryVersionText(), Text(ver.GetVer()));
-    EXPECT_EQ(VYCLASS_VERSION_MAJOR, ver.GetMajorVer(NULL));
+    EXPECT_EQ(VYCLASS_VERSION_MAJOR, ver.GetMajorVer(nullptr));
     EXPECT_EQ(VYCLASS_VERSION_MAJOR, CVyFileVer().GetMajorVer(path.c_str()));
 }
 
@@ -122,12 +122,12 @@ TEST(CVyFileVer, NoBlockAnswersNoQuery)
     EXPECT_FALSE(ver.VerQueryValueW(L"\\", &pValue, &nLength));
     EXPECT_EQ(nullptr, pValue);
     EXPECT_EQ(0, nLength);
-    EXPECT_FALSE(ver.VerQueryValueW(L"\\VarFileInfo\\Translation", &pValue, NULL));
-    EXPECT_FALSE(ver.VerQueryValueW(NULL, &pValue, &nLength));
-    EXPECT_FALSE(ver.VerQueryValueW(L"\\", NULL, &nLength));
+    EXPECT_FALSE(ver.VerQueryValueW(L"\\VarFileInfo\\Translation", &pValue, nullptr));
+    EXPECT_FALSE(ver.VerQueryValueW(nullptr, &pValue, &nLength));
+    EXPECT_FALSE(ver.VerQueryValueW(L"\\", nullptr, &nLength));
     EXPECT_EQ(L"", Text(ver.GetTrans()));
     EXPECT_EQ(L"", Text(ver.GetVer()));
-    EXPECT_EQ(0, ver.GetMajorVer(NULL));
+    EXPECT_EQ(0, ver.GetMajorVer(nullptr));
 }
 
 namespace {
@@ -175,7 +175,7 @@ TEST(CVyFileVer, ValuesRunningPastTheBlockAreNotThere)
 {
     CVyFileVer whole;
     LoadBlock(whole, TranslationBlock(0));
-    void* pValue = NULL;
+    void* pValue = nullptr;
     int nLength = 0;
     ASSERT_TRUE(whole.VerQueryValueW(L"\\VarFileInfo\\Translation", &pValue, &nLength));
     EXPECT_EQ(4, nLength);
@@ -230,6 +230,6 @@ TEST(CVyFileVer, MajorVersionIsTheNumberBeforeTheFirstDot)
     for (const Case& c : cases) {
         CVyFileVer ver;
         ver.m_strVer = c.pszVersion;
-        EXPECT_EQ(c.nMajor, ver.GetMajorVer(NULL)) << std::wstring(c.pszVersion).size();
+        EXPECT_EQ(c.nMajor, ver.GetMajorVer(nullptr)) << std::wstring(c.pszVersion).size();
     }
 }

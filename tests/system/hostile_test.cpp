@@ -219,7 +219,7 @@ Bytes VersionBlockOf(const wchar_t* pszModule)
 {
     wchar_t szPath[MAX_PATH] = {0};
     ::GetModuleFileNameW(::GetModuleHandleW(pszModule), szPath, MAX_PATH);
-    DWORD dwSize = ::GetFileVersionInfoSizeW(szPath, NULL);
+    DWORD dwSize = ::GetFileVersionInfoSizeW(szPath, nullptr);
     Bytes block(dwSize);
     if (!dwSize || !::GetFileVersionInfoW(szPath, 0, dwSize, block.data()))
         block.clear();
@@ -429,8 +429,8 @@ struct SandboxKey {
     {
         m_path = std::wstring(kTestsKey) + L"\\hostile-" + std::to_wstring(::GetCurrentProcessId());
         ::RegDeleteTreeW(HKEY_CURRENT_USER, m_path.c_str());
-        EXPECT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(HKEY_CURRENT_USER, m_path.c_str(), 0, NULL, 0, KEY_ALL_ACCESS,
-                                                   NULL, &m_hRaw, NULL));
+        EXPECT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(HKEY_CURRENT_USER, m_path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                                                   nullptr, &m_hRaw, nullptr));
     }
     ~SandboxKey()
     {
@@ -445,7 +445,7 @@ struct SandboxKey {
     void Run(const hostile::Row& row);
 
     std::wstring m_path;
-    HKEY m_hRaw = NULL;
+    HKEY m_hRaw = nullptr;
     CVyRegistry m_reg;
 };
 
@@ -473,7 +473,8 @@ void SandboxKey::Run(const hostile::Row& row)
         // Wine adds a terminator the size forgot to count: what is stored is the truth.
         v.data.resize(v.data.size() + 4);
         DWORD dwStored = static_cast<DWORD>(v.data.size());
-        ASSERT_EQ(ERROR_SUCCESS, ::RegQueryValueExW(m_hRaw, v.name.c_str(), NULL, NULL, v.data.data(), &dwStored));
+        ASSERT_EQ(ERROR_SUCCESS,
+                  ::RegQueryValueExW(m_hRaw, v.name.c_str(), nullptr, nullptr, v.data.data(), &dwStored));
         v.data.resize(dwStored);
         GuardedText<wchar_t> name(v.name);
 
@@ -528,7 +529,7 @@ void SandboxKey::Run(const hostile::Row& row)
         Bytes back(v.data.size() + 2);
         DWORD dwType = 0;
         DWORD dwSize = static_cast<DWORD>(back.size());
-        ASSERT_EQ(ERROR_SUCCESS, ::RegQueryValueExW(hKey, now.c_str(), NULL, &dwType, back.data(), &dwSize));
+        ASSERT_EQ(ERROR_SUCCESS, ::RegQueryValueExW(hKey, now.c_str(), nullptr, &dwType, back.data(), &dwSize));
         ASSERT_EQ(v.dwType, dwType);
         ASSERT_EQ(v.data.size(), dwSize) << "type " << v.dwType;
         ASSERT_EQ(0, memcmp(back.data(), v.data.data(), v.data.size()));

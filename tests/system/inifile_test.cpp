@@ -120,7 +120,7 @@ TEST_F(IniFileTest, WithoutAPathNothingIsReadOrWritten)
 TEST(IniFileA, PathOutsideTheAnsiCodePageStillReachesTheFile)
 {
     const std::wstring dir = vytest::SandboxDir() + L"\u8bbe\u7f6e\u0434\u0430\\";
-    ASSERT_TRUE(::CreateDirectoryW(dir.c_str(), NULL));
+    ASSERT_TRUE(::CreateDirectoryW(dir.c_str(), nullptr));
     const std::wstring path = dir + L"\u0444\u0430\u0439\u043b.ini";
     CVyIniFileA ini(path.c_str());
     EXPECT_STREQ(ini.m_strFile, path.c_str());

@@ -17,7 +17,7 @@ const UINT kLastId = VYID_LAST_TEXT;
 std::wstring ShippedLangFile(const wchar_t* name)
 {
     wchar_t exe[MAX_PATH] = {};
-    ::GetModuleFileNameW(NULL, exe, MAX_PATH);
+    ::GetModuleFileNameW(nullptr, exe, MAX_PATH);
     std::wstring dir(exe);
     return dir.substr(0, dir.rfind(L'\\') + 1) + L"lang\\" + name;
 }
@@ -161,7 +161,7 @@ TEST(LangTable, FindByEnglishNameCutAtTheFirstSpace)
     CVyLang lang;
     for (const auto& row : rows)
         EXPECT_EQ(lang.Find(row.name), row.row) << row.name;
-    EXPECT_EQ(lang.Find((const wchar_t*)NULL), -1);
+    EXPECT_EQ(lang.Find((const wchar_t*)nullptr), -1);
 }
 
 TEST(LangTable, LanguageIdParts)
@@ -184,7 +184,7 @@ TEST(LangTable, SetLangChangesTheRowOnlyForKnownNames)
     EXPECT_EQ(lang.GetIndex(0), 7);
     EXPECT_EQ(lang.GetIndex(7), 1);
     EXPECT_EQ(lang.SetLang(L"Klingon"), 0);
-    EXPECT_EQ(lang.SetLang(NULL), 0);
+    EXPECT_EQ(lang.SetLang(nullptr), 0);
     EXPECT_EQ(lang.GetIndex(0), 7);
 }
 
@@ -194,17 +194,17 @@ TEST(LangTable, GettersOfTheCurrentRowAndOutOfRangeRows)
     lang.SetLang(L"French");
     EXPECT_STREQ(lang.GetAbbrDesc(-1), L"fr");
     EXPECT_STREQ(lang.GetEngDesc(-5), L"French");
-    EXPECT_EQ(lang.GetLocalDesc(-1), (const wchar_t*)NULL);
-    EXPECT_EQ(lang.GetAbbrDesc(20), (const wchar_t*)NULL);
-    EXPECT_EQ(lang.GetEngDesc(20), (const wchar_t*)NULL);
-    EXPECT_EQ(lang.GetLocalDesc(20), (const wchar_t*)NULL);
+    EXPECT_EQ(lang.GetLocalDesc(-1), (const wchar_t*)nullptr);
+    EXPECT_EQ(lang.GetAbbrDesc(20), (const wchar_t*)nullptr);
+    EXPECT_EQ(lang.GetEngDesc(20), (const wchar_t*)nullptr);
+    EXPECT_EQ(lang.GetLocalDesc(20), (const wchar_t*)nullptr);
 
     EXPECT_STREQ(lang.GetLocalDesc(L"Greek", 0), L"\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac");
-    EXPECT_EQ(lang.GetLocalDesc(L"Greek", 1), (const wchar_t*)NULL);
-    EXPECT_EQ(lang.GetLocalDesc(L"Klingon", 0), (const wchar_t*)NULL);
+    EXPECT_EQ(lang.GetLocalDesc(L"Greek", 1), (const wchar_t*)nullptr);
+    EXPECT_EQ(lang.GetLocalDesc(L"Klingon", 0), (const wchar_t*)nullptr);
     EXPECT_STREQ(lang.GetLangID(L"Japanese"), L"\u65e5\u672c\u8a9e");
-    EXPECT_EQ(lang.GetLangID(L"Klingon"), (const wchar_t*)NULL);
-    EXPECT_STREQ(lang.GetLangID(NULL), L"fr");
+    EXPECT_EQ(lang.GetLangID(L"Klingon"), (const wchar_t*)nullptr);
+    EXPECT_STREQ(lang.GetLangID(nullptr), L"fr");
 }
 
 TEST(LangTable, UserDefaultLanguageFallsBackToEnglish)
@@ -300,7 +300,7 @@ TEST_F(LangTest, SetLangFileWithTextKeepsTheFile)
 TEST_F(LangTest, LanguageFileOutsideTheAnsiCodePage)
 {
     const std::wstring dir = vytest::SandboxDir() + L"\u8bed\u8a00\u044f\u0437\u044b\u043a\\";
-    ASSERT_TRUE(::CreateDirectoryW(dir.c_str(), NULL));
+    ASSERT_TRUE(::CreateDirectoryW(dir.c_str(), nullptr));
     vytest::WriteAll(dir + L"chs.ini", "[String]\n&File=\xe6\x96\x87\xe4\xbb\xb6(&F)\n");
     UseFile(dir + L"chs.ini", L"Chinese(Simplified)");
     EXPECT_EQ(Load(VYID_MENU_FILE), L"\u6587\u4ef6(&F)");
@@ -346,7 +346,7 @@ TEST(LangCodePage, Utf8ValuesSurviveAMultibyteCodePage)
     ExpectShippedTranslations(L"chs.ini", L"Chinese(Simplified)", kChinese, sizeof(kChinese) / sizeof(kChinese[0]));
 
     const std::wstring dir = vytest::SandboxDir() + L"\u8bed\u8a00\u00e4\\";
-    ASSERT_TRUE(::CreateDirectoryW(dir.c_str(), NULL));
+    ASSERT_TRUE(::CreateDirectoryW(dir.c_str(), nullptr));
     vytest::WriteAll(dir + L"chs.ini", "[String]\n&File=\xe6\x96\x87\xe4\xbb\xb6(&F)\n");
     g_Lang.SetLangFile((dir + L"chs.ini").c_str());
     ASSERT_TRUE(g_Lang.SetLang(L"Chinese(Simplified)"));

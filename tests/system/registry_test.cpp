@@ -33,7 +33,7 @@ protected:
     }
     void TearDown() override
     {
-        if (m_reg.GetCurrentKey() != NULL)
+        if (m_reg.GetCurrentKey() != nullptr)
             m_reg.CloseKey();
         ::RegDeleteTreeW(HKEY_CURRENT_USER, m_path.c_str());
         ::RegDeleteKeyW(HKEY_CURRENT_USER, kTestsKey);  // only when no other test's key is left
@@ -57,8 +57,8 @@ TEST(CVyRegistry, NewObjectHoldsNothingAndSharesTheEnumerationBuffers)
     EXPECT_EQ(0, a.m_pszEnumName[0]);
     EXPECT_EQ(a.m_pszEnumName, b.m_pszEnumName);
     EXPECT_EQ(a.m_pszEnumData, b.m_pszEnumData);
-    EXPECT_EQ(NULL, b.GetRootKey());
-    EXPECT_EQ(NULL, b.GetCurrentKey());
+    EXPECT_EQ(nullptr, b.GetRootKey());
+    EXPECT_EQ(nullptr, b.GetCurrentKey());
     EXPECT_FALSE(b.PathIsValid());
     EXPECT_EQ(0, b.m_lResult);
     EXPECT_EQ(0u, b.m_nEnumIndex);
@@ -71,9 +71,14 @@ TEST(CVyRegistry, SetRootKeyTakesOnlyTheFourRoots)
         HKEY hKey;
         BOOL bTaken;
     } cases[] = {
-        {HKEY_CLASSES_ROOT, TRUE},  {HKEY_CURRENT_USER, TRUE},     {HKEY_LOCAL_MACHINE, TRUE},
-        {HKEY_USERS, TRUE},         {HKEY_CURRENT_CONFIG, FALSE},  {HKEY_PERFORMANCE_DATA, FALSE},
-        {NULL, FALSE},              {reinterpret_cast<HKEY>(0x1234), FALSE},
+        {HKEY_CLASSES_ROOT, TRUE},
+        {HKEY_CURRENT_USER, TRUE},
+        {HKEY_LOCAL_MACHINE, TRUE},
+        {HKEY_USERS, TRUE},
+        {HKEY_CURRENT_CONFIG, FALSE},
+        {HKEY_PERFORMANCE_DATA, FALSE},
+        {nullptr, FALSE},
+        {reinterpret_cast<HKEY>(0x1234), FALSE},
     };
     for (const Case& c : cases) {
         CVyRegistry reg;
@@ -125,7 +130,7 @@ TEST_F(CVyRegistryTest, TextAndNumberShortcutsStoreWhatTheyRead)
     EXPECT_EQ(8, m_reg.GetDataSize(L"text"));
     EXPECT_EQ(static_cast<DWORD>(REG_SZ), m_reg.GetDataType(L"text"));
     EXPECT_EQ(L"abc", Text(m_reg.ReadString(L"text")));
-    EXPECT_EQ(ERROR_SUCCESS, m_reg.SetValue(L"empty", static_cast<const wchar_t*>(NULL)));
+    EXPECT_EQ(ERROR_SUCCESS, m_reg.SetValue(L"empty", static_cast<const wchar_t*>(nullptr)));
     EXPECT_EQ(2, m_reg.GetDataSize(L"empty"));
     EXPECT_EQ(ERROR_SUCCESS, m_reg.SetValue(L"number", 4000000000u));
     EXPECT_EQ(4000000000u, m_reg.ReadInt(L"number"));
@@ -178,12 +183,12 @@ TEST_F(CVyRegistryTest, EnumerationCyclesThroughTheValues)
     wchar_t szName[CVyRegistry::ENUM_NAME_CHARS];
     std::vector<std::wstring> names;
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(ERROR_SUCCESS, m_reg.EnumValue(szName, REG_SZ, NULL, 0));
+        EXPECT_EQ(ERROR_SUCCESS, m_reg.EnumValue(szName, REG_SZ, nullptr, 0));
         names.push_back(szName);
     }
-    EXPECT_EQ(ERROR_NO_MORE_ITEMS, m_reg.EnumValue(szName, REG_SZ, NULL, 0));
+    EXPECT_EQ(ERROR_NO_MORE_ITEMS, m_reg.EnumValue(szName, REG_SZ, nullptr, 0));
     EXPECT_EQ(0u, m_reg.m_nEnumIndex);
-    EXPECT_EQ(ERROR_SUCCESS, m_reg.EnumValue(szName, REG_SZ, NULL, 0));
+    EXPECT_EQ(ERROR_SUCCESS, m_reg.EnumValue(szName, REG_SZ, nullptr, 0));
     EXPECT_EQ(names[0], szName);
     std::sort(names.begin(), names.end());
     EXPECT_EQ((std::vector<std::wstring>{L"first", L"second"}), names);
@@ -199,7 +204,7 @@ TEST_F(CVyRegistryTest, LongValueNamesNeitherEndTheEnumerationNorOverflowTheCall
 
     std::vector<std::wstring> whole;
     std::vector<wchar_t> big(1100, L'#');
-    while (m_reg.EnumValue(big.data(), REG_SZ, NULL, 0, static_cast<DWORD>(big.size())) == ERROR_SUCCESS)
+    while (m_reg.EnumValue(big.data(), REG_SZ, nullptr, 0, static_cast<DWORD>(big.size())) == ERROR_SUCCESS)
         whole.push_back(big.data());
     std::vector<std::wstring> expected(std::begin(names), std::end(names));
     std::sort(whole.begin(), whole.end());
@@ -210,7 +215,7 @@ TEST_F(CVyRegistryTest, LongValueNamesNeitherEndTheEnumerationNorOverflowTheCall
     wchar_t szName[CVyRegistry::ENUM_NAME_CHARS + 1];
     szName[CVyRegistry::ENUM_NAME_CHARS] = L'#';
     int nSeen = 0;
-    while (m_reg.EnumValue(szName, REG_SZ, NULL, 0) == ERROR_SUCCESS) {
+    while (m_reg.EnumValue(szName, REG_SZ, nullptr, 0) == ERROR_SUCCESS) {
         ++nSeen;
         EXPECT_LE(wcslen(szName), CVyRegistry::ENUM_NAME_CHARS - 1u);
     }
@@ -269,7 +274,7 @@ TEST(CVyRegistry, EnumerationWithoutAnOpenKeySaysSoAndDoesNotReportSuccess)
     vytest::MsgBoxCatcher boxes;
     CVyRegistry reg;
     wchar_t szName[CVyRegistry::ENUM_NAME_CHARS];
-    EXPECT_EQ(ERROR_INVALID_HANDLE, reg.EnumValue(szName, REG_SZ, NULL, 0));
+    EXPECT_EQ(ERROR_INVALID_HANDLE, reg.EnumValue(szName, REG_SZ, nullptr, 0));
     EXPECT_EQ(ERROR_INVALID_HANDLE, reg.EnumValueStr());
     ASSERT_EQ(2u, boxes.Count());
     EXPECT_EQ(L"error: key is closed", boxes.Last().text);
@@ -280,13 +285,13 @@ TEST_F(CVyRegistryTest, OpenKeyUsesTheStoredRootAndAFailureLeavesNoKeyOpen)
     Open();
     m_reg.CloseKey();
     HKEY hOut = reinterpret_cast<HKEY>(1);
-    EXPECT_EQ(ERROR_SUCCESS, m_reg.OpenKey(NULL, m_path.c_str(), &hOut));
+    EXPECT_EQ(ERROR_SUCCESS, m_reg.OpenKey(nullptr, m_path.c_str(), &hOut));
     EXPECT_EQ(hOut, m_reg.GetCurrentKey());
     EXPECT_EQ(m_path, Text(m_reg.GetCurrentPath()));
     EXPECT_EQ(HKEY_CURRENT_USER, m_reg.GetRootKey());
 
-    EXPECT_EQ(ERROR_FILE_NOT_FOUND, m_reg.OpenKey(NULL, Sub(L"missing").c_str()));
-    EXPECT_EQ(NULL, m_reg.GetCurrentKey());
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, m_reg.OpenKey(nullptr, Sub(L"missing").c_str()));
+    EXPECT_EQ(nullptr, m_reg.GetCurrentKey());
     EXPECT_EQ(m_path, Text(m_reg.GetCurrentPath()));
     EXPECT_EQ(ERROR_SUCCESS, m_reg.OpenKey(HKEY_CURRENT_USER, m_path.c_str()));
     EXPECT_NE(nullptr, m_reg.GetCurrentKey());
@@ -300,7 +305,7 @@ TEST_F(CVyRegistryTest, SetKeyChecksOrCreatesAPathAndLeavesNothingOpen)
     EXPECT_FALSE(m_reg.PathIsValid());
     m_reg.m_bNoFlush = FALSE;
     EXPECT_TRUE(m_reg.SetKey(m_path.c_str(), TRUE));
-    EXPECT_EQ(NULL, m_reg.GetCurrentKey());
+    EXPECT_EQ(nullptr, m_reg.GetCurrentKey());
     EXPECT_EQ(m_path, Text(m_reg.GetCurrentPath()));
     EXPECT_TRUE(m_reg.SetKey(L"", FALSE));
     EXPECT_FALSE(m_reg.PathIsValid());
@@ -331,12 +336,12 @@ TEST_F(CVyRegistryTest, CountsOfAKeyWithALongClassName)
     for (size_t nClassChars : {size_t(259), size_t(260), size_t(300), size_t(5000)}) {
         std::wstring path = Sub((L"classed" + std::to_wstring(nClassChars)).c_str());
         std::wstring cls(nClassChars, L'k');
-        HKEY hKey = NULL;
-        ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, &cls[0],
-                                                   REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, NULL, &hKey, NULL));
-        HKEY hSub = NULL;
-        ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(hKey, L"sub", 0, NULL, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
-                                                   NULL, &hSub, NULL));
+        HKEY hKey = nullptr;
+        ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, &cls[0], REG_OPTION_NON_VOLATILE,
+                                                   KEY_ALL_ACCESS, nullptr, &hKey, nullptr));
+        HKEY hSub = nullptr;
+        ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(hKey, L"sub", 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                                                   nullptr, &hSub, nullptr));
         ::RegCloseKey(hSub);
         DWORD dwValue = 1;
         for (const wchar_t* pszName : {L"v1", L"v2", L"v3"})
@@ -370,7 +375,7 @@ TEST_F(CVyRegistryTest, DeleteKeyRemovesAnEmptyKeyAndTakesItsRoot)
     EXPECT_EQ(ERROR_SUCCESS, m_reg.DeleteKey(HKEY_CURRENT_USER, Sub(L"gone").c_str()));
     EXPECT_EQ(HKEY_CURRENT_USER, m_reg.GetRootKey());
     EXPECT_FALSE(m_reg.KeyExists(Sub(L"gone").c_str()));
-    EXPECT_EQ(ERROR_INVALID_PARAMETER, m_reg.DeleteKey(HKEY_CURRENT_USER, NULL));
+    EXPECT_EQ(ERROR_INVALID_PARAMETER, m_reg.DeleteKey(HKEY_CURRENT_USER, nullptr));
 }
 
 TEST_F(CVyRegistryTest, RenameValueKeepsTypeAndDataAndNeverOverwrites)
@@ -417,8 +422,8 @@ TEST_F(CVyRegistryTest, ClearKeyForgetsTheKeyWithoutClosingIt)
     HKEY hKey = m_reg.GetCurrentKey();
     m_reg.m_bNoFlush = FALSE;
     EXPECT_TRUE(m_reg.ClearKey());
-    EXPECT_EQ(NULL, m_reg.GetCurrentKey());
-    EXPECT_EQ(NULL, m_reg.GetRootKey());
+    EXPECT_EQ(nullptr, m_reg.GetCurrentKey());
+    EXPECT_EQ(nullptr, m_reg.GetRootKey());
     EXPECT_FALSE(m_reg.PathIsValid());
     EXPECT_EQ(TRUE, m_reg.m_bNoFlush);
     EXPECT_EQ(ERROR_SUCCESS, m_reg.CloseKey(hKey));
@@ -428,5 +433,5 @@ TEST(CVyRegistry, CreateKeyUnderARefusedRootCreatesNothing)
 {
     CVyRegistry reg;
     EXPECT_EQ(ERROR_INVALID_HANDLE, reg.CreateKey(HKEY_CURRENT_CONFIG, L"Software\\vyclass-tests\\refused"));
-    EXPECT_EQ(NULL, reg.GetCurrentKey());
+    EXPECT_EQ(nullptr, reg.GetCurrentKey());
 }

@@ -55,17 +55,46 @@ HWND GoneWindow()
 }
 
 const FailingCall kFailingCalls[] = {
-    {"SetID", [] { CVyWnd unbound; unbound.SetID(5); }, L"cannot set WndID", 1, true},
-    {"GetTextFace", [] { CVyDC none; wchar_t face[LF_FACESIZE]; none.GetTextFaceW(face); },
+    {"SetID",
+     [] {
+         CVyWnd unbound;
+         unbound.SetID(5);
+     },
+     L"cannot set WndID", 1, true},
+    {"GetTextFace",
+     [] {
+         CVyDC none;
+         wchar_t face[LF_FACESIZE];
+         none.GetTextFaceW(face);
+     },
      L"unable to GetTextFace", 1, true},
-    {"ImageList", [] { CVyImageList il; il.Create(g_vyClass.hInst, -5, -5, ILC_COLOR32, 0, 0); },
+    {"ImageList",
+     [] {
+         CVyImageList il;
+         il.Create(g_vyClass.hInst, -5, -5, ILC_COLOR32, 0, 0);
+     },
      L"cannot create image list", 1, true},
     {"Toolbar", ToolbarWithoutImages, L"unable to create imagelist for toolbar", 2, false},
-    {"StatusBar", [] { STATUSBAR_CREATE sc; sc.hParent = GoneWindow(); CVyStatusbar bar; bar.Create(&sc); },
+    {"StatusBar",
+     [] {
+         STATUSBAR_CREATE sc;
+         sc.hParent = GoneWindow();
+         CVyStatusbar bar;
+         bar.Create(&sc);
+     },
      L"cannot create status bar", 1, true},
-    {"CreateFolder", [] { CVyFileSys fs; fs.CreateFolder(L"relative\\folder"); },
+    {"CreateFolder",
+     [] {
+         CVyFileSys fs;
+         fs.CreateFolder(L"relative\\folder");
+     },
      L"create folder error: ERROR_BAD_PATHNAME", 1, true},
-    {"EnumValue", [] { CVyRegistry reg; wchar_t name[CVyRegistry::ENUM_NAME_CHARS]; reg.EnumValue(name, REG_SZ, NULL, 0); },
+    {"EnumValue",
+     [] {
+         CVyRegistry reg;
+         wchar_t name[CVyRegistry::ENUM_NAME_CHARS];
+         reg.EnumValue(name, REG_SZ, nullptr, 0);
+     },
      L"error: key is closed", 1, true},
 };
 
@@ -184,7 +213,7 @@ TEST_F(ReportTest, ShippedFilesTranslateEveryReport)
         L"create folder error: %s", L"error: key is closed", L"Oops! Error",
     };
     wchar_t exe[MAX_PATH] = {};
-    ::GetModuleFileNameW(NULL, exe, MAX_PATH);
+    ::GetModuleFileNameW(nullptr, exe, MAX_PATH);
     std::wstring dir(exe);
     dir = dir.substr(0, dir.rfind(L'\\') + 1) + L"lang\\";
     struct Language { const wchar_t* file; const wchar_t* name; } languages[] = {

@@ -109,8 +109,8 @@ TEST(CVyTime, PeriodsIntoNoBufferWriteNothing)
     CVyTime time;
     wchar_t szEnd[CVyTime::PERIOD_CHARS] = {0};
     SYSTEMTIME st = At(2026, 2, 14);
-    time.GetThisMonthPeriod(NULL, szEnd, TRUE, &st);
-    time.GetLastYearPeriod(NULL, NULL, TRUE, &st);
+    time.GetThisMonthPeriod(nullptr, szEnd, TRUE, &st);
+    time.GetLastYearPeriod(nullptr, nullptr, TRUE, &st);
     EXPECT_EQ(std::wstring(L"2026-02-31"), szEnd);
 }
 
@@ -120,8 +120,10 @@ TEST(CVyTime, LocalFormatIsTheLocalesShortDateAndTimeWithoutSeconds)
     SYSTEMTIME st = At(2026, 3, 5, 7, 8, 9, 12);
     wchar_t szDate[64];
     wchar_t szTime[64];
-    ASSERT_GT(::GetDateFormatW(LOCALE_USER_DEFAULT, LOCALE_NOUSEROVERRIDE | DATE_SHORTDATE, &st, NULL, szDate, 64), 0);
-    ASSERT_GT(::GetTimeFormatW(LOCALE_USER_DEFAULT, LOCALE_NOUSEROVERRIDE | TIME_NOSECONDS, &st, NULL, szTime, 64), 0);
+    ASSERT_GT(::GetDateFormatW(LOCALE_USER_DEFAULT, LOCALE_NOUSEROVERRIDE | DATE_SHORTDATE, &st, nullptr, szDate, 64),
+              0);
+    ASSERT_GT(::GetTimeFormatW(LOCALE_USER_DEFAULT, LOCALE_NOUSEROVERRIDE | TIME_NOSECONDS, &st, nullptr, szTime, 64),
+              0);
     std::wstring text = Text(time.GetSystemTimeLocalFmt(&st));
     EXPECT_EQ(std::wstring(szDate) + L" " + szTime, text);
     EXPECT_EQ(std::wstring::npos, text.find(L"09")) << "seconds shown";
@@ -149,7 +151,7 @@ TEST(CVyTime, CurrentTextsComeFromTheUtcClock)
 TEST(CVyTime, RunEastOfUtcReallyIsEastOfUtc)
 {
     // The run that sets VY_EXPECT_EAST checks the clock texts in a zone ahead of UTC.
-    if (getenv("VY_EXPECT_EAST") == NULL)
+    if (getenv("VY_EXPECT_EAST") == nullptr)
         GTEST_SKIP() << "not the time-zone run";
     TIME_ZONE_INFORMATION tz;
     ::GetTimeZoneInformation(&tz);

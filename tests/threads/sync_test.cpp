@@ -33,7 +33,7 @@ class OtherThread {
 public:
     explicit OtherThread(std::function<DWORD()> fn) : m_fn(std::move(fn))
     {
-        m_hThread = ::CreateThread(NULL, 0, RunBus, &m_fn, 0, NULL);
+        m_hThread = ::CreateThread(nullptr, 0, RunBus, &m_fn, 0, nullptr);
     }
     ~OtherThread()
     {
@@ -98,7 +98,7 @@ LONG CountUnderLock(Lockable& lock, void (*enter)(Lockable&), void (*leave)(Lock
     };
     HANDLE hThreads[kThreads];
     for (HANDLE& h : hThreads)
-        h = ::CreateThread(NULL, 0, RunBus, &body, 0, NULL);
+        h = ::CreateThread(nullptr, 0, RunBus, &body, 0, nullptr);
     ::WaitForMultipleObjects(kThreads, hThreads, TRUE, kHangGuard);
     for (HANDLE h : hThreads)
         ::CloseHandle(h);
@@ -153,7 +153,7 @@ TEST(CVyCriticalSection, DeleteIsOnceAndInitRevivesTheSection)
 TEST(CVyMutex, WithoutHandleLocksNothingAndClosesHarmlessly)
 {
     CVyMutex mutex;
-    EXPECT_EQ(NULL, mutex.m_hMutex);
+    EXPECT_EQ(nullptr, mutex.m_hMutex);
     EXPECT_EQ(0, mutex.Lock(0));
     EXPECT_EQ(1, mutex.Unlock());
     EXPECT_EQ(WAIT_FAILED, mutex.Wait(0));
@@ -161,7 +161,7 @@ TEST(CVyMutex, WithoutHandleLocksNothingAndClosesHarmlessly)
 
     mutex.m_hMutex = INVALID_HANDLE_VALUE;
     EXPECT_EQ(1, mutex.Close());
-    EXPECT_EQ(NULL, mutex.m_hMutex);
+    EXPECT_EQ(nullptr, mutex.m_hMutex);
 }
 
 TEST(CVyMutex, CloseTwiceReleasesTheHandleOnce)
@@ -169,7 +169,7 @@ TEST(CVyMutex, CloseTwiceReleasesTheHandleOnce)
     CVyMutex mutex;
     ASSERT_NE(nullptr, mutex.Create());
     EXPECT_NE(0, mutex.Close());
-    EXPECT_EQ(NULL, mutex.m_hMutex);
+    EXPECT_EQ(nullptr, mutex.m_hMutex);
     EXPECT_EQ(1, mutex.Close());
 }
 
@@ -256,7 +256,7 @@ TEST(CVyMutex, NamedMutexIsSharedAndOpenLeavesTheHandle)
     HANDLE hOpened = first.Open(FALSE, name.c_str());
     EXPECT_NE(nullptr, hOpened);
     EXPECT_EQ(hOwn, first.m_hMutex);
-    if (hOpened != NULL)
+    if (hOpened != nullptr)
         ::CloseHandle(hOpened);
 
     EXPECT_EQ(nullptr, first.Open(FALSE, UniqueName(L"no-such-mutex").c_str()));
@@ -287,7 +287,7 @@ TEST(CVyLocalMutex, TimedLockGivesUpOrGetsTheLockOnceTheOwnerLetsGo)
     EXPECT_EQ(0u, OnOtherThread([&]() -> DWORD { return mutex.Lock(100); }));
     EXPECT_GE(::GetTickCount64() - ullStart, 80u) << "gave up before its time-out";
 
-    HANDLE hWaiting = ::CreateEventW(NULL, TRUE, FALSE, NULL);
+    HANDLE hWaiting = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
     OtherThread waiter([&]() -> DWORD {
         ::SetEvent(hWaiting);
         int nLocked = mutex.Lock(kHangGuard);
@@ -360,13 +360,17 @@ TEST(CVyLocalMutex, AThreadWithTheIdOfAnEndedOwnerIsNotTheOwner)
         dwOwner = ::GetCurrentThreadId();
         return tried.Lock(0) && waited.Lock(0);
     }));
-    ReuseProbe probe = {dwOwner, ::CreateEventW(NULL, TRUE, FALSE, NULL), ::CreateEventW(NULL, TRUE, FALSE, NULL),
-                        &tried, 0, -1};
+    ReuseProbe probe = {dwOwner,
+                        ::CreateEventW(nullptr, TRUE, FALSE, nullptr),
+                        ::CreateEventW(nullptr, TRUE, FALSE, nullptr),
+                        &tried,
+                        0,
+                        -1};
     // Wine gives a freed id out again only after a few hundred others have been freed.
     const int kMaxThreads = 3000;
-    HANDLE hCarrier = NULL;
-    for (int i = 0; i < kMaxThreads && hCarrier == NULL; ++i) {
-        HANDLE hThread = ::CreateThread(NULL, 0, ReuseProbeBus, &probe, 0, NULL);
+    HANDLE hCarrier = nullptr;
+    for (int i = 0; i < kMaxThreads && hCarrier == nullptr; ++i) {
+        HANDLE hThread = ::CreateThread(nullptr, 0, ReuseProbeBus, &probe, 0, nullptr);
         ASSERT_NE(nullptr, hThread);
         HANDLE hWaits[] = {hThread, probe.hFound};
         if (::WaitForMultipleObjects(2, hWaits, FALSE, kHangGuard) == WAIT_OBJECT_0 + 1)
@@ -394,7 +398,7 @@ TEST(CVyLocalMutex, CloseWhileHeldFailsEveryWaiterAndLetsNoneIn)
     CVyLocalMutex mutex;
     ASSERT_TRUE(mutex.Create(TRUE));
     volatile LONG lInside = 0;
-    HANDLE hWaiting = ::CreateEventW(NULL, TRUE, FALSE, NULL);
+    HANDLE hWaiting = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
     auto waiter = [&]() -> DWORD {
         ::SetEvent(hWaiting);
         DWORD dwResult = mutex.Wait(INFINITE);
@@ -421,7 +425,7 @@ TEST(CVyLocalMutex, CloseEndsWhenASleepingWaiterWasEndedByForce)
 {
     CVyLocalMutex mutex;
     ASSERT_TRUE(mutex.Create(TRUE));
-    HANDLE hWaiting = ::CreateEventW(NULL, TRUE, FALSE, NULL);
+    HANDLE hWaiting = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
     OtherThread waiter([&]() -> DWORD {
         ::SetEvent(hWaiting);
         return mutex.Wait(INFINITE);
@@ -449,7 +453,7 @@ TEST(CVyLocalMutex, ExcludesConcurrentThreadsWhetherTheyWaitBySpinningOrSleeping
 TEST(CVyEvent, FreshEventHoldsNoHandle)
 {
     CVyEvent event;
-    EXPECT_EQ(NULL, event.m_hEvent);
+    EXPECT_EQ(nullptr, event.m_hEvent);
     EXPECT_EQ(0, event.Set());
     EXPECT_EQ(0, event.Reset());
     EXPECT_EQ(WAIT_FAILED, event.Wait(0));
@@ -471,7 +475,7 @@ TEST(CVyEvent, ManualResetReleasesEveryWaitAutomaticOnlyOne)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.bManual ? "manual reset" : "automatic reset");
         CVyEvent event;
-        ASSERT_NE(nullptr, event.Create(NULL, row.bManual, FALSE));
+        ASSERT_NE(nullptr, event.Create(nullptr, row.bManual, FALSE));
         EXPECT_EQ(kTimedOut, event.Wait(0));
         EXPECT_NE(0, event.Set());
         EXPECT_EQ(row.dwFirst, OnOtherThread([&]() -> DWORD { return event.Wait(0); }));
@@ -484,14 +488,14 @@ TEST(CVyEvent, ManualResetReleasesEveryWaitAutomaticOnlyOne)
 TEST(CVyEvent, InitialStateSignalsAtOnce)
 {
     CVyEvent event;
-    ASSERT_NE(nullptr, event.Create(NULL, TRUE, TRUE));
+    ASSERT_NE(nullptr, event.Create(nullptr, TRUE, TRUE));
     EXPECT_EQ(WAIT_OBJECT_0, event.Wait(0));
 }
 
 TEST(CVyEvent, AutomaticSetReleasesOneOfTwoWaiters)
 {
     CVyEvent event;
-    ASSERT_NE(nullptr, event.Create(NULL, FALSE, FALSE));
+    ASSERT_NE(nullptr, event.Create(nullptr, FALSE, FALSE));
     auto waiter = [&]() -> DWORD { return event.Wait(kHangGuard); };
     OtherThread first(waiter);
     OtherThread second(waiter);
@@ -512,7 +516,7 @@ TEST(CVyEvent, AutomaticSetReleasesOneOfTwoWaiters)
 TEST(CVyEvent, PulseReleasesAWaiterAndLeavesTheEventReset)
 {
     CVyEvent event;
-    ASSERT_NE(nullptr, event.Create(NULL, TRUE, TRUE));
+    ASSERT_NE(nullptr, event.Create(nullptr, TRUE, TRUE));
     EXPECT_NE(0, event.Pulse());
     EXPECT_EQ(kTimedOut, event.Wait(0));
 
@@ -533,7 +537,7 @@ TEST(CVyEvent, AssignmentTakesOverTheHandleAndClosesTheOldOne)
     CVyEvent event;
     ASSERT_NE(nullptr, event.Create());
     HANDLE hOld = event.m_hEvent;
-    HANDLE hNew = ::CreateEventW(NULL, TRUE, FALSE, NULL);
+    HANDLE hNew = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
     ASSERT_NE(nullptr, hNew);
 
     CVyEvent& result = (event = hNew);
@@ -552,7 +556,7 @@ TEST(CVyEvent, CloseNullsTheHandleOnce)
     CVyEvent event;
     ASSERT_NE(nullptr, event.Create());
     EXPECT_NE(0, event.Close());
-    EXPECT_EQ(NULL, event.m_hEvent);
+    EXPECT_EQ(nullptr, event.m_hEvent);
     EXPECT_EQ(1, event.Close());
 }
 
@@ -580,9 +584,9 @@ TEST(CVySemaphore, UnlockAddsAndReportsThePreviousCount)
 TEST(CVySemaphore, UnlockPastTheMaximumFails)
 {
     CVySemaphore semaphore(0x7FFFFFFF);
-    EXPECT_EQ(0, semaphore.Unlock(1, NULL));
+    EXPECT_EQ(0, semaphore.Unlock(1, nullptr));
     EXPECT_EQ(1, semaphore.Lock(10));
-    EXPECT_EQ(1, semaphore.Unlock(1, NULL));
+    EXPECT_EQ(1, semaphore.Unlock(1, nullptr));
 }
 
 TEST(CVySemaphore, ZeroOrNegativeTimeoutWaitsWithoutLimit)
@@ -593,7 +597,7 @@ TEST(CVySemaphore, ZeroOrNegativeTimeoutWaitsWithoutLimit)
         CVySemaphore semaphore;
         OtherThread waiter([&]() -> DWORD { return semaphore.Lock(lTimeout); });
         EXPECT_FALSE(waiter.HasEnded());
-        EXPECT_EQ(1, semaphore.Unlock(1, NULL));
+        EXPECT_EQ(1, semaphore.Unlock(1, nullptr));
         EXPECT_EQ(1u, waiter.Result());
         // The waiter really took the count it was given.
         EXPECT_EQ(0, semaphore.Lock(10));
@@ -603,8 +607,8 @@ TEST(CVySemaphore, ZeroOrNegativeTimeoutWaitsWithoutLimit)
 TEST(CVySemaphore, FailedCreationNeverReportsAnAcquiredLock)
 {
     CVySemaphore semaphore(-1);
-    EXPECT_EQ(NULL, semaphore.m_hSemaphore);
+    EXPECT_EQ(nullptr, semaphore.m_hSemaphore);
     EXPECT_EQ(0, semaphore.Lock(0));
     EXPECT_EQ(0, semaphore.Lock(10));
-    EXPECT_EQ(0, semaphore.Unlock(1, NULL));
+    EXPECT_EQ(0, semaphore.Unlock(1, nullptr));
 }

@@ -34,8 +34,8 @@ protected:
     void SetUp() override
     {
         m_job.pThread = &m_thread;
-        m_job.hGo = ::CreateEventW(NULL, TRUE, FALSE, NULL);
-        m_job.hBlocking = ::CreateEventW(NULL, TRUE, FALSE, NULL);
+        m_job.hGo = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        m_job.hBlocking = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
         m_job.lSeen = -1;
     }
     void TearDown() override
@@ -54,8 +54,7 @@ protected:
     bool StartBlocked()
     {
         ::ResetEvent(m_job.hBlocking);
-        return Start(WaitForGoBus) != NULL &&
-               ::WaitForSingleObject(m_job.hBlocking, kHangGuard) == WAIT_OBJECT_0;
+        return Start(WaitForGoBus) != nullptr && ::WaitForSingleObject(m_job.hBlocking, kHangGuard) == WAIT_OBJECT_0;
     }
 
     DWORD ExitCode()
@@ -142,7 +141,7 @@ DWORD WINAPI WaitThenSignalBus(LPVOID pParam)
 TEST(CVyThreadEmpty, ObjectWithoutThreadGivesDefinedResults)
 {
     CVyThread thread;
-    EXPECT_EQ(NULL, thread.m_hThread);
+    EXPECT_EQ(nullptr, thread.m_hThread);
     EXPECT_EQ(0u, thread.m_dwThreadId);
     EXPECT_EQ(0, thread.IsMe());
     EXPECT_EQ(WAIT_FAILED, thread.Wait(0));
@@ -152,7 +151,7 @@ TEST(CVyThreadEmpty, ObjectWithoutThreadGivesDefinedResults)
     EXPECT_EQ(1, thread.Terminate());
     EXPECT_NE(0, thread.Close());
     EXPECT_NE(0, thread.Close());
-    EXPECT_EQ(nullptr, thread.Create(NULL, NULL));
+    EXPECT_EQ(nullptr, thread.Create(nullptr, nullptr));
 }
 
 TEST_F(CVyThreadTest, RoutineRunsWithItsParameterAndEndsWithItsCode)
@@ -215,7 +214,7 @@ TEST_F(CVyThreadTest, TerminateEndsABlockedThreadAndKeepsTheHandle)
     EXPECT_EQ(WAIT_OBJECT_0, m_thread.Wait(0));
     EXPECT_EQ(0u, ExitCode());
     EXPECT_NE(0, m_thread.Close());
-    EXPECT_EQ(NULL, m_thread.m_hThread);
+    EXPECT_EQ(nullptr, m_thread.m_hThread);
     EXPECT_EQ(0u, m_thread.m_dwThreadId);
 }
 
@@ -302,7 +301,7 @@ TEST_F(CVyThreadTest, ExitEndsTheCallingThreadWithTheCode)
 
 TEST(CVyThreadLifetime, DestroyingTheObjectLeavesTheRoutineRunning)
 {
-    GoDone pair = {::CreateEventW(NULL, TRUE, FALSE, NULL), ::CreateEventW(NULL, TRUE, FALSE, NULL)};
+    GoDone pair = {::CreateEventW(nullptr, TRUE, FALSE, nullptr), ::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
     {
         CVyThread thread;
         ASSERT_NE(nullptr, thread.Create(WaitThenSignalBus, &pair));

@@ -19,8 +19,9 @@ const DWORD kHangGuard = 30000;  // only stops a broken timer from hanging the s
 // a number of calls, and may block until released or run one extra step.
 struct Ticks {
     Ticks()
-        : lCalls(0), lFinished(0), dwSeen(0), lSignalAt(1), hReached(::CreateEventW(NULL, TRUE, FALSE, NULL)),
-          hStepped(::CreateEventW(NULL, TRUE, FALSE, NULL)), hRelease(NULL), pfnStep(NULL), pStepArg(NULL)
+        : lCalls(0), lFinished(0), dwSeen(0), lSignalAt(1), hReached(::CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+          hStepped(::CreateEventW(nullptr, TRUE, FALSE, nullptr)), hRelease(nullptr), pfnStep(nullptr),
+          pStepArg(nullptr)
     {
     }
     ~Ticks()
@@ -47,10 +48,10 @@ void Tick(Ticks* pTicks, DWORD_PTR dwSeen)
     pTicks->dwSeen = dwSeen;
     if (::InterlockedIncrement(&pTicks->lCalls) == pTicks->lSignalAt)
         ::SetEvent(pTicks->hReached);
-    if (pTicks->hRelease != NULL)
+    if (pTicks->hRelease != nullptr)
         ::WaitForSingleObject(pTicks->hRelease, kHangGuard);
     ::InterlockedIncrement(&pTicks->lFinished);
-    if (pTicks->pfnStep == NULL)
+    if (pTicks->pfnStep == nullptr)
         return;
     pTicks->pfnStep(pTicks->pStepArg);
     ::SetEvent(pTicks->hStepped);
@@ -97,7 +98,7 @@ TEST(CVyTimer, StopWithoutStartReturnsZeroAndChangesNothing)
     EXPECT_EQ(0, timer.Stop());
     EXPECT_EQ(0u, timer.m_uTimerId);
     EXPECT_EQ(0u, timer.m_uResolution);
-    EXPECT_EQ(NULL, timer.m_pfnProc);
+    EXPECT_EQ(nullptr, timer.m_pfnProc);
 }
 
 TEST(CVyTimer, PeriodicTimerCallsTheHostsProcedureUntilStopped)
@@ -155,7 +156,7 @@ TEST(CVyTimer, FailedStartKeepsTheResolutionOnlyUntilStop)
         UINT uDelay;
         LPTIMECALLBACK pfnProc;
     } cases[] = {
-        {"no procedure", 10, NULL},
+        {"no procedure", 10, nullptr},
         {"no delay", 0, TimerTickBus},
     };
     for (const Case& c : cases) {
@@ -241,7 +242,7 @@ TEST(CVyMediaTimer, SetEventOnARunningTimerCancelsTheOldOne)
 TEST(CVyMediaTimer, DestroyedBesideItsRunningCallbackWaitsForIt)
 {
     Ticks ticks;
-    ticks.hRelease = ::CreateEventW(NULL, TRUE, FALSE, NULL);
+    ticks.hRelease = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
     CVyMediaTimer* pTimer = new CVyMediaTimer;
     ASSERT_EQ(1, pTimer->SetEvent(5, 1, Of(ticks), MediaTickBus, TIME_PERIODIC));
     ASSERT_TRUE(ticks.WaitReached());

@@ -38,12 +38,11 @@ public:
         WNDCLASSEXW wc = {};
         wc.cbSize = sizeof(wc);
         wc.lpfnWndProc = FontKeeperBus;
-        wc.hInstance = ::GetModuleHandleW(NULL);
+        wc.hInstance = ::GetModuleHandleW(nullptr);
         wc.hbrBackground = hBrush;
         wc.lpszClassName = className;
         ::RegisterClassExW(&wc);
-        m_hWnd = ::CreateWindowExW(0, className, L"", WS_CHILD, 0, 0, 60, 40, hParent, NULL,
-                                   wc.hInstance, NULL);
+        m_hWnd = ::CreateWindowExW(0, className, L"", WS_CHILD, 0, 0, 60, 40, hParent, nullptr, wc.hInstance, nullptr);
     }
     ~BrushWindow() { ::DestroyWindow(m_hWnd); }
     BrushWindow(const BrushWindow&) = delete;
@@ -60,7 +59,7 @@ class WhiteBuffer {
 public:
     WhiteBuffer()
     {
-        m_dc.CreateMemDC(NULL, 0);
+        m_dc.CreateMemDC(nullptr, 0);
         m_dc.BuildMemDC(0, kSide, kSide);
         m_dc.FillRect(0, 0, kSide, kSide, kWhite);
         m_dc.SetTextColor(kBlack);
@@ -99,9 +98,9 @@ TEST_F(DCTest, FillAndDrawWithoutContextFail)
     EXPECT_EQ(0, dc.BuildMemDC(0, 5, 5));
 
     WhiteBuffer buf;
-    EXPECT_EQ(0, buf.m_dc.TextOutW(0, 0, NULL));
-    EXPECT_EQ(0, buf.m_dc.DrawTextW(NULL, &rc, 0));
-    EXPECT_EQ(0, buf.m_dc.BitBlt(NULL, 0, SRCCOPY));
+    EXPECT_EQ(0, buf.m_dc.TextOutW(0, 0, nullptr));
+    EXPECT_EQ(0, buf.m_dc.DrawTextW(nullptr, &rc, 0));
+    EXPECT_EQ(0, buf.m_dc.BitBlt(nullptr, 0, SRCCOPY));
 }
 
 TEST_F(DCTest, DrawTextWithZeroHeightUsesLineHeight)
@@ -135,12 +134,12 @@ TEST_F(DCTest, SaveAndRestoreBringBackTheSavedState)
     CVyDC& dc = buf.m_dc;
     dc.SetBkMode(OPAQUE);
     dc.SetTextColor(kBlack);
-    ASSERT_GT(dc.SaveDC(NULL), 0);
+    ASSERT_GT(dc.SaveDC(nullptr), 0);
 
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(kRed);
     dc.SelectObject(::GetStockObject(WHITE_PEN));
-    ASSERT_TRUE(dc.RestoreDC(NULL));
+    ASSERT_TRUE(dc.RestoreDC(nullptr));
 
     EXPECT_EQ(OPAQUE, ::GetBkMode(dc));
     EXPECT_EQ(kBlack, ::GetTextColor(dc));
@@ -149,7 +148,7 @@ TEST_F(DCTest, SaveAndRestoreBringBackTheSavedState)
 
 TEST_F(DCTest, CompatibleBitmapSizeFollowsModeThenSizeThenWindow)
 {
-    BrushWindow wnd(m_parent, NULL, L"vytest_dc_plain");
+    BrushWindow wnd(m_parent, nullptr, L"vytest_dc_plain");
     RECT rc;
     ::GetWindowRect(wnd, &rc);
     const int wndCx = rc.right - rc.left + 1;
@@ -167,7 +166,7 @@ TEST_F(DCTest, CompatibleBitmapSizeFollowsModeThenSizeThenWindow)
     };
     for (const Row& r : rows) {
         CVyDC dc(wnd);
-        dc.CreateMemDC(NULL, 0);
+        dc.CreateMemDC(nullptr, 0);
         HBITMAP hBitmap = dc.CreateCompatibleBitmap(r.mode, r.cx, r.cy);
         ASSERT_TRUE(hBitmap) << "mode " << r.mode;
         BITMAP bm = {};
@@ -182,8 +181,8 @@ TEST_F(DCTest, CompatibleBitmapSizeFollowsModeThenSizeThenWindow)
     }
 
     CVyDC noWindow;
-    noWindow.CreateMemDC(NULL, 0);
-    EXPECT_EQ(NULL, noWindow.CreateCompatibleBitmap(0, 0, 0));
+    noWindow.CreateMemDC(nullptr, 0);
+    EXPECT_EQ(nullptr, noWindow.CreateCompatibleBitmap(0, 0, 0));
 }
 
 TEST_F(DCTest, BuildMemDCPaintsTheClassBackground)
@@ -197,7 +196,7 @@ TEST_F(DCTest, BuildMemDCPaintsTheClassBackground)
     for (const Row& r : rows) {
         BrushWindow wnd(m_parent, r.hBrush, r.className);
         CVyDC dc(wnd);
-        dc.CreateMemDC(NULL, 0);
+        dc.CreateMemDC(nullptr, 0);
         ASSERT_EQ(1, dc.BuildMemDC(0, 20, 10));
         EXPECT_EQ(r.expected, ::GetPixel(dc, 0, 0)) << r.className;
         EXPECT_EQ(r.expected, ::GetPixel(dc, 19, 9)) << r.className;
@@ -208,7 +207,7 @@ TEST_F(DCTest, BuildMemDCPaintsTheClassBackground)
 
 TEST_F(DCTest, BuildMemDCWithoutClassBrushSelectsTheNullBrushAndTheWindowFont)
 {
-    BrushWindow wnd(m_parent, NULL, L"vytest_dc_plain");
+    BrushWindow wnd(m_parent, nullptr, L"vytest_dc_plain");
     CVyFont font;
     LOGFONTW lf = {};
     lf.lfHeight = -17;
@@ -217,7 +216,7 @@ TEST_F(DCTest, BuildMemDCWithoutClassBrushSelectsTheNullBrushAndTheWindowFont)
     ::SendMessageW(wnd, WM_SETFONT, reinterpret_cast<WPARAM>(static_cast<HFONT>(font)), FALSE);
 
     CVyDC dc(wnd);
-    dc.CreateMemDC(NULL, 0);
+    dc.CreateMemDC(nullptr, 0);
     ASSERT_EQ(1, dc.BuildMemDC(0, 20, 10));
     EXPECT_EQ(::GetStockObject(NULL_BRUSH), dc.GetCurrentBrush());
     EXPECT_EQ(static_cast<HFONT>(font), dc.GetCurrentFont());
@@ -248,11 +247,11 @@ TEST_F(DCTest, BitBltCopiesTheBufferBetweenOrigins)
 
 TEST_F(DCTest, MemoryContextDiesWithItsObjectButCopiesOwnNothing)
 {
-    HDC hMem = NULL;
-    HBITMAP hBitmap = NULL;
+    HDC hMem = nullptr;
+    HBITMAP hBitmap = nullptr;
     {
         CVyDC owner;
-        hMem = owner.CreateMemDC(NULL, 0);
+        hMem = owner.CreateMemDC(nullptr, 0);
         ASSERT_TRUE(hMem);
         ASSERT_EQ(1, owner.BuildMemDC(0, 8, 8));
         hBitmap = static_cast<HBITMAP>(owner.GetCurrentObject(OBJ_BITMAP));
@@ -275,7 +274,7 @@ TEST_F(DCTest, MemoryContextDiesWithItsObjectButCopiesOwnNothing)
 
 TEST_F(DCTest, WindowContextOutlivesItsObjectAndIsReleasedOnRequest)
 {
-    HDC hDC = NULL;
+    HDC hDC = nullptr;
     {
         CVyDC dc(m_parent);
         hDC = dc.GetDC();
@@ -288,13 +287,13 @@ TEST_F(DCTest, WindowContextOutlivesItsObjectAndIsReleasedOnRequest)
     CVyDC dc(m_parent);
     dc.GetDC();
     EXPECT_TRUE(dc.ReleaseDC());
-    EXPECT_EQ(NULL, dc.m_hDC);
+    EXPECT_EQ(nullptr, dc.m_hDC);
     EXPECT_EQ(0, dc.ReleaseDC());
 }
 
 TEST_F(DCTest, TakingAnotherContextDeletesTheOwnedOne)
 {
-    HDC hOther = ::CreateCompatibleDC(NULL);
+    HDC hOther = ::CreateCompatibleDC(nullptr);
     struct Row { const char* how; void (*take)(CVyDC& dc, HDC hOther); } rows[] = {
         {"operator=(HDC)", [](CVyDC& dc, HDC h) { dc = h; }},
         {"operator=(CVyDC)", [](CVyDC& dc, HDC h) { CVyDC borrowed; borrowed = h; dc = borrowed; }},
@@ -303,7 +302,7 @@ TEST_F(DCTest, TakingAnotherContextDeletesTheOwnedOne)
     };
     for (const Row& r : rows) {
         CVyDC dc(m_parent);
-        HDC hOwned = dc.CreateMemDC(NULL, 0);
+        HDC hOwned = dc.CreateMemDC(nullptr, 0);
         dc.BuildMemDC(0, 8, 8);
         HGDIOBJ hBitmap = dc.GetCurrentObject(OBJ_BITMAP);
         r.take(dc, hOther);
@@ -316,7 +315,7 @@ TEST_F(DCTest, TakingAnotherContextDeletesTheOwnedOne)
 
     // Taking back the context it owns keeps it owned.
     CVyDC dc;
-    HDC hOwned = dc.CreateMemDC(NULL, 0);
+    HDC hOwned = dc.CreateMemDC(nullptr, 0);
     dc = hOwned;
     CVyDC copy(dc);
     dc = copy;
@@ -326,20 +325,20 @@ TEST_F(DCTest, TakingAnotherContextDeletesTheOwnedOne)
 
 TEST_F(DCTest, PaintCycleLeavesNoContextBehind)
 {
-    BrushWindow wnd(m_parent, NULL, L"vytest_dc_plain");
-    ::InvalidateRect(wnd, NULL, FALSE);
+    BrushWindow wnd(m_parent, nullptr, L"vytest_dc_plain");
+    ::InvalidateRect(wnd, nullptr, FALSE);
     CVyDC dc(wnd);
     HDC hDC = dc.BeginPaint();
     ASSERT_TRUE(hDC);
     EXPECT_EQ(hDC, dc.m_ps.hdc);
     EXPECT_TRUE(dc.EndPaint());
-    EXPECT_EQ(NULL, dc.m_hDC);
+    EXPECT_EQ(nullptr, dc.m_hDC);
 }
 
 TEST_F(DCTest, RebuildingOrDeletingTheBufferDeletesItsBitmap)
 {
     CVyDC dc;
-    dc.CreateMemDC(NULL, 0);
+    dc.CreateMemDC(nullptr, 0);
     ASSERT_EQ(1, dc.BuildMemDC(0, 8, 8));
     HBITMAP hFirst = static_cast<HBITMAP>(dc.GetCurrentObject(OBJ_BITMAP));
     ASSERT_EQ(1, dc.BuildMemDC(0, 16, 16));
@@ -352,7 +351,7 @@ TEST_F(DCTest, RebuildingOrDeletingTheBufferDeletesItsBitmap)
     EXPECT_TRUE(dc.DeleteDC());
     EXPECT_FALSE(IsLive(hSecond));
     EXPECT_FALSE(IsLive(hMem));
-    EXPECT_EQ(NULL, dc.m_hDC);
+    EXPECT_EQ(nullptr, dc.m_hDC);
     EXPECT_EQ(0, dc.m_bOwnsDC);
     EXPECT_EQ(1, dc.DeleteDC());
 }
@@ -360,7 +359,7 @@ TEST_F(DCTest, RebuildingOrDeletingTheBufferDeletesItsBitmap)
 TEST_F(DCTest, NewMemoryContextReplacesAnOwnedOne)
 {
     CVyDC dc;
-    HDC hFirst = dc.CreateMemDC(NULL, 0);
+    HDC hFirst = dc.CreateMemDC(nullptr, 0);
     HDC hSecond = dc.CreateMemDC(hFirst, 0);
     ASSERT_TRUE(hSecond);
     EXPECT_NE(hFirst, hSecond);
@@ -368,7 +367,7 @@ TEST_F(DCTest, NewMemoryContextReplacesAnOwnedOne)
     EXPECT_EQ(1, dc.m_bOwnsDC);
 
     // A non-zero flag makes nothing and marks the current context as owned.
-    EXPECT_EQ(hSecond, dc.CreateMemDC(NULL, 1));
+    EXPECT_EQ(hSecond, dc.CreateMemDC(nullptr, 1));
     EXPECT_EQ(1, dc.m_bOwnsDC);
 }
 
@@ -378,7 +377,7 @@ TEST_F(DCTest, NewPenReplacesAndDeletesTheFormerOne)
     CVyDC& dc = buf.m_dc;
     HPEN hFirst = dc.CreatePen(PS_SOLID, 1, kRed);
     ASSERT_TRUE(hFirst);
-    EXPECT_EQ(hFirst, dc.SelectCurPen() ? dc.GetCurrentObject(OBJ_PEN) : NULL);
+    EXPECT_EQ(hFirst, dc.SelectCurPen() ? dc.GetCurrentObject(OBJ_PEN) : nullptr);
 
     HPEN hSecond = dc.CreatePen(PS_SOLID, 1, kBlack);
     EXPECT_FALSE(IsLive(hFirst));
@@ -390,12 +389,12 @@ TEST_F(DCTest, NewPenReplacesAndDeletesTheFormerOne)
 
     dc.DeleteCurPen();
     EXPECT_FALSE(IsLive(hSecond));
-    EXPECT_EQ(NULL, dc.m_hPen);
+    EXPECT_EQ(nullptr, dc.m_hPen);
 }
 
 TEST_F(DCTest, TextSizeIsMeasuredInTheWindowFont)
 {
-    BrushWindow wnd(m_parent, NULL, L"vytest_dc_plain");
+    BrushWindow wnd(m_parent, nullptr, L"vytest_dc_plain");
     CVyFont font;
     LOGFONTW lf = {};
     lf.lfHeight = -20;
@@ -423,11 +422,11 @@ TEST_F(DCTest, TextSizeIsMeasuredInTheWindowFont)
     EXPECT_EQ(expected.cx, written.cx);
     EXPECT_EQ(expected.cx, measuring.GetTextWidth(L"Measure me"));
     EXPECT_EQ(expected.cy, measuring.GetTextHeight(L"Measure me"));
-    EXPECT_EQ(0, measuring.GetTextWidth(NULL));
+    EXPECT_EQ(0, measuring.GetTextWidth(nullptr));
     // Without a context of its own, heights are those of a fresh context of the window.
     EXPECT_EQ(fresh.tmHeight, measuring.GetFontHeight());
     EXPECT_EQ(fresh.tmHeight + fresh.tmExternalLeading, measuring.GetLineHeight());
-    EXPECT_EQ(NULL, measuring.m_hDC);
+    EXPECT_EQ(nullptr, measuring.m_hDC);
 
     // In a context of its own the measured text leaves the window's font selected.
     measuring.GetDC();
@@ -471,7 +470,7 @@ TEST(FontTest, DefaultIsTheGuiFontAndNeverDeleted)
         EXPECT_EQ(hStock, static_cast<HFONT>(font));
         LOGFONTW lf = {};
         EXPECT_EQ(static_cast<int>(sizeof(lf)), font.GetLogFont(&lf));
-        EXPECT_EQ(0, font.GetLogFont(NULL));
+        EXPECT_EQ(0, font.GetLogFont(nullptr));
     }
     EXPECT_TRUE(IsLive(hStock));
 }
@@ -481,7 +480,7 @@ TEST(FontTest, CreatedFontBelongsToTheObjectAndNotToCopies)
     LOGFONTW lf = {};
     lf.lfHeight = -12;
     wcscpy(lf.lfFaceName, L"Arial");
-    HFONT hMade = NULL;
+    HFONT hMade = nullptr;
     {
         CVyFont owner;
         hMade = owner.Create(&lf);
@@ -491,7 +490,7 @@ TEST(FontTest, CreatedFontBelongsToTheObjectAndNotToCopies)
         { CVyFont borrowed; borrowed = hMade; }
         { CVyFont fromHandle(hMade); }
         EXPECT_TRUE(IsLive(hMade));
-        EXPECT_EQ(NULL, owner.Create(NULL));
+        EXPECT_EQ(nullptr, owner.Create(nullptr));
         EXPECT_EQ(hMade, static_cast<HFONT>(owner));
     }
     EXPECT_FALSE(IsLive(hMade));
@@ -539,7 +538,7 @@ TEST(FontTest, HyperLinkOfTheDefaultIsAnUnderlinedGuiFont)
 
 TEST_F(DCTest, RepeatedFontsAndBuffersLeaveGdiObjectsFlat)
 {
-    BrushWindow wnd(m_parent, NULL, L"vytest_dc_plain");
+    BrushWindow wnd(m_parent, nullptr, L"vytest_dc_plain");
     LOGFONTW lf = {};
     lf.lfHeight = -12;
     wcscpy(lf.lfFaceName, L"Arial");
@@ -549,7 +548,7 @@ TEST_F(DCTest, RepeatedFontsAndBuffersLeaveGdiObjectsFlat)
         font.CreateHyperLink();
         ::SendMessageW(wnd, WM_SETFONT, reinterpret_cast<WPARAM>(static_cast<HFONT>(font)), FALSE);
         CVyDC mem(wnd);
-        mem.CreateMemDC(NULL, 0);
+        mem.CreateMemDC(nullptr, 0);
         mem.BuildMemDC(0, 32, 32);
         mem.BuildMemDC(0, 48, 48);
         mem.CreatePen(PS_SOLID, 1, kRed);

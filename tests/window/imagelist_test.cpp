@@ -90,10 +90,10 @@ TEST_F(ImageListTest, CreateStoresTheInstanceAndFlags)
 TEST_F(ImageListTest, FailedCreateIsReported)
 {
     vytest::MsgBoxCatcher boxes;
-    EXPECT_EQ(NULL, m_il.Create(g_vyClass.hInst, -5, -5, ILC_COLOR32, 0, 0));
+    EXPECT_EQ(nullptr, m_il.Create(g_vyClass.hInst, -5, -5, ILC_COLOR32, 0, 0));
     ASSERT_EQ(1u, boxes.Count());
     EXPECT_EQ(L"cannot create image list", boxes.Last().text);
-    EXPECT_EQ(NULL, boxes.Last().hOwner);
+    EXPECT_EQ(nullptr, boxes.Last().hOwner);
 }
 
 TEST_F(ImageListTest, SetIconSizeEmptiesTheList)
@@ -110,7 +110,7 @@ TEST_F(ImageListTest, DestroyFreesOnceAndClearsTheHandle)
 {
     Fill(1);
     EXPECT_TRUE(m_il.DestroyIL());
-    EXPECT_EQ(NULL, m_il.m_hIL);
+    EXPECT_EQ(nullptr, m_il.m_hIL);
     EXPECT_FALSE(m_il.DestroyIL());
     EXPECT_EQ(0, m_il.GetCount());
     EXPECT_EQ(-1, m_il.AddIcon(kLibraryIcon));
@@ -124,7 +124,7 @@ TEST_F(ImageListTest, DuplicateBecomesTheObjectsList)
     ASSERT_TRUE(hDup);
     EXPECT_NE(m_il.m_hIL, hDup);
     EXPECT_EQ(3, copy.GetCount());
-    EXPECT_EQ(NULL, copy.Duplicate(NULL));
+    EXPECT_EQ(nullptr, copy.Duplicate(nullptr));
     EXPECT_EQ(hDup, copy.m_hIL);
     copy.DestroyIL();
 }
@@ -183,7 +183,7 @@ TEST_F(ImageListTest, SystemListsAreFoundAndNeverDestroyed)
     EXPECT_GE(index, 0);
     EXPECT_LT(index, ImageList_GetImageCount(hSmall));
     EXPECT_GE(m_il.GetSysIconIndex(L"C:\\", 1), 0);
-    EXPECT_EQ(-1, m_il.GetSysIconIndex(NULL, 0));
+    EXPECT_EQ(-1, m_il.GetSysIconIndex(nullptr, 0));
 }
 
 TEST_F(ImageListTest, RepeatedListsLeaveGdiObjectsFlat)

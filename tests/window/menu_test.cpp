@@ -110,13 +110,13 @@ TEST_F(MenuTest, ItemsByTextIdFollowALanguageFile)
 
 TEST_F(MenuTest, NullTextMakesAnEmptyItem)
 {
-    EXPECT_TRUE(m_menu.Append(100, static_cast<const wchar_t*>(NULL), MF_STRING));
+    EXPECT_TRUE(m_menu.Append(100, static_cast<const wchar_t*>(nullptr), MF_STRING));
     EXPECT_TRUE(m_menu.AppendSeparator());
     EXPECT_EQ(2, m_menu.GetCount());
     EXPECT_EQ(L"", ItemText(m_menu.m_hMenu, 0));
-    EXPECT_TRUE(m_menu.Modify(100, MF_BYCOMMAND | MF_STRING, 101, NULL));
+    EXPECT_TRUE(m_menu.Modify(100, MF_BYCOMMAND | MF_STRING, 101, nullptr));
     EXPECT_EQ(101u, m_menu.GetItemID(0));
-    EXPECT_EQ(0, m_menu.AppendSub(NULL, L"none"));
+    EXPECT_EQ(0, m_menu.AppendSub(nullptr, L"none"));
 }
 
 TEST_F(MenuTest, ItemStatesByCommand)
@@ -171,7 +171,7 @@ TEST_F(MenuTest, CopiesShareTheMenuAndDestroyClearsIt)
     HMENU hMenu = m_menu.m_hMenu;
     EXPECT_TRUE(m_menu.Destroy());
     EXPECT_FALSE(::IsMenu(hMenu));
-    EXPECT_EQ(NULL, m_menu.m_hMenu);
+    EXPECT_EQ(nullptr, m_menu.m_hMenu);
     EXPECT_EQ(0, m_menu.Destroy());
 
     CVyMenu adopted;
@@ -184,8 +184,8 @@ class MenuWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_hWnd = ::CreateWindowExW(0, L"STATIC", L"menu owner", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100,
-                                   NULL, NULL, ::GetModuleHandleW(NULL), NULL);
+        m_hWnd = ::CreateWindowExW(0, L"STATIC", L"menu owner", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
+                                   ::GetModuleHandleW(nullptr), nullptr);
         ASSERT_TRUE(m_hWnd);
     }
     void TearDown() override { ::DestroyWindow(m_hWnd); }
@@ -200,7 +200,7 @@ TEST_F(MenuWindowTest, BindWndAttachesTheMenuBarToItsWindow)
     bar.Append(kExit, 0u, MF_STRING);
     ASSERT_TRUE(bar.BindWnd());
     EXPECT_EQ(bar.m_hMenu, ::GetMenu(m_hWnd));
-    EXPECT_EQ(::GetModuleHandleW(NULL), bar.GetInst());
+    EXPECT_EQ(::GetModuleHandleW(nullptr), bar.GetInst());
     ASSERT_TRUE(bar.BindWnd(m_hWnd));
     EXPECT_EQ(bar.m_hMenu, ::GetMenu(m_hWnd));
 }
@@ -208,7 +208,7 @@ TEST_F(MenuWindowTest, BindWndAttachesTheMenuBarToItsWindow)
 // Ends the menu loop of TrackPopupMenu from inside it.
 void CALLBACK EndMenuBus(HWND, UINT, UINT_PTR id, DWORD)
 {
-    ::KillTimer(NULL, id);
+    ::KillTimer(nullptr, id);
     ::EndMenu();
 }
 
@@ -218,10 +218,10 @@ TEST_F(MenuWindowTest, TrackPopupReturnsZeroWhenDismissed)
     popup.SethWnd(m_hWnd);
     popup.CreatePopup();
     popup.Append(100, L"one", MF_STRING);
-    const UINT_PTR timer = ::SetTimer(NULL, 0, 50, EndMenuBus);
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, EndMenuBus);
     POINT pt = {20, 20};
     EXPECT_EQ(0, popup.TrackPopup(pt, TPM_RETURNCMD | TPM_RIGHTBUTTON));
-    ::KillTimer(NULL, timer);
+    ::KillTimer(nullptr, timer);
     popup.Destroy();
 }
 
@@ -238,10 +238,10 @@ TEST_F(MenuWindowTest, TrackPopupReturnsTheChosenCommand)
         ::PostMessageW(m_hWnd, WM_KEYDOWN, key, 1);
         ::PostMessageW(m_hWnd, WM_KEYUP, key, 0xC0000001);
     }
-    const UINT_PTR timer = ::SetTimer(NULL, 0, 10000, EndMenuBus);
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 10000, EndMenuBus);
     POINT pt = {20, 20};
     EXPECT_EQ(101, popup.TrackPopup(pt, TPM_RETURNCMD | TPM_RIGHTBUTTON));
-    ::KillTimer(NULL, timer);
+    ::KillTimer(nullptr, timer);
     popup.Destroy();
 }
 

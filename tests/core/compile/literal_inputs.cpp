@@ -8,15 +8,15 @@ void WindowInputs(CVyWnd& wnd, CVyDC& dc, CVyFont& font, CVyMenu& menu, const CV
     wnd.SetText(L"caption");
     wnd.SetCursor(pszSystemCursor);
     wnd.SetRectOut(&rc, TRUE);
-    wnd.SetRectOut(NULL, TRUE);
+    wnd.SetRectOut(nullptr, TRUE);
     wnd.InvalidateRect(&rc, TRUE);
-    wnd.InvalidateRect(NULL, TRUE);
+    wnd.InvalidateRect(nullptr, TRUE);
     wnd.ValidateRect(&rc);
-    wnd.ValidateRect(NULL);
+    wnd.ValidateRect(nullptr);
     wnd.Redraw(&rc, RDW_INVALIDATE);
-    wnd.Redraw(NULL, RDW_INVALIDATE);
+    wnd.Redraw(nullptr, RDW_INVALIDATE);
     wnd.RedrawScreen(&rc, RDW_INVALIDATE);
-    dc.FillRect(&rc, static_cast<HBRUSH>(NULL));
+    dc.FillRect(&rc, static_cast<HBRUSH>(nullptr));
     dc.FillRect(&rc, RGB(1, 2, 3));
     font.Create(&lf);
     menu.AppendSub(&sub, L"&Sub");
@@ -35,18 +35,18 @@ void TextControlInputs(CVyDateEdit& date, CVyLinkStatic& link, CVyComboBox& comb
                        CVyRichEdit& rich, const COMBOBOXEXITEMW& item, const CHARRANGE& range)
 {
     date.SetFormat(L"mm/dd/yyyy");
-    date.SetFormat(NULL);
+    date.SetFormat(nullptr);
     date.IsValid(L"12/31/2020");
-    date.IsValid(NULL);
+    date.IsValid(nullptr);
     link.SetUrl(L"https://example.com/");
-    link.SetUrl(NULL);
+    link.SetUrl(nullptr);
     combo.AddString(L"item");
-    combo.AddString(NULL);
+    combo.AddString(nullptr);
     combo.InsertItem(&item);
     list.AddString(L"item");
-    list.AddString(NULL);
+    list.AddString(nullptr);
     rich.ReplaceSel("text", TRUE);
-    rich.ReplaceSel(NULL, TRUE);
+    rich.ReplaceSel(nullptr, TRUE);
     rich.SetSel(&range);
 }
 
@@ -75,7 +75,7 @@ void ShellInputs(CVyPidl& idl, CVyFileTreeView& tree, CVyFileListView& files, IS
     idl.GetFriendlyName(folder, a, SHGDN_NORMAL);
     idl.GetTypeName(a, b, out);
     idl.GetIcon(a, b, SHGFI_SYSICONINDEX);
-    idl.Executeidl(NULL, a, b, NULL);
+    idl.Executeidl(nullptr, a, b, nullptr);
     CVyPidl::CompareIDs(folder, a, b);
     CVyPidl::GetAttributes(folder, a, SFGAO_FOLDER);
     (void)next;
