@@ -12,40 +12,18 @@ namespace {
 using vytest::KeyAct;
 using vytest::KeyRow;
 using vytest::kReentryId;
+using vytest::Command;
 using vytest::Notice;
+using vytest::Notify;
+using vytest::WithReentryId;
 
 const int kX = 120;
 const int kY = 60;
 
-template <class T>
-T* WithId(T* p)
-{
-    if (p->m_hWnd)
-        ::SetWindowLongPtrW(p->m_hWnd, GWLP_ID, kReentryId);
-    return p;
-}
-
 template <class TDesc>
 TDesc ChildDesc(HWND hParent, int cx, int cy)
 {
-    TDesc desc;
-    desc.hParent = hParent;
-    desc.hMenu = vytest::ReentryMenuId();
-    desc.x = kX;
-    desc.y = kY;
-    desc.cx = cx;
-    desc.cy = cy;
-    return desc;
-}
-
-Notice Command(UINT code)
-{
-    return {WM_COMMAND, code};
-}
-
-Notice Notify(int code)
-{
-    return {WM_NOTIFY, static_cast<UINT>(code)};
+    return vytest::ReentryChildDesc<TDesc>(hParent, kX, kY, cx, cy);
 }
 
 long Send(HWND hWnd, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0)
@@ -95,7 +73,7 @@ CVyWnd* MakeEdit(HWND hParent, DWORD dwStyle, int cy)
 {
     auto* p = new SelectAllCountingEdit;
     p->Create(hParent, kX, kY, 120, cy, WS_BORDER | dwStyle, 0);
-    return WithId(p);
+    return WithReentryId(p);
 }
 
 std::vector<KeyAct> EditKeys()
@@ -115,14 +93,14 @@ CVyWnd* MakePushButton(HWND hParent)
 {
     auto* p = new CVyPushButton;
     p->Create(hParent, kX, kY, 80, L"Push");
-    return WithId(p);
+    return WithReentryId(p);
 }
 
 CVyWnd* MakeCheckBox(HWND hParent)
 {
     auto* p = new CVyCheckBox;
     p->Create(hParent, kX, kY, L"Check", 0);
-    return WithId(p);
+    return WithReentryId(p);
 }
 
 CVyWnd* MakeCombo(HWND hParent)
@@ -141,7 +119,7 @@ CVyWnd* MakeListBox(HWND hParent)
     auto* p = new CVyListBox;
     LISTBOX_CREATE lc = ChildDesc<LISTBOX_CREATE>(hParent, 150, 80);
     p->Create(&lc);
-    WithId(p);
+    WithReentryId(p);
     p->AddString(const_cast<wchar_t*>(L"one"));
     p->AddString(const_cast<wchar_t*>(L"two"));
     p->SendMessageW(LB_SETCURSEL, 0, 0);
@@ -153,13 +131,7 @@ CVyWnd* MakeTab(HWND hParent)
     auto* p = new CVyTabCtrl;
     TABCTRL_CREATE tc = ChildDesc<TABCTRL_CREATE>(hParent, 240, 60);
     p->Create(&tc);
-    const wchar_t* names[] = {L"One", L"Two", L"Three"};
-    for (int i = 0; i < 3; ++i) {
-        TCITEMW item = {};
-        item.mask = TCIF_TEXT;
-        item.pszText = const_cast<wchar_t*>(names[i]);
-        p->SendMessageW(TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
-    }
+    vytest::InsertThreeTabs(*p);
     return p;
 }
 
@@ -167,7 +139,7 @@ CVyWnd* MakeTrackbar(HWND hParent)
 {
     auto* p = new CVyTrackbar;
     p->Create(hParent, kX, kY, 200, 30, 0);
-    return WithId(p);
+    return WithReentryId(p);
 }
 
 template <class TList>
@@ -176,7 +148,7 @@ CVyWnd* MakeList(HWND hParent)
     auto* p = new TList;
     LISTVIEW_CREATE lc = ChildDesc<LISTVIEW_CREATE>(hParent, 200, 100);
     p->Create(&lc);
-    WithId(p);
+    WithReentryId(p);
     p->Build();
     p->InsertColumn(CVyString(L"Name"), 100, LVCFMT_LEFT);
     for (const wchar_t* text : {L"one", L"two", L"three"})
@@ -215,7 +187,7 @@ CVyWnd* MakeTree(HWND hParent)
     auto* p = new CVyTreeView;
     TREEVIEW_CREATE tc = ChildDesc<TREEVIEW_CREATE>(hParent, 200, 100);
     p->Create(&tc);
-    WithId(p);
+    WithReentryId(p);
     p->InsertRoot(0, L"one");
     p->InsertRoot(0, L"two");
     return p;
@@ -231,7 +203,7 @@ CVyWnd* MakeRadio(HWND hParent)
 {
     auto* p = new CVyRadioButton;
     p->Create(hParent, kX, kY, L"Radio", 0);
-    return WithId(p);
+    return WithReentryId(p);
 }
 
 CVyWnd* MakeIconButton(HWND hParent)
@@ -245,7 +217,7 @@ CVyWnd* MakeCurEdit(HWND hParent)
 {
     auto* p = new CVyCurEdit;
     p->Create(hParent, kX, kY, 120, 20, WS_BORDER, 0);
-    return WithId(p);
+    return WithReentryId(p);
 }
 
 CVyWnd* MakeRichEdit(HWND hParent)

@@ -10,52 +10,19 @@
 namespace {
 
 using vytest::kReentryId;
+using vytest::Command;
+using vytest::Key;
 using vytest::Notice;
-using vytest::ReentryMenuId;
+using vytest::Notify;
 using vytest::ReentryRow;
+using vytest::Scroll;
 using vytest::Watched;
+using vytest::WithReentryId;
 
 template <class TDesc>
 TDesc ChildDesc(HWND hParent, int cx, int cy)
 {
-    TDesc desc;
-    desc.hParent = hParent;
-    desc.hMenu = ReentryMenuId();
-    desc.x = 10;
-    desc.y = 10;
-    desc.cx = cx;
-    desc.cy = cy;
-    return desc;
-}
-
-// Positional creation takes no id: the row gives it afterwards.
-template <class T>
-T* WithId(T* p)
-{
-    if (p->m_hWnd)
-        ::SetWindowLongPtrW(p->m_hWnd, GWLP_ID, kReentryId);
-    return p;
-}
-
-Notice Command(UINT code)
-{
-    return {WM_COMMAND, code};
-}
-
-Notice Notify(int code)
-{
-    return {WM_NOTIFY, static_cast<UINT>(code)};
-}
-
-Notice Scroll(UINT code)
-{
-    return {WM_HSCROLL, code};
-}
-
-void Key(HWND hWnd, WORD vk)
-{
-    ::SendMessageW(hWnd, WM_KEYDOWN, vk, 1);
-    ::SendMessageW(hWnd, WM_KEYUP, vk, 0xC0000001);
+    return vytest::ReentryChildDesc<TDesc>(hParent, 10, 10, cx, cy);
 }
 
 void Click(HWND hWnd, int x, int y)
@@ -70,13 +37,7 @@ CVyWnd* MakeTab(HWND hParent)
     auto* p = new Watched<CVyTabCtrl>;
     TABCTRL_CREATE tc = ChildDesc<TABCTRL_CREATE>(hParent, 240, 60);
     p->Create(&tc);
-    const wchar_t* names[] = {L"One", L"Two", L"Three"};
-    for (int i = 0; i < 3; ++i) {
-        TCITEMW item = {};
-        item.mask = TCIF_TEXT;
-        item.pszText = const_cast<wchar_t*>(names[i]);
-        p->SendMessageW(TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
-    }
+    vytest::InsertThreeTabs(*p);
     return p;
 }
 
@@ -109,7 +70,7 @@ CVyWnd* MakeListBox(HWND hParent)
     auto* p = new Watched<CVyListBox>;
     LISTBOX_CREATE lc = ChildDesc<LISTBOX_CREATE>(hParent, 150, 80);
     p->Create(&lc);
-    WithId(p);
+    WithReentryId(p);
     p->AddString(const_cast<wchar_t*>(L"one"));
     p->AddString(const_cast<wchar_t*>(L"two"));
     return p;
@@ -119,7 +80,7 @@ CVyWnd* MakeListView(HWND hParent)
 {
     auto* p = new Watched<CVyListView>;
     p->Create(hParent, 10, 10, 200, 100);
-    WithId(p);
+    WithReentryId(p);
     p->InsertColumn(CVyString(L"Name"), 100, LVCFMT_LEFT);
     p->InsertItem(L"one");
     p->InsertItem(L"two");
@@ -131,7 +92,7 @@ CVyWnd* MakeDataListView(HWND hParent)
     auto* p = new Watched<CVyDataListView>;
     DATALISTVIEW_CREATE dc = ChildDesc<DATALISTVIEW_CREATE>(hParent, 200, 100);
     p->Create(&dc);
-    WithId(p);
+    WithReentryId(p);
     p->Build();
     p->InsertColumn(CVyString(L"Name"), 100, LVCFMT_LEFT);
     p->InsertItem(L"one");
@@ -144,7 +105,7 @@ CVyWnd* MakeTree(HWND hParent)
     auto* p = new Watched<CVyTreeView>;
     TREEVIEW_CREATE tc = ChildDesc<TREEVIEW_CREATE>(hParent, 200, 100);
     p->Create(&tc);
-    WithId(p);
+    WithReentryId(p);
     p->InsertRoot(0, L"one");
     p->InsertRoot(0, L"two");
     return p;
@@ -179,28 +140,28 @@ CVyWnd* MakeTrackbar(HWND hParent)
 {
     auto* p = new Watched<CVyTrackbar>;
     p->Create(hParent, 10, 10, 200, 30, 0);
-    return WithId(p);
+    return WithReentryId(p);
 }
 
 CVyWnd* MakeEdit(HWND hParent)
 {
     auto* p = new Watched<CVyEdit>;
     p->Create(hParent, 10, 10, 120, 20, WS_BORDER, 0);
-    return WithId(p);
+    return WithReentryId(p);
 }
 
 CVyWnd* MakePushButton(HWND hParent)
 {
     auto* p = new Watched<CVyPushButton>;
     p->Create(hParent, 10, 10, 80, L"Push");
-    return WithId(p);
+    return WithReentryId(p);
 }
 
 CVyWnd* MakeCheckBox(HWND hParent)
 {
     auto* p = new Watched<CVyCheckBox>;
     p->Create(hParent, 10, 10, L"Check", 0);
-    return WithId(p);
+    return WithReentryId(p);
 }
 
 CVyWnd* MakeToolbar(HWND hParent)
@@ -217,7 +178,7 @@ CVyWnd* MakeRadio(HWND hParent)
 {
     auto* p = new Watched<CVyRadioButton>;
     p->Create(hParent, 10, 10, L"Radio", 0);
-    return WithId(p);
+    return WithReentryId(p);
 }
 
 CVyWnd* MakeIconButton(HWND hParent)
@@ -232,7 +193,7 @@ CVyWnd* MakeTypedEdit(HWND hParent)
 {
     auto* p = new Watched<TEdit>;
     p->Create(hParent, 10, 10, 120, 20, WS_BORDER, 0);
-    return WithId(p);
+    return WithReentryId(p);
 }
 
 CVyWnd* MakeRichEdit(HWND hParent)
@@ -263,7 +224,7 @@ CVyWnd* MakePanel(HWND hParent)
 {
     auto* p = new Watched<PanelWithButton>;
     p->Create(hParent, 10, 10, 200, 100, static_cast<HBRUSH>(nullptr), 0);
-    WithId(p);
+    WithReentryId(p);
     p->m_button.Create(*p, 5, 5, 80, L"Inner");
     return p;
 }

@@ -80,9 +80,7 @@ protected:
     void Keys(std::vector<WORD> chord)
     {
         w->form.Clear();
-        WORD vk = chord.back();
-        chord.pop_back();
-        vytest::TypeAndRun(m_app, vytest::KeyChord(chord, vk));
+        vytest::TypeChord(m_app, chord);
     }
 
     void TypeText(const char* psz)

@@ -15,22 +15,15 @@ namespace {
 using gridtest::CellMsg;
 using gridtest::CellText;
 using gridtest::ClickAt;
-using gridtest::GridHost;
+using gridtest::kCol0;
+using gridtest::kCx;
+using gridtest::kCy;
 using gridtest::Note;
 using gridtest::Pixels;
 using gridtest::PressKey;
 using gridtest::SetCell;
 
-const int kCol0 = gridtest::AtDpi(50);
-const int kCx = gridtest::AtDpi(50);
-const int kCy = gridtest::AtDpi(21);
-
 typedef std::vector<int> Codes;
-
-POINT CellCentre(int nRow, int nCol)
-{
-    return { kCol0 + (nCol - 1) * kCx + kCx / 2, kCy * nRow + kCy / 2 };
-}
 
 // Counts the access violations raised on any thread while alive: Wine's window-procedure wrapper
 // swallows them, so a grid reading through a freed state would otherwise go unseen.
@@ -71,57 +64,13 @@ TFn ImmFunction(const char* pszName)
 }
 
 // Public, so that the tables of cases can act through it.
-class GridHostingTest : public ::testing::Test {
+class GridHostingTest : public gridtest::FocusedGridTest {
 public:
-    // The host lays out for the DPI, so that its grid shows as many rows and columns at every DPI.
-    GridHostingTest() : m_host(true, gridtest::AtDpi(640), gridtest::AtDpi(480)) {}
-
-    void SetUp() override { ASSERT_TRUE(MakeFocusedGrid()); }
-    void TearDown() override
-    {
-        if (::IsWindow(m_grid.m_hWnd))
-            ::DestroyWindow(m_grid.m_hWnd);
-    }
-
-    bool MakeFocusedGrid()
-    {
-        if (!gridtest::MakeGrid(m_grid, m_host, gridtest::AtDpi(400), gridtest::AtDpi(300)))
-            return false;
-        Send(DGM_SETEDITABLE, 1);
-        ::SetFocus(m_grid);
-        vytest::Pump(20);
-        m_host.Forget();
-        return ::GetFocus() == m_grid.m_hWnd;
-    }
-
-    LRESULT Send(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0)
-    {
-        return ::SendMessageW(m_grid.m_hWnd, msg, wParam, lParam);
-    }
-
-    void Type(const char* keys)
-    {
-        for (const char* p = keys; *p; ++p)
-            PressKey(static_cast<WORD>(::VkKeyScanA(*p) & 0xFF));
-    }
-
     void TypeChars(const std::wstring& text)
     {
         for (wchar_t ch : text)
             Send(WM_CHAR, ch, 1);
     }
-
-    void Click(int nRow, int nCol)
-    {
-        POINT pt = CellCentre(nRow, nCol);
-        ClickAt(m_grid, pt.x, pt.y);
-    }
-
-    LRESULT CurRow() { return Send(DGM_GETCURROW); }
-    LRESULT CurCol() { return Send(DGM_GETCURCOL); }
-
-    GridHost m_host;
-    CVyDataGrid m_grid;
 };
 
 // A pop-up picker destroys the grid from the notification it answers.

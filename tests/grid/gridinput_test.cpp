@@ -8,59 +8,15 @@ namespace {
 using gridtest::CellMsg;
 using gridtest::CellText;
 using gridtest::ClickAt;
-using gridtest::GridHost;
+using gridtest::kCol0;
+using gridtest::kCx;
+using gridtest::kCy;
 using gridtest::PressKey;
 using gridtest::SetCell;
 
-const int kCol0 = gridtest::AtDpi(50);
-const int kCx = gridtest::AtDpi(50);
-const int kCy = gridtest::AtDpi(21);
-
 typedef std::vector<int> Codes;
 
-POINT CellCentre(int nRow, int nCol)
-{
-    return { kCol0 + (nCol - 1) * kCx + kCx / 2, kCy * nRow + kCy / 2 };
-}
-
-class GridInputTest : public ::testing::Test {
-protected:
-    GridInputTest() : m_host(true) {}
-
-    void SetUp() override
-    {
-        ASSERT_NE(gridtest::MakeGrid(m_grid, m_host, 400, 300), nullptr);
-        Send(DGM_SETEDITABLE, 1);
-        ::SetFocus(m_grid);
-        vytest::Pump(20);
-        ASSERT_EQ(::GetFocus(), m_grid.m_hWnd);
-        m_host.Forget();
-    }
-    void TearDown() override { ::DestroyWindow(m_grid.m_hWnd); }
-
-    LRESULT Send(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0)
-    {
-        return ::SendMessageW(m_grid.m_hWnd, msg, wParam, lParam);
-    }
-
-    void Type(const char* keys)
-    {
-        for (const char* p = keys; *p; ++p)
-            PressKey(static_cast<WORD>(::VkKeyScanA(*p) & 0xFF));
-    }
-
-    void Click(int nRow, int nCol)
-    {
-        POINT pt = CellCentre(nRow, nCol);
-        ClickAt(m_grid, pt.x, pt.y);
-    }
-
-    LRESULT CurRow() { return Send(DGM_GETCURROW); }
-    LRESULT CurCol() { return Send(DGM_GETCURCOL); }
-
-    GridHost m_host;
-    CVyDataGrid m_grid;
-};
+class GridInputTest : public gridtest::FocusedGridTest {};
 
 TEST_F(GridInputTest, TypingThenEnterStoresTheTextAndMovesDown)
 {

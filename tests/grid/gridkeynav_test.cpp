@@ -2,6 +2,7 @@
 // a dialog with OK and Cancel, in a form with other tab stops, and in a plain window.
 #include "grid/gridtest.h"
 #include "support/formtest.h"
+#include "support/keyform.h"
 #include "support/keyinput.h"
 #include "window/app.h"
 #include "window/form.h"
@@ -64,49 +65,36 @@ HWND MakeTabGrid(CVyDataGrid& grid, HWND hParent, int x, int y)
     return hGrid;
 }
 
-// One dialog and one form for the suite, shown in turn: under Wine, destroying an activated window
-// waits for a window manager that Xvfb does not run.
-class GridKeyNavigation : public ::testing::Test {
-protected:
-    struct Windows {
-        Recorder<CVyDialog> dlg;
-        CVyDataGrid dlgGrid;
-        Recorder<CVyForm> form;
-        CVyPushButton button;
-        HWND hEdit = nullptr;
-        CVyDataGrid formGrid;
-    };
+// One dialog and one form for the suite, shown in turn.
+struct NavWindows {
+    Recorder<CVyDialog> dlg;
+    CVyDataGrid dlgGrid;
+    Recorder<CVyForm> form;
+    CVyPushButton button;
+    HWND hEdit = nullptr;
+    CVyDataGrid formGrid;
+    vytest::OwnedWindows owned;
+};
 
+class GridKeyNavigation : public vytest::WindowSuite<NavWindows> {
+protected:
     static void SetUpTestSuite()
     {
-        w = new Windows;
+        NavWindows& windows = MakeWindows();
         FORM_CREATE fc = vytest::ShownDesc<FORM_CREATE>(20, 20, 420, 300);
-        if (!w->form.Create(&fc))
+        if (!windows.owned.Own(windows.form.Create(&fc)))
             return;
-        w->button.Create(w->form, 330, 10, 80, L"Button");
-        w->hEdit = ::CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 330, 50, 80, 20,
-                                     w->form, nullptr, nullptr, nullptr);
-        w->form.m_hGrid = MakeTabGrid(w->formGrid, w->form, 10, 10);
+        windows.button.Create(windows.form, 330, 10, 80, L"Button");
+        windows.hEdit = ::CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 330, 50, 80, 20,
+                                          windows.form, nullptr, nullptr, nullptr);
+        windows.form.m_hGrid = MakeTabGrid(windows.formGrid, windows.form, 10, 10);
 
-        DIALOG_CREATE dc;
-        dc.hParent = w->form;
-        dc.dwStyle = WS_POPUP | WS_CAPTION;
-        dc.x = 460;
-        dc.y = 20;
-        dc.cx = 420;
-        dc.cy = 300;
-        if (!w->dlg.Create(&dc, 0))
+        DIALOG_CREATE dc = vytest::OwnedDialogDesc(windows.form, 460, 20, 420, 300);
+        if (!windows.dlg.Create(&dc, 0))
             return;
-        w->dlg.m_hGrid = MakeTabGrid(w->dlgGrid, w->dlg, 10, 10);
-        w->dlg.CreateBtnOk(330, 10);
-        w->dlg.CreateBtnCancel(330, 50);
-    }
-
-    static void TearDownTestSuite()
-    {
-        ::DestroyWindow(w->form);
-        delete w;
-        w = nullptr;
+        windows.dlg.m_hGrid = MakeTabGrid(windows.dlgGrid, windows.dlg, 10, 10);
+        windows.dlg.CreateBtnOk(330, 10);
+        windows.dlg.CreateBtnCancel(330, 50);
     }
 
     void SetUp() override { ASSERT_TRUE(w->dlg.m_btnCancel.m_hWnd && w->form.m_hGrid); }
@@ -115,10 +103,7 @@ protected:
     template <class TRecorder>
     void Start(TRecorder& top, HWND hGrid)
     {
-        ::ShowWindow(top, SW_SHOW);
-        ::SetForegroundWindow(top);
-        ::SetFocus(hGrid);
-        ASSERT_TRUE(vytest::PumpUntil([=] { return ::GetFocus() == hGrid; }));
+        ASSERT_TRUE(vytest::ShowAndFocus(top, hGrid));
         ::SendMessageW(hGrid, WM_KEYDOWN, VK_ESCAPE, 0);
         ::SendMessageW(hGrid, DGM_SETCURCELL, 1, 1);
         SetCell(hGrid, 1, 1, L"old");
@@ -131,10 +116,7 @@ protected:
     static LRESULT CurRow(HWND hGrid) { return ::SendMessageW(hGrid, DGM_GETCURROW, 0, 0); }
 
     CVyWinApp app;
-    static Windows* w;
 };
-
-GridKeyNavigation::Windows* GridKeyNavigation::w = nullptr;
 
 TEST_F(GridKeyNavigation, EscDuringAnEditInADialogCancelsTheEditAndLeavesTheDialogOpen)
 {

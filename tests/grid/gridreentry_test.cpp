@@ -7,18 +7,13 @@
 
 namespace {
 
+using vytest::Key;
 using vytest::Notice;
 using vytest::ReentryRow;
 
 Notice Grid(UINT code)
 {
     return {WM_COMMAND, code};
-}
-
-void Key(HWND hWnd, WORD vk)
-{
-    ::SendMessageW(hWnd, WM_KEYDOWN, vk, 1);
-    ::SendMessageW(hWnd, WM_KEYUP, vk, 0xC0000001);
 }
 
 CVyWnd* MakeGrid(HWND hParent)

@@ -1,5 +1,5 @@
 // Helpers of the grid tests: a parent that records what its grids tell it, grids made in it, cell
-// access in one call and pixels read back from the screen.
+// access in one call, pixels read back from the screen, and a fixture of a focused grid.
 #ifndef VYCLASS_TESTS_GRID_GRIDTEST_H
 #define VYCLASS_TESTS_GRID_GRIDTEST_H
 
@@ -7,6 +7,8 @@
 #include "support/vytest.h"
 #include "grid/datagrid.h"
 #include "window/dpi.h"
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
@@ -231,6 +233,64 @@ inline void ClickAt(HWND hWnd, int x, int y)
     MouseButton(false);
 }
 
+// A grid's default geometry: the fixed column's width, a column's width and a row's height.
+const int kCol0 = AtDpi(50);
+const int kCx = AtDpi(50);
+const int kCy = AtDpi(21);
+
+inline POINT CellCentre(int nRow, int nCol)
+{
+    return {kCol0 + (nCol - 1) * kCx + kCx / 2, kCy * nRow + kCy / 2};
+}
+
+// An editable grid in a shown host, typed to and clicked through the input queue.
+class FocusedGridTest : public ::testing::Test {
+public:
+    // The host lays out for the DPI, so that its grid shows as many rows and columns at every DPI.
+    FocusedGridTest() : m_host(true, AtDpi(640), AtDpi(480)) {}
+
+    void SetUp() override { ASSERT_TRUE(MakeFocusedGrid()); }
+    void TearDown() override
+    {
+        if (::IsWindow(m_grid.m_hWnd))
+            ::DestroyWindow(m_grid.m_hWnd);
+    }
+
+    // False when the grid was not made or did not take the focus; the host's notes start empty.
+    bool MakeFocusedGrid()
+    {
+        if (!MakeGrid(m_grid, m_host, AtDpi(400), AtDpi(300)))
+            return false;
+        Send(DGM_SETEDITABLE, 1);
+        ::SetFocus(m_grid);
+        vytest::Pump(20);
+        m_host.Forget();
+        return ::GetFocus() == m_grid.m_hWnd;
+    }
+
+    LRESULT Send(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0)
+    {
+        return ::SendMessageW(m_grid.m_hWnd, msg, wParam, lParam);
+    }
+
+    void Type(const char* keys)
+    {
+        for (const char* p = keys; *p; ++p)
+            PressKey(static_cast<WORD>(::VkKeyScanA(*p) & 0xFF));
+    }
+
+    void Click(int nRow, int nCol)
+    {
+        POINT pt = CellCentre(nRow, nCol);
+        ClickAt(m_grid, pt.x, pt.y);
+    }
+
+    LRESULT CurRow() { return Send(DGM_GETCURROW); }
+    LRESULT CurCol() { return Send(DGM_GETCURCOL); }
+
+    GridHost m_host;
+    CVyDataGrid m_grid;
+};
 }
 
 #endif

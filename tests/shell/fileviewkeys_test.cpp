@@ -3,26 +3,20 @@
 #include "shell/filelistview.h"
 #include "shell/filetreeview.h"
 
+#include "shell/fileviewpair.h"
 #include "support/keytable.h"
-#include "resources/vyids.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 namespace {
 
+using vytest::EndPartner;
 using vytest::KeyAct;
 using vytest::KeyRow;
 using vytest::Notice;
-
-const UINT kPartnerId = 0x5E2;
-
-Notice Notify(int code)
-{
-    return {WM_NOTIFY, static_cast<UINT>(code)};
-}
+using vytest::Notify;
 
 long Send(HWND hWnd, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0)
 {
@@ -41,73 +35,22 @@ const std::wstring& Folder()
     return dir;
 }
 
-// The hidden tree a list follows; gone after each run.
-std::unique_ptr<CVyFileTreeView>& Partner()
-{
-    static std::unique_ptr<CVyFileTreeView> p;
-    return p;
-}
-
-void EndPartner()
-{
-    if (Partner() && Partner()->m_hWnd)
-        ::DestroyWindow(Partner()->m_hWnd);
-    Partner().reset();
-}
-
-template <class TDesc>
-TDesc ViewDesc(HWND hParent, UINT nId)
-{
-    TDesc desc;
-    desc.hParent = hParent;
-    desc.hMenu = reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nId));
-    desc.x = 120;
-    desc.y = 40;
-    desc.cx = 260;
-    desc.cy = 160;
-    return desc;
-}
+const RECT kViewPlace = {120, 40, 380, 200};
 
 CVyWnd* MakeTree(HWND hParent)
 {
     auto* p = new CVyFileTreeView;
-    TREEVIEW_CREATE tc = ViewDesc<TREEVIEW_CREATE>(hParent, vytest::kReentryId);
+    TREEVIEW_CREATE tc = vytest::FileViewDesc<TREEVIEW_CREATE>(hParent, vytest::kReentryId, kViewPlace);
     p->Create(&tc);
     p->Build();
     return p;
 }
 
-bool ListDone(CVyFileListView& list)
-{
-    HANDLE hWorker = list.m_thread.m_hThread;
-    if (hWorker && ::WaitForSingleObject(hWorker, 0) == WAIT_TIMEOUT)
-        return false;
-    for (int row = 0; row < list.GetItemCount(); ++row)
-        if (list.GetItemText(row, list.m_nNameCol).IsEmpty())
-            return false;
-    return list.GetItemCount() > 0;
-}
-
+// A list, with the hidden tree it follows.
 CVyWnd* MakeList(HWND hParent)
 {
     auto* pList = new CVyFileListView;
-    auto* pTree = new CVyFileTreeView;
-    Partner().reset(pTree);
-    TREEVIEW_CREATE tc = ViewDesc<TREEVIEW_CREATE>(hParent, kPartnerId);
-    tc.nCmdShow = SW_HIDE;
-    LISTVIEW_CREATE lc = ViewDesc<LISTVIEW_CREATE>(hParent, vytest::kReentryId);
-    pTree->m_pFileListView = pList;
-    pList->m_pFileTreeView = pTree;
-    pTree->Create(&tc);
-    pList->Create(&lc);
-    pList->m_nNameCol = pList->InsertColumn(VYID_NAME, 150, LVCFMT_LEFT);
-    pList->m_nTypeCol = pList->InsertColumn(VYID_TYPE, 80, LVCFMT_LEFT);
-    pList->m_nSizeCol = pList->InsertColumn(VYID_SIZE, 60, LVCFMT_RIGHT);
-    pList->m_nDateCol = pList->InsertColumn(VYID_DATE_MODIFIED, 90, LVCFMT_LEFT);
-    pTree->Build();
-    pList->Build();
-    pTree->SelectFolder(Folder().c_str());
-    vytest::PumpUntil([pList] { return ListDone(*pList); }, 5000);
+    vytest::MakeFollowingList(pList, hParent, vytest::kReentryId, kViewPlace, kViewPlace, false, Folder().c_str());
     return pList;
 }
 

@@ -3,33 +3,21 @@
 #include "shell/filelistview.h"
 #include "shell/filetreeview.h"
 
+#include "shell/fileviewpair.h"
 #include "support/reentry.h"
-#include "resources/vyids.h"
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
-#include <memory>
 #include <string>
 
 namespace {
 
+using vytest::EndPartner;
+using vytest::Key;
 using vytest::Notice;
+using vytest::Notify;
 using vytest::ReentryRow;
 using vytest::Watched;
-
-const UINT kPartnerId = 0x5E2;
-
-Notice Notify(int code)
-{
-    return {WM_NOTIFY, static_cast<UINT>(code)};
-}
-
-void Key(HWND hWnd, WORD vk)
-{
-    ::SendMessageW(hWnd, WM_KEYDOWN, vk, 1);
-    ::SendMessageW(hWnd, WM_KEYUP, vk, 0xC0000001);
-}
 
 // A sandbox of two folders and a file, made once.
 const std::wstring& Folder()
@@ -44,69 +32,23 @@ const std::wstring& Folder()
     return dir;
 }
 
-// The view the row's control works with; gone after each case.
-std::unique_ptr<CVyWnd>& Partner()
-{
-    static std::unique_ptr<CVyWnd> p;
-    return p;
-}
-
-void EndPartner()
-{
-    if (Partner() && Partner()->m_hWnd)
-        ::DestroyWindow(Partner()->m_hWnd);
-    Partner().reset();
-}
-
-template <class TDesc>
-TDesc ViewDesc(HWND hParent, UINT nId, int x)
-{
-    TDesc desc;
-    desc.hParent = hParent;
-    desc.hMenu = reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nId));
-    desc.x = x;
-    desc.cx = 200;
-    desc.cy = 300;
-    return desc;
-}
-
-void AddColumns(CVyFileListView& list)
-{
-    list.m_nNameCol = list.InsertColumn(VYID_NAME, 150, LVCFMT_LEFT);
-    list.m_nTypeCol = list.InsertColumn(VYID_TYPE, 80, LVCFMT_LEFT);
-    list.m_nSizeCol = list.InsertColumn(VYID_SIZE, 60, LVCFMT_RIGHT);
-    list.m_nDateCol = list.InsertColumn(VYID_DATE_MODIFIED, 90, LVCFMT_LEFT);
-}
-
-// Waits until the list's worker has written every row and its last texts have arrived.
-void WaitForList(CVyFileListView& list)
-{
-    vytest::PumpUntil([&] {
-        HANDLE hWorker = list.m_thread.m_hThread;
-        if (hWorker && ::WaitForSingleObject(hWorker, 0) == WAIT_TIMEOUT)
-            return false;
-        for (int row = 0; row < list.GetItemCount(); ++row)
-            if (list.GetItemText(row, list.m_nNameCol).IsEmpty())
-                return false;
-        return true;
-    }, 5000);
-    vytest::Pump(0);
-}
+const RECT kLeft = {0, 0, 200, 300};
+const RECT kRight = {210, 0, 410, 300};
 
 // A tree, with a list it fills when bList is set.
 template <bool bList>
 CVyWnd* MakeTree(HWND hParent)
 {
     auto* pTree = new Watched<CVyFileTreeView>;
-    TREEVIEW_CREATE tc = ViewDesc<TREEVIEW_CREATE>(hParent, vytest::kReentryId, 0);
+    TREEVIEW_CREATE tc = vytest::FileViewDesc<TREEVIEW_CREATE>(hParent, vytest::kReentryId, kLeft);
     if (bList) {
         auto* pList = new CVyFileListView;
-        Partner().reset(pList);
-        LISTVIEW_CREATE lc = ViewDesc<LISTVIEW_CREATE>(hParent, kPartnerId, 210);
+        vytest::Partner().reset(pList);
+        LISTVIEW_CREATE lc = vytest::FileViewDesc<LISTVIEW_CREATE>(hParent, vytest::kPartnerId, kRight);
         pTree->m_pFileListView = pList;
         pList->m_pFileTreeView = pTree;
         pList->Create(&lc);
-        AddColumns(*pList);
+        vytest::AddFileColumns(*pList);
         pList->Build();
     }
     pTree->Create(&tc);
@@ -119,24 +61,11 @@ template <bool bFocus>
 CVyWnd* MakeList(HWND hParent)
 {
     auto* pList = new Watched<CVyFileListView>;
-    auto* pTree = new CVyFileTreeView;
-    Partner().reset(pTree);
-    TREEVIEW_CREATE tc = ViewDesc<TREEVIEW_CREATE>(hParent, kPartnerId, 0);
-    LISTVIEW_CREATE lc = ViewDesc<LISTVIEW_CREATE>(hParent, vytest::kReentryId, 210);
-    pTree->m_pFileListView = pList;
-    pList->m_pFileTreeView = pTree;
-    pTree->Create(&tc);
-    pList->Create(&lc);
-    AddColumns(*pList);
-    pTree->Build();
-    pList->Build();
-    pTree->SelectFolder(Folder().c_str());
-    WaitForList(*pList);
+    vytest::MakeFollowingList(pList, hParent, vytest::kReentryId, kRight, kLeft, true, Folder().c_str());
     if (bFocus)
         pList->SetItemState(0, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
     return pList;
 }
-
 
 // As a click on the desktop item does.
 void SelectRoot(CVyWnd&, HWND hTree)

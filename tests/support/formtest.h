@@ -8,6 +8,8 @@
 #include "system/lang.h"
 #include "window/form.h"
 
+#include <commctrl.h>
+
 #include <string>
 #include <vector>
 
@@ -51,6 +53,18 @@ inline std::wstring ClassOf(HWND hWnd)
     wchar_t name[64] = {};
     ::GetClassNameW(hWnd, name, ARRAYSIZE(name));
     return name;
+}
+
+// Gives the tab control three pages, "One", "Two" and "Three".
+inline void InsertThreeTabs(HWND hTab)
+{
+    const wchar_t* names[] = {L"One", L"Two", L"Three"};
+    for (int i = 0; i < 3; ++i) {
+        TCITEMW item = {};
+        item.mask = TCIF_TEXT;
+        item.pszText = const_cast<wchar_t*>(names[i]);
+        ::SendMessageW(hTab, TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
+    }
 }
 
 // A form that records the clicks reaching its object as commands; the focus notifications the

@@ -10,6 +10,7 @@
 #include "controls/button.h"
 
 #include "support/formtest.h"
+#include "support/keyform.h"
 #include "support/keyinput.h"
 #include "support/reentry.h"
 
@@ -110,11 +111,6 @@ struct KeyRow {
     const char* skip = nullptr;         // a known fault that makes the row fail
 };
 
-inline bool Holds(HWND hControl, HWND hFocus)
-{
-    return hFocus && (hFocus == hControl || ::IsChild(hControl, hFocus));
-}
-
 // The focus as a failure names it: its class and text.
 inline std::string FocusName()
 {
@@ -124,59 +120,36 @@ inline std::string FocusName()
 }
 
 // One form with a button before and after the control, and one dialog with the control before OK
-// and Cancel, shown in turn; made once, since destroying an activated window under Wine waits for
-// a window manager that Xvfb does not run.
-class KeyTableTest : public ::testing::TestWithParam<size_t> {
-public:
-    struct Windows {
-        KeyParent<CVyForm> form;
-        CVyPushButton before;
-        CVyPushButton after;
-        KeyDialog dlg;
-    };
+// and Cancel, shown in turn.
+struct KeyWindows {
+    KeyParent<CVyForm> form;
+    CVyPushButton before;
+    CVyPushButton after;
+    KeyDialog dlg;
+    OwnedWindows owned;
+};
 
+class KeyTableTest : public WindowSuite<KeyWindows, ::testing::TestWithParam<size_t>> {
 protected:
     static void SetUpTestSuite()
     {
-        INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_WIN95_CLASSES | ICC_USEREX_CLASSES | ICC_DATE_CLASSES};
-        ::InitCommonControlsEx(&icc);
-        CVyWinApp app;
-        app.InitInst(::GetModuleHandleW(nullptr));
-        w = new Windows;
+        PrepareControls();
+        KeyWindows& windows = MakeWindows();
         FORM_CREATE fc = vytest::ShownDesc<FORM_CREATE>(20, 20, 420, 300);
-        if (!w->form.Create(&fc))
+        if (!windows.owned.Own(windows.form.Create(&fc)))
             return;
-        w->before.Create(w->form, 10, 10, 80, L"Before");
-        w->after.Create(w->form, 10, 260, 80, L"After");
-        DIALOG_CREATE dc;
-        dc.hParent = w->form;
-        dc.dwStyle = WS_POPUP | WS_CAPTION;
-        dc.x = 460;
-        dc.y = 20;
-        dc.cx = 420;
-        dc.cy = 300;
-        if (!w->dlg.Create(&dc, 0))
+        windows.before.Create(windows.form, 10, 10, 80, L"Before");
+        windows.after.Create(windows.form, 10, 260, 80, L"After");
+        DIALOG_CREATE dc = OwnedDialogDesc(windows.form, 460, 20, 420, 300);
+        if (!windows.dlg.Create(&dc, 0))
             return;
-        w->dlg.CreateBtnOk(10, 240);
-        w->dlg.CreateBtnCancel(100, 240);
-    }
-
-    static void TearDownTestSuite()
-    {
-        ::DestroyWindow(w->form);
-        delete w;
-        w = nullptr;
+        windows.dlg.CreateBtnOk(10, 240);
+        windows.dlg.CreateBtnCancel(100, 240);
     }
 
     void SetUp() override { ASSERT_TRUE(w && w->after.m_hWnd && w->dlg.m_btnCancel.m_hWnd); }
 
-    void FocusIn(HWND hTop, HWND hControl)
-    {
-        ::ShowWindow(hTop, SW_SHOW);
-        ::SetForegroundWindow(hTop);
-        ::SetFocus(hControl);
-        ASSERT_TRUE(PumpUntil([=] { return Holds(hControl, ::GetFocus()); }));
-    }
+    void FocusIn(HWND hTop, HWND hControl) { ASSERT_TRUE(ShowAndFocus(hTop, hControl, true)); }
 
     // Types the chord and checks that no notification came twice, but those the row or the key
     // expects more often; the parent's records stay.
@@ -185,8 +158,7 @@ protected:
               const std::map<Notice, int>& expected = {})
     {
         parent.Clear();
-        std::vector<WORD> mods(chord.begin(), chord.end() - 1);
-        TypeAndRun(m_app, KeyChord(mods, chord.back()));
+        TypeChord(m_app, chord);
         std::map<Notice, int> most = row.twice;
         for (const auto& kv : expected)
             most[kv.first] = kv.second;
@@ -203,11 +175,11 @@ protected:
     {
         FocusIn(::GetAncestor(hControl, GA_ROOT), hPrev);
         Type(parent, row, {VK_TAB}, "Tab onto it");
-        EXPECT_TRUE(Holds(hControl, ::GetFocus())) << "Tab onto it, went to " << FocusName();
+        EXPECT_TRUE(FocusOn(hControl, true)) << "Tab onto it, went to " << FocusName();
         Type(parent, row, {VK_TAB}, "Tab off it");
         EXPECT_EQ(hNext, ::GetFocus()) << "Tab off it, went to " << FocusName();
         Type(parent, row, {VK_SHIFT, VK_TAB}, "Shift+Tab onto it");
-        EXPECT_TRUE(Holds(hControl, ::GetFocus())) << "Shift+Tab onto it, went to " << FocusName();
+        EXPECT_TRUE(FocusOn(hControl, true)) << "Shift+Tab onto it, went to " << FocusName();
         Type(parent, row, {VK_SHIFT, VK_TAB}, "Shift+Tab off it");
         EXPECT_EQ(hPrev, ::GetFocus()) << "Shift+Tab off it, went to " << FocusName();
     }
@@ -235,7 +207,8 @@ protected:
     {
         SCOPED_TRACE("in the form");
         std::unique_ptr<CVyWnd> pControl(row.make(w->form));
-        ASSERT_TRUE(pControl && pControl->m_hWnd);
+        OwnedWindows owned;
+        ASSERT_TRUE(pControl && owned.Own(pControl->m_hWnd));
         HWND hControl = pControl->m_hWnd;
         ::SetWindowPos(hControl, w->before, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         w->form.m_hControl = hControl;
@@ -258,7 +231,8 @@ protected:
     {
         SCOPED_TRACE("in the dialog");
         std::unique_ptr<CVyWnd> pControl(row.make(w->dlg));
-        ASSERT_TRUE(pControl && pControl->m_hWnd);
+        OwnedWindows owned;
+        ASSERT_TRUE(pControl && owned.Own(pControl->m_hWnd));
         HWND hControl = pControl->m_hWnd;
         ::SetWindowPos(hControl, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         w->dlg.m_hControl = hControl;
@@ -294,7 +268,6 @@ protected:
     }
 
     CVyWinApp m_app;
-    static inline Windows* w = nullptr;
 };
 
 inline std::string KeyRowName(const std::vector<KeyRow>& rows, size_t i)

@@ -6,6 +6,8 @@
 #define VYCLASS_TESTS_SUPPORT_REENTRY_H
 
 #include "support/formtest.h"
+#include "support/keyform.h"
+#include "support/ownedwindows.h"
 #include "window/app.h"
 
 #include <gtest/gtest.h>
@@ -200,6 +202,28 @@ struct Notice {
     bool operator==(const Notice& o) const { return msg == o.msg && code == o.code; }
 };
 
+inline Notice Command(UINT code)
+{
+    return {WM_COMMAND, code};
+}
+
+inline Notice Notify(int code)
+{
+    return {WM_NOTIFY, static_cast<UINT>(code)};
+}
+
+inline Notice Scroll(UINT code)
+{
+    return {WM_HSCROLL, code};
+}
+
+// A key pressed and released in the window without the queue, as a control's own test sends it.
+inline void Key(HWND hWnd, WORD vk)
+{
+    ::SendMessageW(hWnd, WM_KEYDOWN, vk, 1);
+    ::SendMessageW(hWnd, WM_KEYUP, vk, 0xC0000001);
+}
+
 inline std::string NoticeName(const Notice& n)
 {
     std::ostringstream out;
@@ -369,7 +393,8 @@ inline void RunReentryRow(ReentryParent& parent, const ReentryRow& row)
     DeadObjects::LateMessages() = 0;
     {
         std::unique_ptr<CVyWnd> pControl(row.make(parent));
-        ASSERT_TRUE(pControl && pControl->m_hWnd);
+        OwnedWindows owned;
+        ASSERT_TRUE(pControl && owned.Own(pControl->m_hWnd));
         parent.Arm(pControl.get(), ReentryParent::Count, Notice());
         row.act(*pControl, pControl->m_hWnd);
         SettleMessages();
@@ -387,8 +412,10 @@ inline void RunReentryRow(ReentryParent& parent, const ReentryRow& row)
                 skipped += std::string(how) + " in " + NoticeName(kv.first) + ": " + pFault->what + "; ";
                 continue;
             }
-            CVyWnd* pControl = row.make(parent);
-            ASSERT_TRUE(pControl && pControl->m_hWnd);
+            std::unique_ptr<CVyWnd> pMade(row.make(parent));
+            OwnedWindows owned;
+            ASSERT_TRUE(pMade && owned.Own(pMade->m_hWnd));
+            CVyWnd* pControl = pMade.release();
             HWND hControl = pControl->m_hWnd;
             parent.Arm(pControl, mode, kv.first);
             row.act(*pControl, hControl);
@@ -426,10 +453,7 @@ class ReentryTest : public ::testing::TestWithParam<size_t> {
 protected:
     static void SetUpTestSuite()
     {
-        INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_WIN95_CLASSES | ICC_USEREX_CLASSES | ICC_DATE_CLASSES};
-        ::InitCommonControlsEx(&icc);
-        CVyWinApp app;
-        app.InitInst(::GetModuleHandleW(nullptr));
+        PrepareControls();
         s_pParent = new ReentryParent;
         FORM_CREATE fc = HiddenDesc<FORM_CREATE>(nullptr, WS_POPUP | WS_CLIPCHILDREN, 500, 400);
         s_pParent->Create(&fc);
@@ -456,6 +480,26 @@ inline HMENU ReentryMenuId()
     return reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kReentryId));
 }
 
+// A descriptor of a child with kReentryId at the place and size given.
+template <class TDesc> TDesc ReentryChildDesc(HWND hParent, int x, int y, int cx, int cy)
+{
+    TDesc desc;
+    desc.hParent = hParent;
+    desc.hMenu = ReentryMenuId();
+    desc.x = x;
+    desc.y = y;
+    desc.cx = cx;
+    desc.cy = cy;
+    return desc;
+}
+
+// Positional creation takes no id: the control gets kReentryId afterwards.
+template <class T> T* WithReentryId(T* p)
+{
+    if (p->m_hWnd)
+        ::SetWindowLongPtrW(p->m_hWnd, GWLP_ID, kReentryId);
+    return p;
+}
 }
 
 #endif

@@ -11,6 +11,7 @@
 #include "controls/richedit.h"
 
 #include "support/formtest.h"
+#include "support/keyform.h"
 #include "support/keyinput.h"
 #include "support/ownedwindows.h"
 #include "support/vytest.h"
@@ -124,41 +125,43 @@ void SetTextCaretAtEnd(HWND hWnd, const wchar_t* text)
     ::SendMessageW(hWnd, EM_SETSEL, n, n);
 }
 
-// One form and one dialog for the whole suite, shown and activated in turn: under Wine, destroying
-// an activated window waits for a window manager that Xvfb does not run.
-class KeyFocus : public ::testing::Test {
-public:
-    struct Windows {
-        Recording<CVyForm> form;
-        CVyPushButton first;
-        CVyEdit multi;
-        CVyRichEdit rich;
-        Recording<CVyPanel> panel;
-        HWND hHostMulti = nullptr;
-        CVyEdit panelEdit;
-        CVyEdit edit;
-        HWND hHostEdit = nullptr;
-        CVyPushButton last;
-        CVyMultiPanel pages;
-        CVyPanel page[2];
-        CVyEdit pageEdit[2];
-        CVyTabCtrl tab;
+// One form and one dialog for the whole suite, shown and activated in turn.
+struct FocusWindows {
+    Recording<CVyForm> form;
+    CVyPushButton first;
+    CVyEdit multi;
+    CVyRichEdit rich;
+    Recording<CVyPanel> panel;
+    HWND hHostMulti = nullptr;
+    CVyEdit panelEdit;
+    CVyEdit edit;
+    HWND hHostEdit = nullptr;
+    CVyPushButton last;
+    CVyMultiPanel pages;
+    CVyPanel page[2];
+    CVyEdit pageEdit[2];
+    CVyTabCtrl tab;
 
-        RecordingDialog dlg;
-        CVyEdit dlgMulti;
-        CVyRichEdit dlgRich;
-        CVyEdit dlgEdit;
-        HWND hDlgHostEdit = nullptr;
-    };
+    RecordingDialog dlg;
+    CVyEdit dlgMulti;
+    CVyRichEdit dlgRich;
+    CVyEdit dlgEdit;
+    HWND hDlgHostEdit = nullptr;
+    vytest::OwnedWindows owned;
+};
+
+class KeyFocus : public vytest::WindowSuite<FocusWindows> {
+public:
+    using Windows = FocusWindows;
 
 protected:
     static void SetUpTestSuite()
     {
         CVyWinApp app;
         app.InitInst(::GetModuleHandleW(nullptr));
-        w = new Windows;
+        MakeWindows();
         FORM_CREATE fc = vytest::ShownDesc<FORM_CREATE>(20, 20, 420, 360);
-        if (!w->form.Create(&fc))
+        if (!w->owned.Own(w->form.Create(&fc)))
             return;
         HWND hForm = w->form;
         w->first.Create(hForm, 10, 10, 80, L"First");
@@ -184,21 +187,9 @@ protected:
         tc.cx = 180;
         tc.cy = 60;
         w->tab.Create(&tc);
-        const wchar_t* names[] = {L"One", L"Two", L"Three"};
-        for (int i = 0; i < 3; ++i) {
-            TCITEMW item = {};
-            item.mask = TCIF_TEXT;
-            item.pszText = const_cast<wchar_t*>(names[i]);
-            w->tab.SendMessageW(TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
-        }
+        vytest::InsertThreeTabs(w->tab);
 
-        DIALOG_CREATE dc;
-        dc.hParent = hForm;
-        dc.dwStyle = WS_POPUP | WS_CAPTION;
-        dc.x = 460;
-        dc.y = 20;
-        dc.cx = 300;
-        dc.cy = 220;
+        DIALOG_CREATE dc = vytest::OwnedDialogDesc(hForm, 460, 20, 300, 220);
         if (!w->dlg.Create(&dc, 0))
             return;
         CreateMultiEdit(w->dlgMulti, w->dlg, 10, 10);
@@ -207,13 +198,6 @@ protected:
         w->hDlgHostEdit = HostEdit(w->dlg, 150, 60, 0);
         w->dlg.CreateBtnOk(10, 100);
         w->dlg.CreateBtnCancel(100, 100);
-    }
-
-    static void TearDownTestSuite()
-    {
-        ::DestroyWindow(w->form);
-        delete w;
-        w = nullptr;
     }
 
     void SetUp() override
@@ -231,13 +215,7 @@ protected:
     }
 
     // Shows and activates the top-level window and puts the focus on the control.
-    void FocusIn(HWND hTop, HWND hControl)
-    {
-        ::ShowWindow(hTop, SW_SHOW);
-        ::SetForegroundWindow(hTop);
-        ::SetFocus(hControl);
-        ASSERT_TRUE(vytest::PumpUntil([=] { return ::GetFocus() == hControl; }));
-    }
+    void FocusIn(HWND hTop, HWND hControl) { ASSERT_TRUE(vytest::ShowAndFocus(hTop, hControl)); }
 
     void Activate(HWND hTop)
     {
@@ -248,10 +226,7 @@ protected:
     int Type(WORD modifier, WORD vk) { return TypeAndRun(app, modifier, vk); }
 
     CVyWinApp app;
-    static Windows* w;
 };
-
-KeyFocus::Windows* KeyFocus::w = nullptr;
 
 struct TextRow {
     const char* what;

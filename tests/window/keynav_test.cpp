@@ -8,6 +8,7 @@
 #include "controls/panel.h"
 
 #include "support/formtest.h"
+#include "support/keyform.h"
 #include "support/keyinput.h"
 #include "support/vytest.h"
 #include "resources/vyids.h"
@@ -67,32 +68,32 @@ HWND Edit(HWND hParent, int y, const wchar_t* text)
                              120, 20, hParent, nullptr, nullptr, nullptr);
 }
 
-// One form and one dialog for the whole suite, shown and activated in turn: under Wine, destroying
-// an activated window waits for a window manager that Xvfb does not run.
-class KeyNavigation : public ::testing::Test {
-protected:
-    struct Windows {
-        CVyForm form;
-        CVyPushButton first;
-        CVyCheckBox check;
-        CVyRadioButton radios[3];
-        CVyPushButton last;
-        CommandRecorder view;
-        HWND hEdit = nullptr;
-        CVyPanel panel;
-        CVyPushButton inner;
-        CVyEdit edit;
-        CVyListView list;
-        CVyComboBox combo;
-        KeptDialog dlg;
-        HWND hDlgEdit = nullptr;
-    };
+// One form and one dialog for the whole suite, shown and activated in turn.
+struct NavWindows {
+    CVyForm form;
+    CVyPushButton first;
+    CVyCheckBox check;
+    CVyRadioButton radios[3];
+    CVyPushButton last;
+    CommandRecorder view;
+    HWND hEdit = nullptr;
+    CVyPanel panel;
+    CVyPushButton inner;
+    CVyEdit edit;
+    CVyListView list;
+    CVyComboBox combo;
+    KeptDialog dlg;
+    HWND hDlgEdit = nullptr;
+    vytest::OwnedWindows owned;
+};
 
+class KeyNavigation : public vytest::WindowSuite<NavWindows> {
+protected:
     static void SetUpTestSuite()
     {
-        w = new Windows;
+        MakeWindows();
         FORM_CREATE fc = vytest::ShownDesc<FORM_CREATE>(20, 20, 300, 300);
-        if (!w->form.Create(&fc))
+        if (!w->owned.Own(w->form.Create(&fc)))
             return;
         HWND hForm = w->form;
         w->first.Create(hForm, 10, 10, 80, L"First");
@@ -119,13 +120,7 @@ protected:
             w->list.InsertItem(name);
         w->combo.Create(hForm, 150, 240, 120, 100);
 
-        DIALOG_CREATE dc;
-        dc.hParent = hForm;
-        dc.dwStyle = WS_POPUP | WS_CAPTION;
-        dc.x = 340;
-        dc.y = 20;
-        dc.cx = 300;
-        dc.cy = 200;
+        DIALOG_CREATE dc = vytest::OwnedDialogDesc(hForm, 340, 20, 300, 200);
         if (!w->dlg.Create(&dc, 0))
             return;
         w->hDlgEdit = Edit(w->dlg, 10, L"text");
@@ -133,13 +128,6 @@ protected:
         w->dlg.CreateBtnCancel(100, 50);
         w->dlg.CreateBtnClose(190, 50);
         w->dlg.CreateBtnOptions(10, 90);
-    }
-
-    static void TearDownTestSuite()
-    {
-        ::DestroyWindow(w->form);
-        delete w;
-        w = nullptr;
     }
 
     void SetUp() override
@@ -152,13 +140,7 @@ protected:
     }
 
     // Shows and activates the top-level window and puts the focus on the control.
-    void FocusIn(HWND hTop, HWND hControl)
-    {
-        ::ShowWindow(hTop, SW_SHOW);
-        ::SetForegroundWindow(hTop);
-        ::SetFocus(hControl);
-        ASSERT_TRUE(vytest::PumpUntil([=] { return ::GetFocus() == hControl; }));
-    }
+    void FocusIn(HWND hTop, HWND hControl) { ASSERT_TRUE(vytest::ShowAndFocus(hTop, hControl)); }
 
     int Type(WORD modifier, WORD vk) { return TypeAndRun(app, modifier, vk); }
 
@@ -170,10 +152,7 @@ protected:
     }
 
     CVyWinApp app;
-    static Windows* w;
 };
-
-KeyNavigation::Windows* KeyNavigation::w = nullptr;
 
 // Buttons, the library's edit, list view and combo box, and the button inside a panel are tab stops.
 TEST_F(KeyNavigation, TabVisitsTheTabStopsInCreationOrderAndShiftTabGoesBack)
