@@ -548,7 +548,7 @@ enum class EditAction { Delete, Backspace, Clear, Cut, ReplaceByNothing, Paste, 
 struct EditActionRow {
     EditAction action;
     const char* name;
-    bool bInserts;      // refused where the text is too wide: nothing changes but EN_MAXTEXT
+    bool bInserts;  // refused where the text is too wide: nothing changes but EN_MAXTEXT
 };
 
 EditOutcome ActOn(NarrowForm& form, CVyEdit& edit, int cx, const EditActionRow& row, int selStart, int selEnd)
