@@ -82,9 +82,9 @@ void NotifyMaxText(HWND hWnd)
     ::SendMessageW(::GetParent(hWnd), WM_COMMAND, wParam, reinterpret_cast<LPARAM>(hWnd));
 }
 
-// Wine's edit runs the same loop after a deletion or a paste: a text wider than the edit before
-// and after the change loses the character before the change too, and at 0 Wine writes before its
-// buffer. Such a change is made here instead: a deletion is written as the edit would leave it, an
+// Wine's edit without ES_AUTOHSCROLL deletes backwards from a change until its text fits: a text
+// wider than the edit before and after a deletion or a paste loses the character before the change
+// too, and at 0 Wine writes before its buffer. Such a change is made here instead: a deletion is written as the edit would leave it, an
 // insertion that cannot fit is refused. False hands the change to the edit.
 bool ReplaceWithoutLoss(CVyEdit& edit, DWORD dwStart, DWORD dwEnd, std::wstring ins)
 {
