@@ -82,6 +82,127 @@ void NotifyMaxText(HWND hWnd)
     ::SendMessageW(::GetParent(hWnd), WM_COMMAND, wParam, reinterpret_cast<LPARAM>(hWnd));
 }
 
+// Wine's edit without ES_AUTOHSCROLL deletes backwards from a change until its text fits: a text
+// wider than the edit before and after a deletion or a paste loses the character before the change
+// too, and at 0 Wine writes before its buffer. Such a change is made here instead: a deletion is written as the edit would leave it, an
+// insertion that cannot fit is refused. False hands the change to the edit.
+bool ReplaceWithoutLoss(CVyEdit& edit, DWORD dwStart, DWORD dwEnd, std::wstring ins)
+{
+    if (!RefusesWhatDoesNotFit(edit.m_hWnd))
+        return false;
+    const std::wstring before = edit.GetText().str();
+    if (dwStart > dwEnd || dwEnd > before.size() || !Overflows(edit.m_hWnd, before))
+        return false;
+    const bool bInserts = !ins.empty();
+    const size_t nKept = before.size() - (dwEnd - dwStart);
+    const size_t nLimit = static_cast<size_t>(edit.SendMessageW(EM_GETLIMITTEXT, 0, 0));
+    if (nKept + ins.size() > nLimit)
+        ins.resize(nLimit > nKept ? nLimit - nKept : 0);
+    std::wstring after(before);
+    after.replace(dwStart, dwEnd - dwStart, ins);
+    if (!Overflows(edit.m_hWnd, after))
+        return false;
+    if (bInserts) {
+        NotifyMaxText(edit.m_hWnd);
+        return true;
+    }
+    if (after == before)
+        return true;
+    edit.SetText(after.c_str());
+    if (::IsWindow(edit.m_hWnd) && edit.GetText().str() == after)
+        edit.SetSel(static_cast<int>(dwStart), static_cast<int>(dwStart));
+    return true;
+}
+
+void GetSel(CVyEdit& edit, DWORD& dwStart, DWORD& dwEnd)
+{
+    edit.SendMessageW(EM_GETSEL, reinterpret_cast<WPARAM>(&dwStart), reinterpret_cast<LPARAM>(&dwEnd));
+}
+
+bool KeyDown(int vk)
+{
+    return (::GetKeyState(vk) & 0x8000) != 0;
+}
+
+// The range a deletion takes: the selection, else the character left of the caret, the rest of
+// the text or the character right of it.
+bool DeleteWithoutLoss(CVyEdit& edit, bool bLeft, bool bToEnd)
+{
+    DWORD dwStart = 0;
+    DWORD dwEnd = 0;
+    GetSel(edit, dwStart, dwEnd);
+    if (dwStart == dwEnd) {
+        const DWORD nLength = static_cast<DWORD>(edit.TextLength());
+        if (bLeft)
+            dwStart = dwStart > 0 ? dwStart - 1 : 0;
+        else
+            dwEnd = bToEnd ? nLength : (dwEnd < nLength ? dwEnd + 1 : dwEnd);
+    }
+    return ReplaceWithoutLoss(edit, dwStart, dwEnd, std::wstring());
+}
+
+// A single-line edit pastes up to the first line break.
+bool PasteWithoutLoss(CVyEdit& edit)
+{
+    if (!::IsClipboardFormatAvailable(CF_UNICODETEXT) || !::OpenClipboard(edit.m_hWnd))
+        return false;
+    std::wstring text;
+    HANDLE hData = ::GetClipboardData(CF_UNICODETEXT);
+    const wchar_t* psz = hData ? static_cast<const wchar_t*>(::GlobalLock(hData)) : nullptr;
+    if (psz) {
+        text = psz;
+        ::GlobalUnlock(hData);
+    }
+    ::CloseClipboard();
+    const size_t nBreak = text.find(L'\n');
+    if (nBreak != std::wstring::npos)
+        text.resize(nBreak > 0 && text[nBreak - 1] == L'\r' ? nBreak - 1 : nBreak);
+    DWORD dwStart = 0;
+    DWORD dwEnd = 0;
+    GetSel(edit, dwStart, dwEnd);
+    return ReplaceWithoutLoss(edit, dwStart, dwEnd, text);
+}
+
+bool ClearWithoutLoss(CVyEdit& edit, bool bCopy)
+{
+    DWORD dwStart = 0;
+    DWORD dwEnd = 0;
+    GetSel(edit, dwStart, dwEnd);
+    if (bCopy && dwStart == dwEnd)
+        return false;
+    if (bCopy)
+        edit.CVyWinControl::WndProc(WM_COPY, 0, 0);
+    return ReplaceWithoutLoss(edit, dwStart, dwEnd, std::wstring());
+}
+
+// Delete, Shift+Delete and Shift+Insert as the edit reads them.
+bool KeyWithoutLoss(CVyEdit& edit, WPARAM vk)
+{
+    const bool bShift = KeyDown(VK_SHIFT);
+    const bool bControl = KeyDown(VK_CONTROL);
+    if (vk == VK_INSERT)
+        return bShift && PasteWithoutLoss(edit);
+    if (vk != VK_DELETE || (bShift && bControl))
+        return false;
+    DWORD dwStart = 0;
+    DWORD dwEnd = 0;
+    GetSel(edit, dwStart, dwEnd);
+    if (dwStart != dwEnd && bShift)
+        return ClearWithoutLoss(edit, true);
+    return DeleteWithoutLoss(edit, bShift, bControl);
+}
+
+LRESULT ReplaceSelWithoutLoss(CVyEdit& edit, WPARAM wParam, LPARAM lParam)
+{
+    const wchar_t* psz = reinterpret_cast<const wchar_t*>(lParam);
+    DWORD dwStart = 0;
+    DWORD dwEnd = 0;
+    GetSel(edit, dwStart, dwEnd);
+    if (psz && ReplaceWithoutLoss(edit, dwStart, dwEnd, psz))
+        return 0;
+    return edit.CVyWinControl::WndProc(EM_REPLACESEL, wParam, lParam);
+}
+
 // A single-line edit without ES_AUTOHSCROLL refuses a character its width cannot show. Wine's edit
 // inserts it and then deletes backwards from it until the text fits: past the insertion when the
 // text was already too wide (a neighbour of the caret goes), and before its buffer when the caret
@@ -90,6 +211,8 @@ void NotifyMaxText(HWND hWnd)
 LRESULT TypeWithoutLoss(CVyEdit& edit, WPARAM wParam, LPARAM lParam)
 {
     const wchar_t ch = static_cast<wchar_t>(wParam);
+    if (ch == L'\b' && !KeyDown(VK_CONTROL) && DeleteWithoutLoss(edit, true, false))
+        return 0;
     if (ch < L' ' || ch == 0x7F || !RefusesWhatDoesNotFit(edit.m_hWnd))
         return edit.CVyWinControl::WndProc(WM_CHAR, wParam, lParam);
     DWORD dwStart = 0;
@@ -277,6 +400,24 @@ LRESULT CVyEdit::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         return TypeWithoutLoss(*this, wParam, lParam);
     case WM_CTLCOLORSTATIC:
         return OnCtlColor(wParam, lParam);
+    case WM_KEYDOWN:
+        if (KeyWithoutLoss(*this, wParam))
+            return 0;
+        break;
+    case WM_PASTE:
+        if (PasteWithoutLoss(*this))
+            return 0;
+        break;
+    case WM_CUT:
+        if (ClearWithoutLoss(*this, true))
+            return 0;
+        break;
+    case WM_CLEAR:
+        if (ClearWithoutLoss(*this, false))
+            return 0;
+        break;
+    case EM_REPLACESEL:
+        return ReplaceSelWithoutLoss(*this, wParam, lParam);
     case WM_SETTEXT:
         return ShowsParent(m_hWnd, m_crBk) ? SetTextOverParent(*this, wParam, lParam)
                                            : CVyWinControl::WndProc(msg, wParam, lParam);

@@ -454,12 +454,15 @@ public:
         }
         if (msg == WM_COMMAND && HIWORD(wParam) == EN_MAXTEXT)
             ++m_nMaxTexts;
+        if (msg == WM_COMMAND && HIWORD(wParam) == EN_UPDATE)
+            ++m_nUpdates;
         return CVyForm::WndProc(msg, wParam, lParam);
     }
     CVyCurEdit m_amount;
     CVyEdit m_plain;
     int m_nChanges = 0;
     int m_nMaxTexts = 0;
+    int m_nUpdates = 0;
 };
 
 // An edit too narrow for one more character refuses it and keeps every other one (Wine's edit
@@ -527,6 +530,112 @@ TEST(EditNarrow, AKeyIntoATextWiderThanItsEditChangesNothing)
             EXPECT_EQ(form.m_nMaxTexts, 2) << row.selStart << ".." << row.selEnd;
         }
         e->Destroy();
+    }
+    form.Destroy();
+}
+
+// What an edit holds after one action and what it told its parent.
+struct EditOutcome {
+    std::wstring text;
+    DWORD sel;
+    int nChanges;
+    int nUpdates;
+    int nMaxTexts;
+};
+
+enum class EditAction { Delete, Backspace, Clear, Cut, ReplaceByNothing, Paste, ReplaceSel };
+
+struct EditActionRow {
+    EditAction action;
+    const char* name;
+    bool bInserts;  // refused where the text is too wide: nothing changes but EN_MAXTEXT
+};
+
+EditOutcome ActOn(NarrowForm& form, CVyEdit& edit, int cx, const EditActionRow& row, int selStart, int selEnd)
+{
+    EDIT_CREATE ec;
+    ec.hParent = form;
+    ec.x = 10;
+    ec.y = 10;
+    ec.cx = cx;
+    ec.lpszText = L"123.45";
+    EditOutcome out = {L"not created", 0, 0, 0, 0};
+    if (!edit.Create(&ec))
+        return out;
+    vytest::FocusForTyping(form, edit);
+    edit.SetSel(selStart, selEnd);
+    vytest::PutOnClipboard(form, L"7");
+    form.m_nChanges = 0;
+    form.m_nUpdates = 0;
+    form.m_nMaxTexts = 0;
+    switch (row.action) {
+    case EditAction::Delete:
+        vytest::PressKeys({VK_DELETE});
+        break;
+    case EditAction::Backspace:
+        vytest::PressKeys({VK_BACK});
+        break;
+    case EditAction::Clear:
+        edit.SendMessageW(WM_CLEAR, 0, 0);
+        break;
+    case EditAction::Cut:
+        vytest::PressKeys({VK_CONTROL, 'X'});
+        break;
+    case EditAction::ReplaceByNothing:
+        edit.SendMessageW(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L""));
+        break;
+    case EditAction::Paste:
+        vytest::PressKeys({VK_CONTROL, 'V'});
+        break;
+    case EditAction::ReplaceSel:
+        edit.SendMessageW(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"7"));
+        break;
+    }
+    out = {vytest::TextOf(edit), SelOf(edit), form.m_nChanges, form.m_nUpdates, form.m_nMaxTexts};
+    edit.Destroy();
+    return out;
+}
+
+// A deletion from a text wider than its edit gives what it gives in a wide edit, an insertion
+// is refused: Wine's edit deleted on before the change, and at the start of the text before its
+// buffer (x86_64 faults there).
+TEST(EditNarrow, ADeletionFromATextWiderThanItsEditTakesWhatAWideOneTakes)
+{
+    vytest::HiddenParent owner;
+    NarrowForm form;
+    vytest::CreateShownForm(form, owner, 40, 40);
+    const int cxText = vytest::MeasureIn(form, L"123.45").text.cx;
+    const EditActionRow actions[] = {
+        {EditAction::Delete, "Delete", false},
+        {EditAction::Backspace, "Backspace", false},
+        {EditAction::Clear, "WM_CLEAR", false},
+        {EditAction::Cut, "Ctrl+X", false},
+        {EditAction::ReplaceByNothing, "EM_REPLACESEL of nothing", false},
+        {EditAction::Paste, "Ctrl+V", true},
+        {EditAction::ReplaceSel, "EM_REPLACESEL", true},
+    };
+    const int sels[][2] = {{0, 0}, {3, 3}, {6, 6}, {0, 2}, {2, 5}};
+    for (CVyEdit* e : {static_cast<CVyEdit*>(&form.m_amount), &form.m_plain}) {
+        for (const EditActionRow& row : actions) {
+            for (const auto& sel : sels) {
+                const EditOutcome wide = ActOn(form, *e, cxText * 3, row, sel[0], sel[1]);
+                const EditOutcome narrow = ActOn(form, *e, cxText / 2, row, sel[0], sel[1]);
+                const std::string where = std::string(row.name) + " at " + std::to_string(sel[0]) + ".." +
+                                          std::to_string(sel[1]) + (e == &form.m_plain ? " plain" : " amount");
+                if (row.bInserts) {
+                    EXPECT_EQ(narrow.text, L"123.45") << where;
+                    EXPECT_EQ(narrow.sel, static_cast<DWORD>(MAKELONG(sel[0], sel[1]))) << where;
+                    EXPECT_EQ(narrow.nChanges, 0) << where;
+                    EXPECT_EQ(narrow.nMaxTexts, 1) << where;
+                    continue;
+                }
+                EXPECT_EQ(narrow.text, wide.text) << where;
+                EXPECT_EQ(narrow.sel, wide.sel) << where;
+                EXPECT_EQ(narrow.nChanges, wide.nChanges) << where;
+                EXPECT_EQ(narrow.nUpdates, wide.nUpdates) << where;
+                EXPECT_EQ(narrow.nMaxTexts, wide.nMaxTexts) << where;
+            }
+        }
     }
     form.Destroy();
 }
