@@ -4,6 +4,7 @@
 #include "shell/filelistview.h"
 #include "shell/filetreeview.h"
 
+#include "shell/fileviewpair.h"
 #include "support/formtest.h"
 #include "resources/vyids.h"
 
@@ -15,8 +16,6 @@
 #include <vector>
 
 namespace {
-
-using vytest::HiddenDesc;
 
 std::wstring Str(const CVyString& s)
 {
@@ -57,21 +56,7 @@ protected:
         vytest::WriteAll(m_dir + L"sub1\\only.txt", "x");
         vytest::WriteAll(m_dir + L"a.txt", "1");
 
-        FORM_CREATE fc = HiddenDesc<FORM_CREATE>(m_owner, WS_OVERLAPPEDWINDOW, 600, 400);
-        ASSERT_NE(m_form.Create(&fc), nullptr);
-        TREEVIEW_CREATE tc = HiddenDesc<TREEVIEW_CREATE>(m_form, 0, 200, 380);
-        tc.nCmdShow = SW_SHOW;
-        LISTVIEW_CREATE lc = HiddenDesc<LISTVIEW_CREATE>(m_form, 0, 380, 380);
-        lc.x = 210;
-        lc.nCmdShow = SW_SHOW;
-        m_tree.m_pFileListView = &m_list;
-        m_list.m_pFileTreeView = &m_tree;
-        ASSERT_NE(m_tree.Create(&tc), nullptr);
-        ASSERT_NE(m_list.Create(&lc), nullptr);
-        m_list.m_nNameCol = m_list.InsertColumn(VYID_NAME, 150, LVCFMT_LEFT);
-        m_list.m_nSizeCol = m_list.InsertColumn(VYID_SIZE, 60, LVCFMT_RIGHT);
-        m_tree.Build();
-        m_list.Build();
+        ASSERT_TRUE(vytest::MakeBrowserForm(m_form, m_owner, m_tree, m_list));
     }
 
     void TearDown() override

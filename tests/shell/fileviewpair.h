@@ -6,6 +6,7 @@
 #include "shell/filelistview.h"
 #include "shell/filetreeview.h"
 
+#include "support/formtest.h"
 #include "support/vytest.h"
 #include "resources/vyids.h"
 
@@ -47,6 +48,28 @@ inline void AddFileColumns(CVyFileListView& list)
     list.m_nTypeCol = list.InsertColumn(VYID_TYPE, 80, LVCFMT_LEFT);
     list.m_nSizeCol = list.InsertColumn(VYID_SIZE, 60, LVCFMT_RIGHT);
     list.m_nDateCol = list.InsertColumn(VYID_DATE_MODIFIED, 90, LVCFMT_LEFT);
+}
+
+// A form over hOwner holding the tree on the left and the list that follows it beside it, both
+// shown, with the list's columns, both built; false when a window was not made.
+inline bool MakeBrowserForm(CVyForm& form, HWND hOwner, CVyFileTreeView& tree, CVyFileListView& list)
+{
+    FORM_CREATE fc = HiddenDesc<FORM_CREATE>(hOwner, WS_OVERLAPPEDWINDOW, 600, 400);
+    if (!form.Create(&fc))
+        return false;
+    TREEVIEW_CREATE tc = HiddenDesc<TREEVIEW_CREATE>(form, 0, 200, 380);
+    tc.nCmdShow = SW_SHOW;
+    LISTVIEW_CREATE lc = HiddenDesc<LISTVIEW_CREATE>(form, 0, 380, 380);
+    lc.x = 210;
+    lc.nCmdShow = SW_SHOW;
+    tree.m_pFileListView = &list;
+    list.m_pFileTreeView = &tree;
+    if (!tree.Create(&tc) || !list.Create(&lc))
+        return false;
+    AddFileColumns(list);
+    tree.Build();
+    list.Build();
+    return true;
 }
 
 // Whether the list's worker is done and every row has its name.

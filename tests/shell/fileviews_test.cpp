@@ -4,6 +4,7 @@
 #include "shell/clipboard.h"
 #include "controls/viewtest.h"
 #include "shell/shelltest.h"
+#include "shell/fileviewpair.h"
 #include "support/formtest.h"
 #include "support/keyinput.h"
 #include "resources/vyids.h"
@@ -17,8 +18,6 @@
 namespace {
 
 using vytest::ListOf;
-
-using vytest::HiddenDesc;
 
 const UINT kCmdCopy = VYID_COPY;
 const UINT kCmdCut = VYID_CUT;
@@ -128,23 +127,7 @@ protected:
         vytest::WriteAll(m_dir + L"b.bin", std::string(1025, 'b'));
         vytest::WriteAll(m_dir + L"c.txt", "");
 
-        FORM_CREATE fc = HiddenDesc<FORM_CREATE>(m_owner, WS_OVERLAPPEDWINDOW, 600, 400);
-        ASSERT_NE(m_form.Create(&fc), nullptr);
-        TREEVIEW_CREATE tc = HiddenDesc<TREEVIEW_CREATE>(m_form, 0, 200, 380);
-        tc.nCmdShow = SW_SHOW;
-        LISTVIEW_CREATE lc = HiddenDesc<LISTVIEW_CREATE>(m_form, 0, 380, 380);
-        lc.x = 210;
-        lc.nCmdShow = SW_SHOW;
-        m_tree.m_pFileListView = &m_list;
-        m_list.m_pFileTreeView = &m_tree;
-        ASSERT_NE(m_tree.Create(&tc), nullptr);
-        ASSERT_NE(m_list.Create(&lc), nullptr);
-        m_list.m_nNameCol = m_list.InsertColumn(VYID_NAME, 150, LVCFMT_LEFT);
-        m_list.m_nTypeCol = m_list.InsertColumn(VYID_TYPE, 80, LVCFMT_LEFT);
-        m_list.m_nSizeCol = m_list.InsertColumn(VYID_SIZE, 60, LVCFMT_RIGHT);
-        m_list.m_nDateCol = m_list.InsertColumn(VYID_DATE_MODIFIED, 90, LVCFMT_LEFT);
-        m_tree.Build();
-        m_list.Build();
+        ASSERT_TRUE(vytest::MakeBrowserForm(m_form, m_owner, m_tree, m_list));
     }
 
     void TearDown() override
