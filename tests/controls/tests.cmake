@@ -21,11 +21,5 @@ if(TARGET test_controls)
   set_tests_properties(controls PROPERTIES ENVIRONMENT "VY_EXPECT_COMCTL=6")
 endif()
 if(TARGET test_controls)
-  # The controls at 144 and 192 dots per inch, as the window tests (winerun.sh sets Wine's registry
-  # for the one program). Run alone: every program of the shared prefix would see the DPI meanwhile.
-  foreach(dpi 144 192)
-    add_test(NAME controls_dpi${dpi} COMMAND test_controls)
-    set_tests_properties(controls_dpi${dpi} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 900 RUN_SERIAL TRUE
-                         ENVIRONMENT "VY_DPI=${dpi};VY_EXPECT_DPI=${dpi};VY_EXPECT_COMCTL=6")
-  endforeach()
+  vy_add_dpi_runs(controls 900 "VY_EXPECT_COMCTL=6")
 endif()
